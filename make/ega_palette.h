@@ -1,0 +1,18 @@
+// Choosing the colours of a 16-colour EGA picture: the EGA shows 16 of its
+// 64 colours at once, so the palette is a choice among those 64.
+#pragma once
+
+#include <vector>
+
+#include "make/image.h"
+
+namespace showpic::make {
+
+// The EGA colour numbers (0..63, see egaColour) of at most `count` colours
+// that together come closest to the image: the sum over its pixels of the
+// squared distance to the nearest chosen colour is made small by a greedy
+// choice followed by single swaps until no swap helps. Fewer colours come
+// back when fewer reach the image.
+std::vector<int> chooseEgaColours(const RgbaImage& image, int count);
+
+}  // namespace showpic::make

@@ -1,0 +1,118 @@
+#include "make/load.h"
+
+#include <stb_image.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <algorithm>
+#include <vector>
+
+#include "make/error.h"
+
+namespace showpic::make {
+namespace {
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw Error("cannot read " + path + ": it is a directory");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw Error("cannot read " + path + ": " + std::strerror(errno));
+  return bytes;
+}
+
+struct Dimensions {
+  std::int64_t width = 0, height = 0;
+};
+
+std::uint32_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+         static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+std::uint32_t littleEndian(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+bool startsWith(std::span<const std::uint8_t> b, std::string_view magic) {
+  return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin(),
+                                                [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; });
+}
+
+// The size a PNG, GIF or BMP header claims, read here because the decoder's
+// own probe refuses sizes it cannot decode without saying that it was the
+// size: a user should hear that the image is empty or too large, not that
+// it is of an unknown kind.
+std::optional<Dimensions> claimedDimensions(std::span<const std::uint8_t> b) {
+  // PNG: signature, IHDR chunk length and type, then width and height.
+  constexpr std::size_t PngWidth = 16, PngHeight = 20;
+  // GIF: signature and version, then the logical screen's 16-bit size.
+  constexpr std::size_t GifWidth = 6, GifHeight = 8;
+  // BMP: file header, info header size, then signed 32-bit width and height
+  // (a negative height means rows stored top down).
+  constexpr std::size_t BmpWidth = 18, BmpHeight = 22;
+  if (startsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= PngHeight + 4 && startsWith(b.subspan(12), "IHDR"))
+    return Dimensions{bigEndian32(b, PngWidth), bigEndian32(b, PngHeight)};
+  if ((startsWith(b, "GIF87a") || startsWith(b, "GIF89a")) && b.size() >= GifHeight + 2)
+    return Dimensions{littleEndian(b, GifWidth, 2), littleEndian(b, GifHeight, 2)};
+  if (startsWith(b, "BM") && b.size() >= BmpHeight + 4) {
+    const auto height = static_cast<std::int32_t>(littleEndian(b, BmpHeight, 4));
+    return Dimensions{static_cast<std::int32_t>(littleEndian(b, BmpWidth, 4)), height < 0 ? -std::int64_t{height} : height};
+  }
+  return std::nullopt;
+}
+
+void checkDimensions(std::int64_t width, std::int64_t height, const std::string& name) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) throw Error(name + " has no pixels (" + size + ")");
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
+    throw Error(name + " is " + size + " pixels, too large to load (at most " + std::to_string(MaxSourcePixels) +
+                " pixels)");
+}
+
+std::string reason() {
+  const char* why = stbi_failure_reason();
+  return why ? why : "unknown reason";
+}
+
+}  // namespace
+
+RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& name) {
+  if (bytes.empty()) throw Error(name + " is empty");
+  // stb_image takes an int length.
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw Error(name + " is too large to read (" + std::to_string(bytes.size()) + " bytes)");
+  const int length = static_cast<int>(bytes.size());
+
+  if (const auto claimed = claimedDimensions(bytes)) checkDimensions(claimed->width, claimed->height, name);
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
+    throw Error(name + " is not an image that can be read (PNG, JPEG, BMP, GIF, TGA, PNM or PCX): " + reason());
+  checkDimensions(width, height, name);
+  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(
+      stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, RgbaImage::Channels), stbi_image_free);
+  if (!data) throw Error(name + " is damaged or truncated: " + reason());
+
+  RgbaImage image{width, height, {}};
+  image.pixels.assign(data.get(), data.get() + pixels * RgbaImage::Channels);
+  return image;
+}
+
+RgbaImage loadImage(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = readFile(path);
+  return decodeImage(bytes, path);
+}
+
+}  // namespace showpic::make

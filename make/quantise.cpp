@@ -1,0 +1,91 @@
+#include "make/quantise.h"
+
+#include <libimagequant.h>
+
+#include <memory>
+#include <string>
+
+#include "make/dac.h"
+#include "make/dither.h"
+#include "make/ega_palette.h"
+#include "make/error.h"
+
+namespace showpic::make {
+namespace {
+
+// The colour registers drop the two low bits of each 8-bit component.
+constexpr int DacDroppedBits = 2;
+// libimagequant's speed/quality trade-off (1 slowest .. 10 fastest); its
+// default, which the quality benchmark weighs against the reference.
+constexpr int QuantiserSpeed = 4;
+
+struct AttrDeleter {
+  void operator()(liq_attr* a) const { liq_attr_destroy(a); }
+};
+struct ImageDeleter {
+  void operator()(liq_image* i) const { liq_image_destroy(i); }
+};
+struct ResultDeleter {
+  void operator()(liq_result* r) const { liq_result_destroy(r); }
+};
+
+void check(liq_error status, const char* what) {
+  if (status != LIQ_OK) throw Error(std::string("colour reduction failed (") + what + ", code " + std::to_string(status) + ")");
+}
+
+// Runs libimagequant: `fixed` colours, when given, are the whole palette
+// (it then only maps pixels to them); otherwise it picks `colours` itself.
+ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours, Dither dither,
+                                 const std::vector<Rgb>& fixed) {
+  std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
+  if (!attr) throw Error("colour reduction failed (out of memory)");
+  check(liq_set_max_colors(attr.get(), colours), "colour count");
+  check(liq_set_min_posterization(attr.get(), DacDroppedBits), "posterisation");
+  check(liq_set_speed(attr.get(), QuantiserSpeed), "speed");
+
+  std::unique_ptr<liq_image, ImageDeleter> liqImage(
+      liq_image_create_rgba(attr.get(), image.pixels.data(), image.width, image.height, 0));
+  if (!liqImage) throw Error("colour reduction failed (image of " + std::to_string(image.width) + "x" + std::to_string(image.height) + ")");
+  for (const Rgb& c : fixed) check(liq_image_add_fixed_color(liqImage.get(), {c.r, c.g, c.b, 255}), "fixed colour");
+
+  liq_result* raw = nullptr;
+  check(liq_image_quantize(liqImage.get(), attr.get(), &raw), "quantisation");
+  std::unique_ptr<liq_result, ResultDeleter> result(raw);
+  check(liq_set_dithering_level(result.get(), dither == Dither::FloydSteinberg ? 1.0f : 0.0f), "dithering");
+
+  ReducedPicture out{image.width, image.height, bits, {}, {}};
+  out.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  check(liq_write_remapped_image(result.get(), liqImage.get(), out.pixels.data(), out.pixels.size()), "remapping");
+
+  const liq_palette* palette = liq_get_palette(result.get());
+  for (unsigned i = 0; i < palette->count; ++i) {
+    const liq_color& c = palette->entries[i];
+    // libimagequant gave colours of 6 significant bits; store each as the
+    // colour the DAC shows for it, so the file holds what was optimised.
+    out.palette.push_back(dacShown(Rgb{c.r, c.g, c.b}));
+  }
+  return out;
+}
+
+}  // namespace
+
+ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither) {
+  if (colours < 2 || colours > target.maxColours())
+    throw Error("--colors must be 2 to " + std::to_string(target.maxColours()) + " for " +
+                std::to_string(target.bitsPerPixel) + " bits per pixel, not " + std::to_string(colours));
+
+  switch (target.colours) {
+    case ColourSpace::Monochrome:
+      return {image.width, image.height, target.bitsPerPixel, ditherToBlackAndWhite(image, dither), {}};
+    case ColourSpace::Ega: {
+      std::vector<Rgb> fixed;
+      for (int n : chooseEgaColours(image, colours)) fixed.push_back(egaColour(n));
+      return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed);
+    }
+    case ColourSpace::Dac:
+      break;
+  }
+  return quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {});
+}
+
+}  // namespace showpic::make

@@ -1,0 +1,26 @@
+// Colour reduction: from true colour to the palette indices of a target.
+#pragma once
+
+#include "make/image.h"
+#include "make/target.h"
+
+namespace showpic::make {
+
+enum class Dither {
+  None,
+  FloydSteinberg,  // error diffusion
+};
+
+// Reduces a target-sized image to at most `colours` colours of the target's
+// colour space (2 to 2^bits):
+// - Dac: libimagequant picks the palette, told that the colour registers
+//   keep 6 bits a component, so it optimises the colours as they will be
+//   shown; the stored palette components are exactly those colours.
+// - Ega: the palette is chosen among the EGA's 64 colours and stored with
+//   components of 0x00, 0x55, 0xAA and 0xFF, which the viewer maps to
+//   exactly those EGA colours.
+// - Monochrome: black (0) and white (1) with no palette.
+// Throws Error for a colour count outside the target's range.
+ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither);
+
+}  // namespace showpic::make

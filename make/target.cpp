@@ -1,0 +1,100 @@
+#include "make/target.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "format/layout.h"
+#include "make/error.h"
+
+namespace showpic::make {
+namespace {
+
+// Width over height of the monitor every mode fills.
+constexpr double MonitorAspect = 4.0 / 3.0;
+
+double pixelAspectOf(int width, int height) {
+  return MonitorAspect * height / width;
+}
+
+Target mode(const char* name, int width, int height, int bits, ColourSpace colours) {
+  return {name, width, height, bits, colours, pixelAspectOf(width, height)};
+}
+
+const std::array<Target, 6>& table() {
+  static const std::array<Target, 6> targets = {
+      mode("vga256", 320, 200, 8, ColourSpace::Dac),
+      mode("svga256", 640, 480, 8, ColourSpace::Dac),
+      mode("vga16", 640, 480, 4, ColourSpace::Dac),
+      mode("ega16", 640, 350, 4, ColourSpace::Ega),
+      mode("cga", 640, 200, 1, ColourSpace::Monochrome),
+      mode("hercules", 720, 348, 1, ColourSpace::Monochrome),
+  };
+  return targets;
+}
+
+// Header fields are signed 16-bit numbers.
+constexpr int MaxDimension = std::numeric_limits<std::int16_t>::max();
+
+bool validDepth(int bits) {
+  return bits == 1 || bits == 2 || bits == 3 || bits == 4 || bits == 8;
+}
+
+}  // namespace
+
+std::span<const Target> namedTargets() { return table(); }
+
+std::optional<Target> findTarget(std::string_view name) {
+  for (const Target& t : table())
+    if (t.name == name) return t;
+  return std::nullopt;
+}
+
+long rawRowBytes(int width, int bitsPerPixel) {
+  const long packed = (static_cast<long>(width) + 7) / 8;
+  if (bitsPerPixel == 8) return width;
+  if (bitsPerPixel == 1) return packed;
+  return packed * bitsPerPixel;
+}
+
+Target customTarget(int width, int height, int bitsPerPixel) {
+  if (width < 1 || height < 1 || width > MaxDimension || height > MaxDimension)
+    throw Error("size " + std::to_string(width) + "x" + std::to_string(height) +
+                " is outside the picture format (1 to " + std::to_string(MaxDimension) +
+                " pixels each way)");
+  if (!validDepth(bitsPerPixel))
+    throw Error("bits per pixel must be 1, 2, 3, 4 or 8, not " + std::to_string(bitsPerPixel));
+  if (rawRowBytes(width, bitsPerPixel) > static_cast<long>(layout::MaxRowBytes))
+    throw Error("a row of " + std::to_string(width) + " pixels at " + std::to_string(bitsPerPixel) +
+                " bits takes " + std::to_string(rawRowBytes(width, bitsPerPixel)) +
+                " bytes; the viewer takes rows of at most " + std::to_string(layout::MaxRowBytes) +
+                " bytes");
+
+  Target t{std::to_string(width) + "x" + std::to_string(height), width, height, bitsPerPixel,
+           bitsPerPixel == 1 ? ColourSpace::Monochrome : ColourSpace::Dac, 1.0};
+  for (const Target& m : table()) {
+    if (m.width != width || m.height != height) continue;
+    t.pixelAspect = m.pixelAspect;
+    if (m.colours == ColourSpace::Ega && bitsPerPixel <= m.bitsPerPixel && bitsPerPixel > 1)
+      t.colours = ColourSpace::Ega;
+  }
+  return t;
+}
+
+std::pair<int, int> parseSize(std::string_view text) {
+  const auto bad = [&] {
+    return Error("size '" + std::string(text) + "' is not of the form WIDTHxHEIGHT, e.g. 640x480");
+  };
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) throw bad();
+  const auto number = [&](std::string_view part) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || ec != std::errc() || end != part.data() + part.size()) throw bad();
+    return value;
+  };
+  return {number(text.substr(0, x)), number(text.substr(x + 1))};
+}
+
+}  // namespace showpic::make

@@ -1,0 +1,31 @@
+// Small generated images for the image pipeline's tests, and the files
+// they are written as.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "make/image.h"
+
+namespace showpic::make::testing {
+
+RgbaImage solid(int width, int height, Rgb colour, std::uint8_t alpha = 255);
+// Red rises left to right, green top to bottom, blue is their mean.
+RgbaImage gradient(int width, int height);
+// Every pixel an independent random colour, the same for the same seed.
+RgbaImage noise(int width, int height, unsigned seed);
+// Vertical stripes of `colours` in turn, each `stripe` pixels wide: sharp
+// edges, and exactly those colours.
+RgbaImage stripes(int width, int height, const std::vector<Rgb>& colours, int stripe);
+
+enum class FileType { Png, Bmp, Tga, Jpeg };
+std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type);
+
+// A PNG whose header claims `width` x `height` (CRC fixed up), with the
+// pixel data of a 1x1 image behind it.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height);
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace showpic::make::testing

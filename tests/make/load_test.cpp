@@ -1,0 +1,90 @@
+#include "make/load.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "make/error.h"
+#include "tests/make/fixtures.h"
+
+namespace showpic::make {
+namespace {
+
+using testing::FileType;
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(DecodeImage, ReadsTheLosslessFormatsExactly) {
+  const RgbaImage image = testing::noise(13, 7, 3);
+  for (FileType type : {FileType::Png, FileType::Bmp, FileType::Tga}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const RgbaImage decoded = decodeImage(testing::encodeImage(image, type), "x");
+    EXPECT_EQ(decoded.width, 13);
+    EXPECT_EQ(decoded.height, 7);
+    EXPECT_EQ(decoded.pixels, image.pixels);
+  }
+  const RgbaImage jpeg = decodeImage(testing::encodeImage(testing::solid(16, 8, {200, 40, 90}), FileType::Jpeg), "x");
+  EXPECT_EQ(jpeg.width, 16);
+  EXPECT_NEAR(jpeg.at(5, 5).r, 200, 4);
+  EXPECT_NEAR(jpeg.at(5, 5).g, 40, 4);
+
+  // A 2x1 binary PNM and a 1x1 GIF written by hand.
+  const RgbaImage pnm = decodeImage(bytesOf("P6\n2 1\n255\n\x01\x02\x03\xFA\xFB\xFC"), "x");
+  EXPECT_EQ(pnm.at(0, 0), (Rgb{1, 2, 3}));
+  EXPECT_EQ(pnm.at(1, 0), (Rgb{0xFA, 0xFB, 0xFC}));
+  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35);
+  const RgbaImage g = decodeImage(bytesOf(gif), "x");
+  EXPECT_EQ(g.width, 1);
+  EXPECT_EQ(g.at(0, 0), (Rgb{255, 0, 0}));
+}
+
+TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
+  const std::vector<std::uint8_t> png = testing::encodeImage(testing::noise(40, 30, 1), FileType::Png);
+  const std::vector<std::uint8_t> bmp = testing::encodeImage(testing::noise(4, 4, 1), FileType::Bmp);
+  std::vector<std::uint8_t> bmpHuge = bmp;
+  bmpHuge[18] = bmpHuge[19] = bmpHuge[20] = 0xFF;  // width 16,777,215
+  bmpHuge[22] = bmpHuge[23] = 0x7F;                // height 32,639
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  } cases[] = {
+      {"empty", {}, "is empty"},
+      {"garbage", bytesOf("this is not a picture at all, just words"), "not an image"},
+      {"PNG signature only", {png.begin(), png.begin() + 8}, "not an image"},
+      {"PNG cut in its data", {png.begin(), png.begin() + static_cast<long>(png.size() / 2)}, "damaged or truncated"},
+      {"PNG of width 0", testing::pngClaiming(0, 10), "no pixels"},
+      {"PNG of height 0", testing::pngClaiming(10, 0), "no pixels"},
+      {"PNG claiming 100000 x 100000", testing::pngClaiming(100000, 100000), "too large"},
+      {"PNG claiming 16384 x 8193", testing::pngClaiming(16384, 8193), "too large"},
+      {"BMP claiming a huge size", bmpHuge, "too large"},
+      {"PNG claiming more pixels than it holds", testing::pngClaiming(300, 200), "damaged or truncated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      decodeImage(c.bytes, "pic.png");
+      ADD_FAILURE() << "decoded";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+      EXPECT_NE(message.find("pic.png"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(LoadImage, NamesTheFileItCannotRead) {
+  for (const char* path : {"/nonexistent/dir/x.png", "/"}) {
+    SCOPED_TRACE(path);
+    try {
+      loadImage(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("cannot read ") + path), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace showpic::make

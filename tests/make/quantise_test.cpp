@@ -1,0 +1,169 @@
+#include "make/quantise.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "make/dac.h"
+#include "make/dither.h"
+#include "make/ega_palette.h"
+#include "make/error.h"
+#include "tests/make/fixtures.h"
+
+namespace showpic::make {
+namespace {
+
+using testing::gradient;
+using testing::noise;
+using testing::solid;
+using testing::stripes;
+
+struct Space {
+  const char* name;
+  Target target;
+};
+
+std::vector<Space> colourTargets() {
+  return {{"vga256", customTarget(64, 40, 8)}, {"vga16", customTarget(64, 48, 4)},
+          {"ega16", customTarget(640, 350, 4)}, {"2 bits", customTarget(40, 30, 2)},
+          {"3 bits EGA", customTarget(640, 350, 3)}};
+}
+
+Rgb shownBy(const Target& t, Rgb stored) {
+  return t.colours == ColourSpace::Ega ? egaShown(stored) : dacShown(stored);
+}
+
+TEST(ReduceColours, StoresOnlyColoursTheDisplayShowsExactly) {
+  for (const Space& s : colourTargets()) {
+    for (Dither dither : {Dither::None, Dither::FloydSteinberg}) {
+      SCOPED_TRACE(std::string(s.name) + (dither == Dither::None ? " plain" : " dithered"));
+      const RgbaImage image = s.target.width == 640 ? gradient(640, 350) : noise(s.target.width, s.target.height, 5);
+      const ReducedPicture p = reduceColours(image, s.target, s.target.maxColours(), dither);
+      EXPECT_EQ(p.width, image.width);
+      EXPECT_EQ(p.bitsPerPixel, s.target.bitsPerPixel);
+      ASSERT_LE(p.palette.size(), static_cast<std::size_t>(s.target.maxColours()));
+      ASSERT_GE(p.palette.size(), 2u);
+      for (std::uint8_t v : p.pixels) ASSERT_LT(v, p.palette.size());
+      for (const Rgb& c : p.palette) {
+        EXPECT_EQ(shownBy(s.target, c), c) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        if (s.target.colours == ColourSpace::Ega)
+          for (std::uint8_t comp : {c.r, c.g, c.b})
+            EXPECT_NE(std::find(EgaLevels.begin(), EgaLevels.end(), comp), EgaLevels.end());
+      }
+      std::set<std::uint32_t> distinct;
+      for (const Rgb& c : p.palette) distinct.insert(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
+      EXPECT_EQ(distinct.size(), p.palette.size()) << "a colour stored twice";
+    }
+  }
+}
+
+TEST(ReduceColours, ReproducesAnImageOfFewShownColoursExactly) {
+  // Colours the display shows exactly, no more of them than the target
+  // holds: every pixel must come back as its own colour, dithered or not.
+  const std::vector<Rgb> dacColours = {{0, 0, 0}, {0xFF, 0xFF, 0xFF}, {0x82, 0x10, 0x41}, {0x04, 0xFB, 0x30},
+                                       {0x55, 0x55, 0xAA}, {0xC3, 0x86, 0x00}, {0x20, 0x20, 0x20}};
+  const std::vector<Rgb> egaColours = {egaColour(0x00), egaColour(0x3F), egaColour(0x24), egaColour(0x09),
+                                       egaColour(0x12), egaColour(0x2D)};
+  const struct Case {
+    const char* name;
+    Target target;
+    const std::vector<Rgb>& colours;
+  } cases[] = {
+      {"vga256", customTarget(70, 20, 8), dacColours},
+      {"vga16", customTarget(70, 20, 4), dacColours},
+      {"3 bits", customTarget(70, 20, 3), dacColours},
+      {"ega16", customTarget(640, 350, 4), egaColours},
+  };
+  for (const Case& c : cases) {
+    for (Dither dither : {Dither::None, Dither::FloydSteinberg}) {
+      SCOPED_TRACE(c.name);
+      const RgbaImage image = stripes(c.target.width, c.target.height, c.colours, 3);
+      const ReducedPicture p = reduceColours(image, c.target, c.target.maxColours(), dither);
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+          ASSERT_EQ(p.palette[p.pixels[static_cast<std::size_t>(y) * p.width + x]], image.at(x, y))
+              << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST(ReduceColours, KeepsWithinTheColourCountAsked) {
+  const Target t = customTarget(64, 40, 8);
+  for (int colours : {2, 3, 16, 100}) {
+    SCOPED_TRACE(colours);
+    const ReducedPicture p = reduceColours(noise(64, 40, 9), t, colours, Dither::FloydSteinberg);
+    EXPECT_LE(p.palette.size(), static_cast<std::size_t>(colours));
+    for (std::uint8_t v : p.pixels) ASSERT_LT(v, colours);
+  }
+  const ReducedPicture ega = reduceColours(noise(640, 350, 9), *findTarget("ega16"), 5, Dither::None);
+  EXPECT_LE(ega.palette.size(), 5u);
+
+  const struct {
+    Target target;
+    int colours;
+  } bad[] = {{t, 1}, {t, 257}, {customTarget(8, 8, 4), 17}, {customTarget(8, 8, 2), 5},
+             {*findTarget("cga"), 3}, {*findTarget("ega16"), 0}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.colours);
+    EXPECT_THROW(reduceColours(noise(b.target.width, b.target.height, 1), b.target, b.colours, Dither::None), Error);
+  }
+}
+
+double meanLinear(const std::vector<std::uint8_t>& bits) {
+  double white = 0;
+  for (std::uint8_t b : bits) white += b;
+  return white / static_cast<double>(bits.size());
+}
+
+TEST(BlackAndWhite, DitherKeepsTheBrightnessOnScreen) {
+  // sRGB grey g is (g/255)^2.2 of white in light, roughly; the dithered
+  // area's share of white pixels must match that light.
+  const struct {
+    std::uint8_t grey;
+    double light;
+  } cases[] = {{0, 0.0}, {255, 1.0}, {128, 0.2158}, {188, 0.5029}, {64, 0.0513}, {230, 0.7913}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.grey));
+    const std::vector<std::uint8_t> bits = ditherToBlackAndWhite(solid(64, 64, {c.grey, c.grey, c.grey}), Dither::FloydSteinberg);
+    EXPECT_NEAR(meanLinear(bits), c.light, 0.01);
+  }
+  // Without dithering: white from mid-grey (by lightness) up.
+  const struct {
+    Rgb colour;
+    std::uint8_t value;
+  } plain[] = {{{0, 0, 0}, 0},   {{127, 127, 127}, 0}, {{128, 128, 128}, 1}, {{255, 0, 0}, 0},
+               {{0, 255, 0}, 1}, {{0, 0, 255}, 0},     {{255, 255, 255}, 1}};
+  for (const auto& c : plain) {
+    const std::vector<std::uint8_t> bits = ditherToBlackAndWhite(solid(3, 3, c.colour), Dither::None);
+    EXPECT_EQ(bits, std::vector<std::uint8_t>(9, c.value));
+  }
+}
+
+TEST(BlackAndWhite, IsThePaletteFreeOneBitPicture) {
+  const ReducedPicture p = reduceColours(gradient(640, 200), *findTarget("cga"), 2, Dither::FloydSteinberg);
+  EXPECT_TRUE(p.palette.empty());
+  EXPECT_EQ(p.bitsPerPixel, 1);
+  for (std::uint8_t v : p.pixels) ASSERT_LE(v, 1);
+}
+
+TEST(EgaColours, FindsTheColoursAnImageIsMadeOf) {
+  const std::vector<int> used = {0x00, 0x3F, 0x24, 0x09, 0x12};
+  std::vector<Rgb> colours;
+  for (int n : used) colours.push_back(egaColour(n));
+  std::vector<int> chosen = chooseEgaColours(stripes(100, 10, colours, 7), 16);
+  std::sort(chosen.begin(), chosen.end());
+  std::vector<int> expected = used;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(chosen, expected);
+
+  // Asked for fewer: the nearest EGA colours of two clusters.
+  const RgbaImage twoClusters = stripes(100, 10, {{250, 10, 10}, {10, 10, 240}, {245, 5, 0}, {0, 20, 250}}, 5);
+  chosen = chooseEgaColours(twoClusters, 2);
+  std::sort(chosen.begin(), chosen.end());
+  EXPECT_EQ(chosen, (std::vector<int>{0x03, 0x30}));
+}
+
+}  // namespace
+}  // namespace showpic::make
