@@ -73,6 +73,9 @@ inline constexpr unsigned ViewerVersionMajor = 1;
 inline constexpr unsigned ViewerVersionMinor = 5;
 inline constexpr unsigned EncodingRaw = 1;
 inline constexpr unsigned EncodingRunLength = 2;  // any other value means raw
+// What this maker writes into the creator text, NUL-padded to its 25 bytes.
+inline constexpr char CreatorText[] = "showpic";
+static_assert(sizeof(CreatorText) <= CreatorTextBytes);
 
 // --- Picture data limits -----------------------------------------------------
 // A stored row (all its plane lines, encoded) may take at most this many

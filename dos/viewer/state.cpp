@@ -1,0 +1,7 @@
+#include "viewer/state.h"
+
+namespace viewer {
+
+constinit ViewerState viewerState;
+
+}  // namespace viewer
