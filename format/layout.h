@@ -77,6 +77,26 @@ inline constexpr unsigned EncodingRunLength = 2;  // any other value means raw
 inline constexpr char CreatorText[] = "showpic";
 static_assert(sizeof(CreatorText) <= CreatorTextBytes);
 
+// --- Executable header values that follow from the layout -----------------
+// DOS starts the program at the entry jump, CS:IP = 0000:0000 relative to
+// the load image, with SS:SP at the data start: the stack area sits right
+// below the picture data and grows away from it.
+inline constexpr unsigned ExeInitialIp = EntryJumpOffset;
+inline constexpr unsigned ExeInitialCs = 0;
+inline constexpr unsigned ExeInitialSp = StackBytes;
+inline constexpr unsigned ExeMinExtraParagraphs = 0;
+inline constexpr unsigned ExeMaxPages = 0xFFFF;  // a 16-bit page count
+
+// --- Picture header value ranges --------------------------------------------
+// Width and height are compared as signed 16-bit numbers by the viewer.
+inline constexpr int MinPictureDimension = 1;
+inline constexpr int MaxPictureDimension = 32767;
+inline constexpr int OneBitPerPixel = 1;
+inline constexpr int MinPlanarBitsPerPixel = 2;
+inline constexpr int MaxPlanarBitsPerPixel = 4;
+inline constexpr int BytePerPixelBits = 8;
+inline constexpr unsigned PixelsPerByte = 8;  // one-bit and plane lines: bit 7 leftmost
+
 // --- Picture data limits -----------------------------------------------------
 // A stored row (all its plane lines, encoded) may take at most this many
 // bytes: the viewer walks the data with a 16-bit offset renormalised once

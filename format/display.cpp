@@ -1,0 +1,128 @@
+#include "format/display.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "format/codec.h"
+
+namespace showpic::format {
+
+namespace L = layout;
+
+namespace {
+
+constexpr std::array<ScreenModeInfo, 6> Modes{{
+    {ScreenMode::Cga640x200x2, "640x200x2", 640, 200},
+    {ScreenMode::Hercules720x348x2, "720x348x2", 720, 348},
+    {ScreenMode::Ega640x350x16, "640x350x16", 640, 350},
+    {ScreenMode::Vga640x480x16, "640x480x16", 640, 480},
+    {ScreenMode::Vga320x200x256, "320x200x256", 320, 200},
+    {ScreenMode::Svga640x480x256, "640x480x256", 640, 480},
+}};
+
+constexpr std::array<std::string_view, 10> Adapters{
+    "cga", "hercules", "ega", "vga", "paradise", "ati", "trident", "tseng", "oak", "vesa"};
+constexpr size_t FirstSuperVga = 4;  // Adapters[4..] are the Super VGA cards
+
+// The mode-13h screen; 256-colour pictures that fit it need no Super VGA.
+constexpr int Vga256Width = 320;
+constexpr int Vga256Height = 200;
+
+// EGA colour bits: primary (two thirds) and secondary (one third) intensity.
+constexpr uint8_t EgaRedPrimary = 0x04, EgaGreenPrimary = 0x02, EgaBluePrimary = 0x01;
+constexpr uint8_t EgaRedSecondary = 0x20, EgaGreenSecondary = 0x10, EgaBlueSecondary = 0x08;
+constexpr uint8_t EgaSecondaryAbove = 0x33, EgaPrimaryAbove = 0x77, EgaBothAbove = 0xBB;
+constexpr uint8_t EgaLevelStep = 0x55;
+
+constexpr unsigned DacShift = 2;          // 8-bit component to 6-bit DAC value
+constexpr unsigned DacWidenShift = 4;     // top bits repeated into the low two
+constexpr uint8_t TwoColourOn = 0xFF;     // a set pixel of a one-bit picture: white
+
+uint8_t egaBits(uint8_t component, uint8_t primary, uint8_t secondary) {
+  if (component > EgaBothAbove) return static_cast<uint8_t>(primary | secondary);
+  if (component > EgaPrimaryAbove) return primary;
+  if (component > EgaSecondaryAbove) return secondary;
+  return 0;
+}
+
+uint8_t egaLevel(uint8_t colour, uint8_t primary, uint8_t secondary) {
+  int level = ((colour & primary) ? 2 : 0) + ((colour & secondary) ? 1 : 0);
+  return static_cast<uint8_t>(level * EgaLevelStep);
+}
+
+}  // namespace
+
+const ScreenModeInfo& screenModeInfo(ScreenMode mode) {
+  return *std::find_if(Modes.begin(), Modes.end(), [&](const ScreenModeInfo& m) { return m.mode == mode; });
+}
+
+std::span<const std::string_view> adapterNames() { return Adapters; }
+
+bool isAdapterName(std::string_view name) {
+  return std::find(Adapters.begin(), Adapters.end(), name) != Adapters.end();
+}
+
+std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureHeader& h) {
+  auto found = std::find(Adapters.begin(), Adapters.end(), adapter);
+  if (found == Adapters.end()) throw std::invalid_argument("unknown adapter \"" + std::string(adapter) + "\"");
+  bool oneBit = h.bitsPerPixel == L::OneBitPerPixel;
+  bool sixteenColours = h.bitsPerPixel <= L::MaxPlanarBitsPerPixel;
+  if (adapter == "cga") return oneBit ? std::optional(ScreenMode::Cga640x200x2) : std::nullopt;
+  if (adapter == "hercules") return oneBit ? std::optional(ScreenMode::Hercules720x348x2) : std::nullopt;
+  if (adapter == "ega") return sixteenColours ? std::optional(ScreenMode::Ega640x350x16) : std::nullopt;
+  if (sixteenColours) return ScreenMode::Vga640x480x16;
+  bool superVga = static_cast<size_t>(found - Adapters.begin()) >= FirstSuperVga;
+  if (superVga && (h.width > Vga256Width || h.height > Vga256Height)) return ScreenMode::Svga640x480x256;
+  return ScreenMode::Vga320x200x256;
+}
+
+uint8_t egaColourFromRgb(Rgb c) {
+  return static_cast<uint8_t>(egaBits(c.r, EgaRedPrimary, EgaRedSecondary) |
+                              egaBits(c.g, EgaGreenPrimary, EgaGreenSecondary) |
+                              egaBits(c.b, EgaBluePrimary, EgaBlueSecondary));
+}
+
+Rgb rgbFromEgaColour(uint8_t colour) {
+  return {egaLevel(colour, EgaRedPrimary, EgaRedSecondary), egaLevel(colour, EgaGreenPrimary, EgaGreenSecondary),
+          egaLevel(colour, EgaBluePrimary, EgaBlueSecondary)};
+}
+
+uint8_t dacComponent(uint8_t component) { return static_cast<uint8_t>(component >> DacShift); }
+
+uint8_t widenDacComponent(uint8_t six) {
+  return static_cast<uint8_t>((six << DacShift) | (six >> DacWidenShift));
+}
+
+Rgb shownThroughDac(Rgb c) {
+  return {widenDacComponent(dacComponent(c.r)), widenDacComponent(dacComponent(c.g)),
+          widenDacComponent(dacComponent(c.b))};
+}
+
+Rgb shownColour(ScreenMode mode, const PictureHeader& h, const Palette& palette, uint8_t value) {
+  // One-bit pictures keep the adapter's default colours: the set bits show
+  // as white (pixel value 15 in the 16-colour modes), the clear bits black.
+  if (h.bitsPerPixel == L::OneBitPerPixel || mode == ScreenMode::Cga640x200x2 ||
+      mode == ScreenMode::Hercules720x348x2)
+    return value ? Rgb{TwoColourOn, TwoColourOn, TwoColourOn} : Rgb{};
+  if (mode == ScreenMode::Ega640x350x16) return rgbFromEgaColour(egaColourFromRgb(palette[value]));
+  return shownThroughDac(palette[value]);
+}
+
+RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode) {
+  const ScreenModeInfo& screen = screenModeInfo(mode);
+  validatePictureFields(h);
+  int rowsShown = std::min(h.height, screen.height);
+  PictureHeader shownPart = h;
+  shownPart.height = rowsShown;  // rows below the screen are never read
+  IndexedImage lines = decodePicture(shownPart, data, Extent::StoredLines);
+
+  RgbImage out(screen.width, screen.height, shownColour(mode, h, palette, 0));
+  int columns = std::min(lines.width, screen.width);
+  for (int y = 0; y < rowsShown; ++y)
+    for (int x = 0; x < columns; ++x) out.at(x, y) = shownColour(mode, h, palette, lines.at(x, y));
+  return out;
+}
+
+}  // namespace showpic::format

@@ -1,0 +1,49 @@
+#include "format/run_length.h"
+
+#include "format/layout.h"
+
+namespace showpic::format {
+
+namespace L = layout;
+
+void appendEncodedLine(std::span<const uint8_t> line, std::vector<uint8_t>& out) {
+  size_t i = 0;
+  while (i < line.size()) {
+    uint8_t value = line[i];
+    size_t run = 1;
+    while (i + run < line.size() && run < L::MaxRunLength && line[i + run] == value) ++run;
+    if (run == 1 && (value & L::RunFlagMask) != L::RunFlagMask) {
+      out.push_back(value);
+    } else {
+      out.push_back(static_cast<uint8_t>(L::RunFlagMask | run));
+      out.push_back(value);
+    }
+    i += run;
+  }
+}
+
+std::vector<uint8_t> encodeLine(std::span<const uint8_t> line) {
+  std::vector<uint8_t> out;
+  appendEncodedLine(line, out);
+  return out;
+}
+
+LineDecode decodeLine(std::span<const uint8_t> codes, std::span<uint8_t> line) {
+  size_t filled = 0;
+  size_t pos = 0;
+  while (filled < line.size()) {
+    if (pos >= codes.size()) return {pos, filled, false};
+    uint8_t code = codes[pos++];
+    if ((code & L::RunFlagMask) == L::RunFlagMask) {
+      if (pos >= codes.size()) return {pos, filled, false};
+      uint8_t value = codes[pos++];
+      size_t count = code & L::RunCountMask;
+      for (size_t k = 0; k < count && filled < line.size(); ++k) line[filled++] = value;
+    } else {
+      line[filled++] = code;
+    }
+  }
+  return {pos, filled, true};
+}
+
+}  // namespace showpic::format

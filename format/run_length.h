@@ -1,0 +1,33 @@
+// The run-length byte code of the picture data (the PCX scheme): a byte
+// with both top bits set is a run of (byte & 0x3F) copies of the next byte;
+// any other byte is one pixel byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace showpic::format {
+
+// Appends the codes of one line to `out`: runs of 1..63 equal bytes as
+// 0xC0|n and the value, single bytes below 0xC0 as themselves, and a byte
+// of 0xC0 or more always as a run (a run of one when it stands alone).
+void appendEncodedLine(std::span<const uint8_t> line, std::vector<uint8_t>& out);
+std::vector<uint8_t> encodeLine(std::span<const uint8_t> line);
+
+struct LineDecode {
+  size_t codeBytes = 0;   // bytes of `codes` the line took
+  size_t decoded = 0;     // bytes of the line filled in
+  bool complete = false;  // false: the codes ran out before the line was full
+};
+
+// Decodes one line of line.size() bytes from the start of `codes`, as the
+// viewer does: whole codes are read until the decoded length reaches the
+// line length or passes it. A run that passes the line end is cut there and
+// its surplus dropped; the next line starts with the next code byte. A run
+// of count 0 (0xC0) takes its value byte and stores nothing. Never reads
+// past `codes`; an incomplete line leaves the rest of `line` as it was.
+LineDecode decodeLine(std::span<const uint8_t> codes, std::span<uint8_t> line);
+
+}  // namespace showpic::format

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "format/display.h"
+#include "test_files.h"
+
+namespace showpic::format {
+namespace {
+
+struct EgaCase {
+  Rgb colour;
+  uint8_t ega;
+  friend void PrintTo(const EgaCase& c, std::ostream* os) {
+    *os << "rgb " << +c.colour.r << "," << +c.colour.g << "," << +c.colour.b << " -> " << +c.ega;
+  }
+};
+
+class EgaColours : public ::testing::TestWithParam<EgaCase> {};
+
+TEST_P(EgaColours, QuantiseToRgbRgbBits) { EXPECT_EQ(egaColourFromRgb(GetParam().colour), GetParam().ega); }
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardPaletteAndThresholds, EgaColours,
+    ::testing::Values(EgaCase{{0x00, 0x00, 0x00}, 0x00}, EgaCase{{0x00, 0x00, 0xAA}, 0x01},
+                      EgaCase{{0x00, 0xAA, 0x00}, 0x02}, EgaCase{{0x00, 0xAA, 0xAA}, 0x03},
+                      EgaCase{{0xAA, 0x00, 0x00}, 0x04}, EgaCase{{0xAA, 0x00, 0xAA}, 0x05},
+                      EgaCase{{0xAA, 0x55, 0x00}, 0x14}, EgaCase{{0xAA, 0xAA, 0xAA}, 0x07},
+                      EgaCase{{0x55, 0x55, 0x55}, 0x38}, EgaCase{{0x55, 0x55, 0xFF}, 0x39},
+                      EgaCase{{0x55, 0xFF, 0x55}, 0x3A}, EgaCase{{0x55, 0xFF, 0xFF}, 0x3B},
+                      EgaCase{{0xFF, 0x55, 0x55}, 0x3C}, EgaCase{{0xFF, 0x55, 0xFF}, 0x3D},
+                      EgaCase{{0xFF, 0xFF, 0x55}, 0x3E}, EgaCase{{0xFF, 0xFF, 0xFF}, 0x3F},
+                      EgaCase{{0x33, 0x34, 0x00}, 0x10}, EgaCase{{0x77, 0x00, 0x78}, 0x21},
+                      EgaCase{{0xBB, 0xBC, 0x00}, 0x16}, EgaCase{{0x00, 0x00, 0xBC}, 0x09}));
+
+TEST(Display, EgaColourValuesShowAtFourLevels) {
+  EXPECT_EQ(rgbFromEgaColour(0x00), (Rgb{0, 0, 0}));
+  EXPECT_EQ(rgbFromEgaColour(0x14), (Rgb{0xAA, 0x55, 0x00}));
+  EXPECT_EQ(rgbFromEgaColour(0x38), (Rgb{0x55, 0x55, 0x55}));
+  EXPECT_EQ(rgbFromEgaColour(0x3F), (Rgb{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(rgbFromEgaColour(0x09), (Rgb{0, 0, 0xFF}));
+}
+
+TEST(Display, DacKeepsSixBitsAComponent) {
+  EXPECT_EQ(dacComponent(0xFF), 0x3F);
+  EXPECT_EQ(dacComponent(0xAA), 0x2A);
+  EXPECT_EQ(dacComponent(0x55), 0x15);
+  EXPECT_EQ(dacComponent(0x03), 0x00);
+  EXPECT_EQ(widenDacComponent(0x3F), 0xFF);
+  EXPECT_EQ(widenDacComponent(0x00), 0x00);
+  EXPECT_EQ(widenDacComponent(0x2A), 0xAA);
+  EXPECT_EQ(shownThroughDac({0x03, 0x56, 0xFE}), (Rgb{0x00, 0x55, 0xFF}));
+}
+
+struct ModeCase {
+  std::string adapter;
+  int width, height, bits;
+  std::optional<ScreenMode> mode;
+  friend void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.adapter << " " << c.width << "x" << c.height << "x" << c.bits;
+  }
+};
+
+class ModeChoice : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ModeChoice, FollowsTheAdapterAndThePicture) {
+  const ModeCase& c = GetParam();
+  PictureHeader h;
+  h.width = c.width;
+  h.height = c.height;
+  h.bitsPerPixel = c.bits;
+  EXPECT_EQ(screenModeFor(c.adapter, h), c.mode);
+}
+
+using M = ScreenMode;
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, ModeChoice,
+    ::testing::Values(ModeCase{"cga", 640, 200, 1, M::Cga640x200x2}, ModeCase{"cga", 640, 200, 4, std::nullopt},
+                      ModeCase{"hercules", 720, 348, 1, M::Hercules720x348x2},
+                      ModeCase{"hercules", 320, 200, 8, std::nullopt},
+                      ModeCase{"ega", 640, 350, 4, M::Ega640x350x16}, ModeCase{"ega", 640, 350, 1, M::Ega640x350x16},
+                      ModeCase{"ega", 320, 200, 8, std::nullopt}, ModeCase{"vga", 640, 480, 4, M::Vga640x480x16},
+                      ModeCase{"vga", 640, 480, 2, M::Vga640x480x16}, ModeCase{"vga", 640, 200, 1, M::Vga640x480x16},
+                      ModeCase{"vga", 640, 480, 8, M::Vga320x200x256}, ModeCase{"vga", 320, 200, 8, M::Vga320x200x256},
+                      ModeCase{"paradise", 320, 200, 8, M::Vga320x200x256},
+                      ModeCase{"paradise", 321, 200, 8, M::Svga640x480x256},
+                      ModeCase{"vesa", 320, 201, 8, M::Svga640x480x256},
+                      ModeCase{"tseng", 640, 480, 4, M::Vga640x480x16},
+                      ModeCase{"oak", 1000, 1000, 8, M::Svga640x480x256}));
+
+TEST(Display, UnknownAdapterNamesAreRefused) {
+  EXPECT_THROW(screenModeFor("s3", PictureHeader{}), std::invalid_argument);
+  EXPECT_FALSE(isAdapterName("VGA"));
+  EXPECT_TRUE(isAdapterName("trident"));
+}
+
+// A 4-bit picture 320 pixels wide on VGA fills the left half of the
+// 640 x 480 screen; the rest keeps pixel value 0's colour.
+TEST(AsShown, NarrowSixteenColourPictureFillsTheLeftOfTheScreen) {
+  IndexedImage image = testing::patternImage(320, 100, 4);
+  EncodedPicture e = encodePicture(image, 4, EncodingChoice::RunLength);
+  Palette palette = testing::rampPalette();
+  RgbImage screen = asShown(e.header, palette, e.data, ScreenMode::Vga640x480x16);
+  ASSERT_EQ(screen.width, 640);
+  ASSERT_EQ(screen.height, 480);
+  EXPECT_EQ(screen.at(5, 7), shownThroughDac(palette[image.at(5, 7)]));
+  EXPECT_EQ(screen.at(319, 99), shownThroughDac(palette[image.at(319, 99)]));
+  EXPECT_EQ(screen.at(320, 0), shownThroughDac(palette[0]));
+  EXPECT_EQ(screen.at(0, 100), shownThroughDac(palette[0]));
+
+  RgbImage ega = asShown(e.header, palette, e.data, ScreenMode::Ega640x350x16);
+  ASSERT_EQ(ega.height, 350);
+  EXPECT_EQ(ega.at(5, 7), rgbFromEgaColour(egaColourFromRgb(palette[image.at(5, 7)])));
+}
+
+// A 640 x 480 256-colour picture on a plain VGA: the top left 320 x 200.
+// Rows below the screen are never read, so data that ends there is fine.
+TEST(AsShown, LargePictureIsClippedToTheScreen) {
+  IndexedImage image = testing::patternImage(640, 480, 8);
+  EncodedPicture e = encodePicture(image, 8, EncodingChoice::Raw);
+  e.data.resize(640 * 200);
+  Palette palette = testing::rampPalette();
+  RgbImage screen = asShown(e.header, palette, e.data, ScreenMode::Vga320x200x256);
+  ASSERT_EQ(screen.width, 320);
+  ASSERT_EQ(screen.height, 200);
+  for (int y : {0, 199})
+    for (int x : {0, 17, 319}) EXPECT_EQ(screen.at(x, y), shownThroughDac(palette[image.at(x, y)]));
+  e.data.resize(640 * 199);
+  EXPECT_THROW(asShown(e.header, palette, e.data, ScreenMode::Vga320x200x256), FormatError);
+}
+
+TEST(AsShown, OneBitPicturesShowInBlackAndWhiteWithTheirWholeStoredLines) {
+  PictureHeader h;
+  h.width = 10;  // the stored line of 2 bytes shows all 16 pixels
+  h.height = 2;
+  h.bytesPerLine = 2;
+  h.bitsPerPixel = 1;
+  std::vector<uint8_t> data = {0x80, 0x01, 0x00, 0x00};
+  Palette palette{};
+  palette[0] = {0x12, 0x34, 0x56};  // not used by a one-bit picture
+  for (ScreenMode mode : {ScreenMode::Cga640x200x2, ScreenMode::Hercules720x348x2, ScreenMode::Ega640x350x16,
+                          ScreenMode::Vga640x480x16}) {
+    RgbImage screen = asShown(h, palette, data, mode);
+    EXPECT_EQ(screen.at(0, 0), (Rgb{0xFF, 0xFF, 0xFF})) << screenModeInfo(mode).name;
+    EXPECT_EQ(screen.at(15, 0), (Rgb{0xFF, 0xFF, 0xFF})) << screenModeInfo(mode).name;
+    EXPECT_EQ(screen.at(1, 0), (Rgb{})) << screenModeInfo(mode).name;
+    EXPECT_EQ(screen.at(0, 5), (Rgb{})) << screenModeInfo(mode).name;
+  }
+}
+
+}  // namespace
+}  // namespace showpic::format
