@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "dos/viewer_image.h"
 #include "format/compose.h"
+#include "format/parse.h"
 #include "test_files.h"
 
 namespace showpic::format {
@@ -214,6 +216,24 @@ TEST(Compose, RefusesARunLengthRowOverTheLimit) {
   } catch (const FormatError& e) {
     EXPECT_NE(std::string(e.what()).find("row 0 takes 40000 bytes"), std::string::npos) << e.what();
   }
+}
+
+// The viewer this project builds takes a picture like any other image.
+TEST(Compose, TheRealViewerImageTakesAPicture) {
+  std::span<const uint8_t> viewer = showpic::viewerImage();
+  ASSERT_NO_THROW(validateViewerImage(viewer));
+  std::vector<uint8_t> data = numberedBytes(640 * 200 / 8);
+  std::vector<uint8_t> file = compose(viewer, rawHeader(640, 200, 80, 1), Palette{}, data);
+  size_t dataStart = (viewer.size() + 512 + 15) / 16 * 16;
+  ASSERT_EQ(file.size(), 64 + dataStart + data.size());
+  EXPECT_EQ(le16(file, 0x0E) * 16 + 512, dataStart);
+  // Everything behind the header and palette is the viewer, unchanged.
+  EXPECT_TRUE(std::equal(viewer.begin() + 0x336, viewer.end(), file.begin() + 64 + 0x336));
+  EXPECT_TRUE(std::equal(viewer.begin(), viewer.begin() + 3, file.begin() + 64));  // its entry jump
+  ParsedPicture p = parse(file);
+  ASSERT_TRUE(p.viewerEnd.has_value());
+  EXPECT_EQ(*p.viewerEnd, viewer.size());
+  EXPECT_TRUE(p.warnings.empty()) << p.warnings.front();
 }
 
 }  // namespace
