@@ -1,0 +1,64 @@
+// Runs a DOS program in DOSBox, headless, through the run-dosbox script,
+// and hands back what a user would have seen: the screen while the program
+// waited for a key, the text it printed and its exit code.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rgb_image.h"
+
+namespace showpic::dosbox {
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct DosboxRun {
+  std::filesystem::path program;  // a .EXE or .COM file
+  std::string machine = "vgaonly";
+  std::string cputype = "386";
+  std::string commandTail;
+  // xdotool key names (a, Return, Escape, F1, shift+z), typed once the
+  // screen is up; the screen is watched only when keys or a screenshot are
+  // asked for.
+  std::vector<std::string> keys;
+  // The size of the mode the program shows: the run waits for a steady
+  // screen of this size and returns it sampled down to it.
+  std::optional<ScreenSize> screenshot;
+  // Run with the output redirected into a file and return its text.
+  bool captureConsole = false;
+  int timeoutSeconds = 30;
+};
+
+struct DosboxOutcome {
+  int exitCode = -1;
+  std::string console;           // with captureConsole
+  std::optional<RgbImage> screen;  // with screenshot
+};
+
+// A run that did not complete: timeout, no screen, DOSBox error. The
+// message says which and why.
+class DosboxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Empty when DOSBox and its helpers (Xvfb, xdotool, ImageMagick) are
+// installed; else which one is missing.
+std::string missingTools();
+
+DosboxOutcome runInDosbox(const DosboxRun& run);
+
+}  // namespace showpic::dosbox
+
+// Skips the current test, with the reason, where DOSBox cannot run.
+#define SKIP_WITHOUT_DOSBOX()                                                    \
+  do {                                                                           \
+    if (const std::string missing = ::showpic::dosbox::missingTools(); !missing.empty()) \
+      GTEST_SKIP() << "DOSBox tests need " << missing;                           \
+  } while (0)
