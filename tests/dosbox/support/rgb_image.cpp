@@ -90,7 +90,14 @@ void savePng(const RgbImage& image, const std::filesystem::path& file) {
 }
 
 std::string describe(Colour c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  std::string text = "(";
+  text += std::to_string(c.r);
+  text += ',';
+  text += std::to_string(c.g);
+  text += ',';
+  text += std::to_string(c.b);
+  text += ')';
+  return text;
 }
 
 }  // namespace showpic::dosbox
