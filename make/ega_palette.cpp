@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "make/dac.h"
+#include "format/display.h"
 
 namespace showpic::make {
 namespace {
@@ -39,7 +39,7 @@ std::vector<Point> histogram(const RgbaImage& image) {
   return points;
 }
 
-using Distances = std::array<double, EgaColourCount>;
+using Distances = std::array<double, EgaColourValues>;
 
 // A palette under construction with, for every point, its nearest and
 // second-nearest palette colour, so that the error after adding or
@@ -49,8 +49,8 @@ class Chooser {
   explicit Chooser(const RgbaImage& image) {
     for (const Point& p : histogram(image)) {
       Distances d{};
-      for (int c = 0; c < EgaColourCount; ++c) {
-        const Rgb e = egaColour(c);
+      for (int c = 0; c < EgaColourValues; ++c) {
+        const Rgb e = format::rgbFromEgaColour(static_cast<std::uint8_t>(c));
         const double dr = p.r - e.r, dg = p.g - e.g, db = p.b - e.b;
         d[static_cast<std::size_t>(c)] = (dr * dr + dg * dg + db * db) * p.weight;
       }
@@ -133,7 +133,7 @@ class Chooser {
   std::pair<int, double> bestCandidate(std::size_t replaced) const {
     int best = -1;
     double bestError = Infinite;
-    for (int c = 0; c < EgaColourCount; ++c) {
+    for (int c = 0; c < EgaColourValues; ++c) {
       if (std::find(palette_.begin(), palette_.end(), c) != palette_.end()) continue;
       const double e = errorWith(c, replaced);
       if (e < bestError) {
@@ -151,8 +151,9 @@ class Chooser {
 
 }  // namespace
 
-std::vector<int> chooseEgaColours(const RgbaImage& image, int count) {
-  return Chooser(image).choose(count);
+std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count) {
+  const std::vector<int> chosen = Chooser(image).choose(count);
+  return {chosen.begin(), chosen.end()};
 }
 
 }  // namespace showpic::make

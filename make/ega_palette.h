@@ -2,17 +2,22 @@
 // 64 colours at once, so the palette is a choice among those 64.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "make/image.h"
 
 namespace showpic::make {
 
-// The EGA colour numbers (0..63, see egaColour) of at most `count` colours
+// EGA colour values are 6 bits: rgbRGB, a secondary and a primary bit for
+// each component.
+inline constexpr int EgaColourValues = 64;
+
+// The EGA colour values (0..63) of at most `count` colours
 // that together come closest to the image: the sum over its pixels of the
 // squared distance to the nearest chosen colour is made small by a greedy
 // choice followed by single swaps until no swap helps. Fewer colours come
 // back when fewer reach the image.
-std::vector<int> chooseEgaColours(const RgbaImage& image, int count);
+std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count);
 
 }  // namespace showpic::make

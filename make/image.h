@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "format/picture.h"
+
 namespace showpic::make {
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+using format::Rgb;
 
 // Four bytes a pixel (red, green, blue, alpha), rows top down, no padding.
 // Four rather than three because that is what the colour quantiser and the

@@ -12,8 +12,10 @@
 #include <optional>
 #include <string_view>
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "format/pcx.h"
 #include "make/error.h"
 
 namespace showpic::make {
@@ -80,6 +82,33 @@ void checkDimensions(std::int64_t width, std::int64_t height, const std::string&
                 " pixels)");
 }
 
+// PCX files start with the manufacturer byte 0x0A, a version (0, 2, 3, 4
+// or 5) and the encoding (0 raw, 1 run-length).
+constexpr std::uint8_t PcxManufacturer = 0x0A;
+constexpr std::array<std::uint8_t, 5> PcxVersions = {0, 2, 3, 4, 5};
+constexpr std::uint8_t PcxMaxEncoding = 1;
+
+bool looksLikePcx(std::span<const std::uint8_t> b) {
+  return b.size() >= 3 && b[0] == PcxManufacturer &&
+         std::find(PcxVersions.begin(), PcxVersions.end(), b[1]) != PcxVersions.end() && b[2] <= PcxMaxEncoding;
+}
+
+RgbaImage decodePcx(std::span<const std::uint8_t> bytes, const std::string& name) {
+  format::PcxPicture pcx;
+  try {
+    pcx = format::readPcx(bytes);
+  } catch (const format::PcxError& e) {
+    throw Error(name + ": " + e.what());
+  }
+  RgbaImage image{pcx.image.width, pcx.image.height, {}};
+  image.pixels.reserve(pcx.image.pixels.size() * RgbaImage::Channels);
+  for (std::uint8_t v : pcx.image.pixels) {
+    const Rgb c = pcx.palette[v];
+    image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, 255});
+  }
+  return image;
+}
+
 std::string reason() {
   const char* why = stbi_failure_reason();
   return why ? why : "unknown reason";
@@ -94,6 +123,7 @@ RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& na
     throw Error(name + " is too large to read (" + std::to_string(bytes.size()) + " bytes)");
   const int length = static_cast<int>(bytes.size());
 
+  if (looksLikePcx(bytes)) return decodePcx(bytes, name);
   if (const auto claimed = claimedDimensions(bytes)) checkDimensions(claimed->width, claimed->height, name);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))

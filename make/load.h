@@ -15,7 +15,8 @@ namespace showpic::make {
 // refused without trying to allocate it.
 inline constexpr std::uint64_t MaxSourcePixels = std::uint64_t{1} << 27;
 
-// Decodes PNG, JPEG, BMP, GIF (first frame), TGA and PNM. `name` is used in
+// Decodes PNG, JPEG, BMP, GIF (first frame), TGA, PNM and PCX (told apart by
+// its first bytes; the format library reads it). `name` is used in
 // error messages only. Throws Error for anything it cannot decode, for an
 // image of no pixels and for one above MaxSourcePixels.
 RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& name);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "make/dac.h"
+#include "format/display.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
@@ -62,7 +62,7 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
     const liq_color& c = palette->entries[i];
     // libimagequant gave colours of 6 significant bits; store each as the
     // colour the DAC shows for it, so the file holds what was optimised.
-    out.palette.push_back(dacShown(Rgb{c.r, c.g, c.b}));
+    out.palette.push_back(format::shownThroughDac(Rgb{c.r, c.g, c.b}));
   }
   return out;
 }
@@ -79,7 +79,7 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       return {image.width, image.height, target.bitsPerPixel, ditherToBlackAndWhite(image, dither), {}};
     case ColourSpace::Ega: {
       std::vector<Rgb> fixed;
-      for (int n : chooseEgaColours(image, colours)) fixed.push_back(egaColour(n));
+      for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(format::rgbFromEgaColour(n));
       return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed);
     }
     case ColourSpace::Dac:

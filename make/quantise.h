@@ -16,9 +16,9 @@ enum class Dither {
 // - Dac: libimagequant picks the palette, told that the colour registers
 //   keep 6 bits a component, so it optimises the colours as they will be
 //   shown; the stored palette components are exactly those colours.
-// - Ega: the palette is chosen among the EGA's 64 colours and stored with
-//   components of 0x00, 0x55, 0xAA and 0xFF, which the viewer maps to
-//   exactly those EGA colours.
+// - Ega: the palette is chosen among the EGA's 64 colours and stored as
+//   the colours the EGA shows (components 0x00, 0x55, 0xAA, 0xFF), which
+//   the viewer's thresholds map back to exactly those EGA colour values.
 // - Monochrome: black (0) and white (1) with no palette.
 // Throws Error for a colour count outside the target's range.
 ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither);

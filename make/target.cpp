@@ -2,10 +2,9 @@
 
 #include <array>
 #include <charconv>
-#include <cstdint>
-#include <limits>
 
 #include "format/layout.h"
+#include "format/picture.h"
 #include "make/error.h"
 
 namespace showpic::make {
@@ -34,13 +33,6 @@ const std::array<Target, 6>& table() {
   return targets;
 }
 
-// Header fields are signed 16-bit numbers.
-constexpr int MaxDimension = std::numeric_limits<std::int16_t>::max();
-
-bool validDepth(int bits) {
-  return bits == 1 || bits == 2 || bits == 3 || bits == 4 || bits == 8;
-}
-
 }  // namespace
 
 std::span<const Target> namedTargets() { return table(); }
@@ -51,25 +43,20 @@ std::optional<Target> findTarget(std::string_view name) {
   return std::nullopt;
 }
 
-long rawRowBytes(int width, int bitsPerPixel) {
-  const long packed = (static_cast<long>(width) + 7) / 8;
-  if (bitsPerPixel == 8) return width;
-  if (bitsPerPixel == 1) return packed;
-  return packed * bitsPerPixel;
-}
-
 Target customTarget(int width, int height, int bitsPerPixel) {
-  if (width < 1 || height < 1 || width > MaxDimension || height > MaxDimension)
-    throw Error("size " + std::to_string(width) + "x" + std::to_string(height) +
-                " is outside the picture format (1 to " + std::to_string(MaxDimension) +
-                " pixels each way)");
-  if (!validDepth(bitsPerPixel))
-    throw Error("bits per pixel must be 1, 2, 3, 4 or 8, not " + std::to_string(bitsPerPixel));
-  if (rawRowBytes(width, bitsPerPixel) > static_cast<long>(layout::MaxRowBytes))
-    throw Error("a row of " + std::to_string(width) + " pixels at " + std::to_string(bitsPerPixel) +
-                " bits takes " + std::to_string(rawRowBytes(width, bitsPerPixel)) +
-                " bytes; the viewer takes rows of at most " + std::to_string(layout::MaxRowBytes) +
-                " bytes");
+  format::PictureHeader header;
+  header.width = width;
+  header.height = height;
+  header.bitsPerPixel = bitsPerPixel;
+  header.encoding = layout::EncodingRaw;
+  try {
+    if (format::isValidBitsPerPixel(bitsPerPixel))
+      header.bytesPerLine = format::minimumBytesPerLine(width, bitsPerPixel);
+    format::validatePictureFields(header);
+  } catch (const format::FormatError& e) {
+    throw Error("a picture of " + std::to_string(width) + "x" + std::to_string(height) + " at " +
+                std::to_string(bitsPerPixel) + " bits per pixel cannot be stored: " + e.what());
+  }
 
   Target t{std::to_string(width) + "x" + std::to_string(height), width, height, bitsPerPixel,
            bitsPerPixel == 1 ? ColourSpace::Monochrome : ColourSpace::Dac, 1.0};

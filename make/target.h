@@ -46,9 +46,4 @@ Target customTarget(int width, int height, int bitsPerPixel);
 // Throws Error with a message that names the text.
 std::pair<int, int> parseSize(std::string_view text);
 
-// Bytes one raw row takes: `bitsPerPixel` plane lines of (width + 7) / 8
-// bytes for planar pictures, one line of (width + 7) / 8 or width bytes for
-// one-bit and byte-per-pixel pictures.
-long rawRowBytes(int width, int bitsPerPixel);
-
 }  // namespace showpic::make

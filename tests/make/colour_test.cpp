@@ -1,5 +1,4 @@
 #include "make/colour.h"
-#include "make/dac.h"
 
 #include <gtest/gtest.h>
 
@@ -22,37 +21,6 @@ TEST(ParseColour, ReadsHexAndNames) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(parseColour(bad), Error);
   }
-}
-
-TEST(Dac, ShowsTheTopSixBitsSpreadOverTheRange) {
-  const std::pair<int, int> cases[] = {{0xFF, 0xFF}, {0xFC, 0xFF}, {0xAA, 0xAA}, {0x55, 0x55}, {0x03, 0x00},
-                                       {0x04, 0x04}, {0x84, 0x86}, {0x80, 0x82}, {0x00, 0x00}};
-  for (const auto& [stored, shown] : cases) {
-    SCOPED_TRACE(stored);
-    EXPECT_EQ(dacShown(static_cast<std::uint8_t>(stored)), shown);
-  }
-  // What is shown, stored again, shows the same: palettes can hold it.
-  for (int c = 0; c < 256; ++c) {
-    const std::uint8_t shown = dacShown(static_cast<std::uint8_t>(c));
-    EXPECT_EQ(dacShown(shown), shown);
-    EXPECT_EQ(shown >> 2, c >> 2);
-  }
-}
-
-TEST(Ega, ThresholdsPickTheLevels) {
-  const std::pair<int, int> cases[] = {{0x00, 0}, {0x33, 0}, {0x34, 1}, {0x55, 1}, {0x77, 1},
-                                       {0x78, 2}, {0xAA, 2}, {0xBB, 2}, {0xBC, 3}, {0xFF, 3}};
-  for (const auto& [component, level] : cases) {
-    SCOPED_TRACE(component);
-    EXPECT_EQ(egaLevelOf(static_cast<std::uint8_t>(component)), level);
-  }
-  for (int n = 0; n < EgaColourCount; ++n) {
-    SCOPED_TRACE(n);
-    EXPECT_EQ(egaShown(egaColour(n)), egaColour(n));
-    for (int m = 0; m < n; ++m) EXPECT_NE(egaColour(m), egaColour(n));
-  }
-  EXPECT_EQ(egaColour(0x3F), (Rgb{0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(egaColour(0x24), (Rgb{0xAA, 0x55, 0x00}));
 }
 
 }  // namespace

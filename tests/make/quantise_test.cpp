@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
-#include "make/dac.h"
+#include "format/display.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
@@ -32,8 +33,13 @@ std::vector<Space> colourTargets() {
 }
 
 Rgb shownBy(const Target& t, Rgb stored) {
-  return t.colours == ColourSpace::Ega ? egaShown(stored) : dacShown(stored);
+  return t.colours == ColourSpace::Ega ? format::rgbFromEgaColour(format::egaColourFromRgb(stored))
+                                       : format::shownThroughDac(stored);
 }
+
+Rgb ega(std::uint8_t value) { return format::rgbFromEgaColour(value); }
+
+constexpr std::array<std::uint8_t, 4> EgaLevels = {0x00, 0x55, 0xAA, 0xFF};
 
 TEST(ReduceColours, StoresOnlyColoursTheDisplayShowsExactly) {
   for (const Space& s : colourTargets()) {
@@ -64,8 +70,7 @@ TEST(ReduceColours, ReproducesAnImageOfFewShownColoursExactly) {
   // holds: every pixel must come back as its own colour, dithered or not.
   const std::vector<Rgb> dacColours = {{0, 0, 0}, {0xFF, 0xFF, 0xFF}, {0x82, 0x10, 0x41}, {0x04, 0xFB, 0x30},
                                        {0x55, 0x55, 0xAA}, {0xC3, 0x86, 0x00}, {0x20, 0x20, 0x20}};
-  const std::vector<Rgb> egaColours = {egaColour(0x00), egaColour(0x3F), egaColour(0x24), egaColour(0x09),
-                                       egaColour(0x12), egaColour(0x2D)};
+  const std::vector<Rgb> egaColours = {ega(0x00), ega(0x3F), ega(0x14), ega(0x09), ega(0x12), ega(0x2D)};
   const struct Case {
     const char* name;
     Target target;
@@ -149,12 +154,12 @@ TEST(BlackAndWhite, IsThePaletteFreeOneBitPicture) {
 }
 
 TEST(EgaColours, FindsTheColoursAnImageIsMadeOf) {
-  const std::vector<int> used = {0x00, 0x3F, 0x24, 0x09, 0x12};
+  const std::vector<std::uint8_t> used = {0x00, 0x3F, 0x14, 0x09, 0x12};
   std::vector<Rgb> colours;
-  for (int n : used) colours.push_back(egaColour(n));
-  std::vector<int> chosen = chooseEgaColours(stripes(100, 10, colours, 7), 16);
+  for (std::uint8_t n : used) colours.push_back(ega(n));
+  std::vector<std::uint8_t> chosen = chooseEgaColours(stripes(100, 10, colours, 7), 16);
   std::sort(chosen.begin(), chosen.end());
-  std::vector<int> expected = used;
+  std::vector<std::uint8_t> expected = used;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(chosen, expected);
 
@@ -162,7 +167,8 @@ TEST(EgaColours, FindsTheColoursAnImageIsMadeOf) {
   const RgbaImage twoClusters = stripes(100, 10, {{250, 10, 10}, {10, 10, 240}, {245, 5, 0}, {0, 20, 250}}, 5);
   chosen = chooseEgaColours(twoClusters, 2);
   std::sort(chosen.begin(), chosen.end());
-  EXPECT_EQ(chosen, (std::vector<int>{0x03, 0x30}));
+  // Full red sets both red bits (0x24), full blue both blue bits (0x09).
+  EXPECT_EQ(chosen, (std::vector<std::uint8_t>{0x09, 0x24}));
 }
 
 }  // namespace

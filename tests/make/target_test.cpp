@@ -67,9 +67,9 @@ TEST(CustomTarget, RefusesWhatTheFormatCannotHold) {
     int width, height, bits;
     const char* message;
   } cases[] = {
-      {0, 10, 8, "outside"},       {10, 0, 8, "outside"},        {-5, 10, 8, "outside"},
-      {32768, 1, 1, "outside"},    {1, 32768, 1, "outside"},     {10, 10, 0, "bits per pixel"},
-      {10, 10, 5, "bits per pixel"}, {10, 10, 16, "bits per pixel"}, {32761, 1, 8, "32760"},
+      {0, 10, 8, "width is 0"},         {10, 0, 8, "height is 0"},         {-5, 10, 8, "width is -5"},
+      {32768, 1, 1, "width is 32768"},  {1, 32768, 1, "height is 32768"},  {10, 10, 0, "1, 2, 3, 4 or 8"},
+      {10, 10, 5, "1, 2, 3, 4 or 8"},   {10, 10, 16, "1, 2, 3, 4 or 8"},   {32761, 1, 8, "32760"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.bits));
