@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "rgb_image.h"
+#include "png_file.h"
 #include "screen_compare.h"
 
 namespace showpic::dosbox {
@@ -31,7 +31,7 @@ class ComponentTolerance : public ::testing::TestWithParam<Nudge> {};
 TEST_P(ComponentTolerance, EachComponentMayDifferByTheToleranceAndNoMore) {
   const RgbImage expected = gradient(16, 8);
   RgbImage actual = expected;
-  Colour& c = actual.at(5, 3);
+  Rgb& c = actual.at(5, 3);
   uint8_t* component = GetParam().channel == 0 ? &c.r : GetParam().channel == 1 ? &c.g : &c.b;
   *component = static_cast<uint8_t>(std::clamp(*component + GetParam().delta, 0, 255));
   // The nudged component must really move by the full delta.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rgb_image.h"
+#include "png_file.h"
 
 namespace showpic::dosbox {
 

@@ -12,7 +12,7 @@ constexpr int MismatchesListed = 8;
 
 bool close(uint8_t a, uint8_t b, int tolerance) { return std::abs(int{a} - int{b}) <= tolerance; }
 
-bool close(Colour a, Colour b, int tolerance) {
+bool close(Rgb a, Rgb b, int tolerance) {
   return close(a.r, b.r, tolerance) && close(a.g, b.g, tolerance) && close(a.b, b.b, tolerance);
 }
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rgb_image.h"
+#include "png_file.h"
 
 namespace showpic::dosbox {
 

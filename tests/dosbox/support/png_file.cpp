@@ -1,4 +1,4 @@
-#include "rgb_image.h"
+#include "png_file.h"
 
 #include <png.h>
 
@@ -8,6 +8,8 @@
 
 namespace showpic::dosbox {
 namespace {
+
+static_assert(sizeof(Rgb) == 3, "rows of Rgb are read and written as PNG rows");
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -53,7 +55,7 @@ RgbImage loadPng(const std::filesystem::path& file) {
   png_read_update_info(png, info);
   image = RgbImage(static_cast<int>(png_get_image_width(png, info)),
                    static_cast<int>(png_get_image_height(png, info)));
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(image.width) * sizeof(Colour)) {
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(image.width) * sizeof(Rgb)) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw std::runtime_error("unexpected PNG layout in " + file.string());
   }
@@ -89,7 +91,7 @@ void savePng(const RgbImage& image, const std::filesystem::path& file) {
   png_destroy_write_struct(&png, &info);
 }
 
-std::string describe(Colour c) {
+std::string describe(Rgb c) {
   std::string text = "(";
   text += std::to_string(c.r);
   text += ',';

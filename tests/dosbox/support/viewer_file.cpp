@@ -1,0 +1,45 @@
+#include "viewer_file.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "dos/viewer_image.h"
+#include "format/compose.h"
+#include "format/parse.h"
+
+namespace showpic::dosbox {
+
+ViewerFile::ViewerFile(const format::IndexedImage& image, int bitsPerPixel, const format::Palette& palette,
+                       format::EncodingChoice encoding) {
+  const format::EncodedPicture picture = format::encodePicture(image, bitsPerPixel, encoding);
+  bytes_ = format::compose(viewerImage(), picture.header, palette, picture.data);
+
+  const char* base = std::getenv("TMPDIR");
+  std::string name = std::string(base && *base ? base : "/tmp") + "/showpic-XXXXXX.EXE";
+  const int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) throw std::runtime_error("cannot make a temporary file: " + std::string(std::strerror(errno)));
+  path_ = name;
+  const bool written = ::write(fd, bytes_.data(), bytes_.size()) == static_cast<ssize_t>(bytes_.size());
+  ::close(fd);
+  if (!written) {
+    ::unlink(name.c_str());
+    throw std::runtime_error("cannot write " + name);
+  }
+}
+
+ViewerFile::~ViewerFile() {
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+}
+
+format::RgbImage ViewerFile::expectedScreen(format::ScreenMode mode) const {
+  const format::ParsedPicture parsed = format::parse(bytes_);
+  return format::asShown(parsed.header, parsed.palette, parsed.data, mode);
+}
+
+}  // namespace showpic::dosbox

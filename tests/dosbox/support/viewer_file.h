@@ -1,0 +1,34 @@
+// A self-displaying picture made with the real viewer image, written to a
+// private file for a DOSBox run, and the screen it must show there, worked
+// out by the format library from the file's own bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "format/codec.h"
+#include "format/display.h"
+#include "format/picture.h"
+
+namespace showpic::dosbox {
+
+class ViewerFile {
+ public:
+  ViewerFile(const format::IndexedImage& image, int bitsPerPixel, const format::Palette& palette,
+             format::EncodingChoice encoding = format::EncodingChoice::Smaller);
+  ~ViewerFile();
+  ViewerFile(const ViewerFile&) = delete;
+  ViewerFile& operator=(const ViewerFile&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // The whole screen of `mode` after the viewer has drawn the picture.
+  format::RgbImage expectedScreen(format::ScreenMode mode) const;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::filesystem::path path_;
+};
+
+}  // namespace showpic::dosbox

@@ -1,0 +1,115 @@
+// The viewer's texts and exit codes as a DOS user gets them: the real
+// viewer in a real picture file, run by DOSBox with its output redirected.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/viewer/messages.h"
+#include "dosbox_run.h"
+#include "viewer_file.h"
+
+namespace showpic::dosbox {
+namespace {
+
+const std::string HelpLines =
+    "       Command line display overrides:\r\n"
+    "       /CGA - CGA card\r\n"
+    "       /EGA - EGA card\r\n"
+    "       /VGA - VGA and super VGA cards\r\n"
+    "       /HER - Hercules monochrome card\r\n"
+    "       /PAR - Paradise super VGA 640 by 480 - 512K or better\r\n"
+    "       /OAK - Oak Technologies super VGA 640 by 480 - 512K or better\r\n"
+    "       /ATI - ATI super VGA 640 by 480 - 512K or better\r\n"
+    "       /TRI - Trident 8900 super VGA 640 by 480 - 512K or better\r\n"
+    "       /TNG - Tseng Labs 4000 super VGA 640 by 480 - 512K or better\r\n"
+    "       /VSA - VESA 640 by 480 - 512K or better\r\n"
+    "       /VER - Displays version information\r\n"
+    "       /DIS - Disables return to text mode\r\n"
+    "       /Wnn - Wait nn seconds (00-99) and then exit\r\n"
+    "       /KEY - Allows /Wnn switch to be interrupted by a keypress\r\n"
+    "       /FAD - Fade in and out (VGA only)\r\n";
+
+// The version message as printed: DOS stops at the '$'.
+std::string versionLines() {
+  std::string text = viewer::VersionMessage;
+  return text.substr(0, text.find('$'));
+}
+
+// A small 16-colour picture; the runs here end before it would be shown,
+// or show it without holding it.
+const ViewerFile& smallPicture() {
+  static const ViewerFile file = [] {
+    format::IndexedImage image(16, 8);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) image.at(x, y) = static_cast<uint8_t>((x + y) & 15);
+    format::Palette palette{};
+    for (unsigned i = 0; i < 16; ++i)
+      palette[i] = {static_cast<uint8_t>(i * 17), 0, static_cast<uint8_t>(255 - i * 17)};
+    return ViewerFile(image, 4, palette);
+  }();
+  return file;
+}
+
+DosboxOutcome runWithConsole(const std::string& tail, const std::string& cputype = "386") {
+  DosboxRun run;
+  run.program = smallPicture().path();
+  run.cputype = cputype;
+  run.commandTail = tail;
+  run.captureConsole = true;
+  return runInDosbox(run);
+}
+
+// --- The two printing switches ------------------------------------------------
+
+enum class Printed { Version, HelpThenVersion };
+
+struct PrintingCase {
+  const char* name;
+  const char* tail;
+  Printed printed;
+};
+
+class PrintingSwitch : public ::testing::TestWithParam<PrintingCase> {};
+
+TEST_P(PrintingSwitch, PrintsItsTextAndEndsWithExitCodeZero) {
+  SKIP_WITHOUT_DOSBOX();
+  const DosboxOutcome outcome = runWithConsole(GetParam().tail);
+  const std::string expected =
+      GetParam().printed == Printed::Version ? versionLines() : HelpLines + versionLines();
+  EXPECT_EQ(outcome.console, expected);
+  EXPECT_EQ(outcome.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, PrintingSwitch,
+    ::testing::Values(PrintingCase{"Version", "/VER", Printed::Version},
+                      PrintingCase{"VersionInMixedCase", "/vEr", Printed::Version},
+                      PrintingCase{"VersionEndsTheScan", "/VER /DIS", Printed::Version},
+                      PrintingCase{"VersionBeforeHelp", "/VER ?", Printed::Version},
+                      PrintingCase{"Help", "?", Printed::HelpThenVersion},
+                      PrintingCase{"HelpBeforeVersion", "? /VER", Printed::HelpThenVersion},
+                      PrintingCase{"HelpAfterASwitch", "/DIS ?", Printed::HelpThenVersion},
+                      // "/W5 " is one switch of four characters; the scan then meets the "?".
+                      PrintingCase{"HelpAfterAHoldTime", "/W5 ?", Printed::HelpThenVersion}),
+    [](const ::testing::TestParamInfo<PrintingCase>& testCase) { return std::string(testCase.param.name); });
+
+// --- The processor check lets a 386 and everything later through --------------
+// "/W0" shows the picture without holding it, so the run ends by itself.
+
+class ProcessorCheck : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProcessorCheck, ProceedsSilentlyWithExitCodeZero) {
+  SKIP_WITHOUT_DOSBOX();
+  const DosboxOutcome outcome = runWithConsole("/W0", GetParam());
+  EXPECT_EQ(outcome.console, "");
+  EXPECT_EQ(outcome.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CpuTypes, ProcessorCheck,
+                         ::testing::Values("386", "386_prefetch", "486_slow", "pentium_slow"),
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                           return std::string("cpu") + testCase.param;
+                         });
+
+}  // namespace
+}  // namespace showpic::dosbox
