@@ -39,14 +39,14 @@ struct BiosRegs {
   bool carry = false;
   bool zero = false;
 
-  uint8_t al() const { return ax & 0xFF; }
-  uint8_t ah() const { return ax >> 8; }
-  uint8_t bl() const { return bx & 0xFF; }
-  uint8_t bh() const { return bx >> 8; }
-  uint8_t cl() const { return cx & 0xFF; }
-  uint8_t ch() const { return cx >> 8; }
-  uint8_t dl() const { return dx & 0xFF; }
-  uint8_t dh() const { return dx >> 8; }
+  uint8_t al() const { return static_cast<uint8_t>(ax & 0xFF); }
+  uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
+  uint8_t bl() const { return static_cast<uint8_t>(bx & 0xFF); }
+  uint8_t bh() const { return static_cast<uint8_t>(bx >> 8); }
+  uint8_t cl() const { return static_cast<uint8_t>(cx & 0xFF); }
+  uint8_t ch() const { return static_cast<uint8_t>(cx >> 8); }
+  uint8_t dl() const { return static_cast<uint8_t>(dx & 0xFF); }
+  uint8_t dh() const { return static_cast<uint8_t>(dx >> 8); }
   void setAl(uint8_t v) { ax = static_cast<uint16_t>((ax & 0xFF00) | v); }
   void setAh(uint8_t v) { ax = static_cast<uint16_t>((ax & 0x00FF) | (v << 8)); }
 };

@@ -1,0 +1,59 @@
+#include "pcsim/bios.h"
+
+#include <array>
+#include <string_view>
+
+namespace pcsim::bios {
+
+using memory_map::linear;
+
+namespace {
+
+constexpr uint8_t kIret = 0xCF;
+constexpr uint8_t kInt = 0xCD;
+constexpr std::string_view kRomDate = "06/01/92";
+
+// Equipment word: a floppy drive, no maths coprocessor, the initial video
+// mode in bits 4-5.
+constexpr uint16_t kEquipmentFloppy = 0x0001;
+constexpr uint16_t kEquipmentColour80 = 0x0020;
+constexpr uint16_t kEquipmentMono80 = 0x0030;
+// The keyboard buffer occupies 0040:001E..0040:003D.
+constexpr uint16_t kKeyBufferFirst = 0x001E;
+constexpr uint16_t kKeyBufferLast = 0x003E;
+
+}  // namespace
+
+void powerOn(Bus& bus, bool monochrome) {
+  for (int n = 0; n < 256; ++n) bus.hostWrite8(stub(n).linear(), kIret);
+  const std::array<uint8_t, 3> timer{kInt, kUserTickVector, kIret};
+  bus.hostWrite(timerEntry().linear(), timer);
+  for (size_t i = 0; i < kRomDate.size(); ++i)
+    bus.hostWrite8(linear(kRomSegment, kDateOffset) + static_cast<uint32_t>(i), static_cast<uint8_t>(kRomDate[i]));
+  bus.hostWrite8(linear(kRomSegment, kModelOffset), kModelAt);
+
+  for (int n = 0; n < 256; ++n) {
+    const FarPtr v = powerOnVector(n);
+    bus.hostWrite16(static_cast<uint32_t>(n) * 4, v.offset);
+    bus.hostWrite16(static_cast<uint32_t>(n) * 4 + 2, v.segment);
+  }
+
+  bus.hostWrite16(kBdaEquipment, kEquipmentFloppy | (monochrome ? kEquipmentMono80 : kEquipmentColour80));
+  bus.hostWrite16(kBdaMemoryKb, kConventionalKb);
+  bus.hostWrite16(kBdaKeyBufferHead, kKeyBufferFirst);
+  bus.hostWrite16(kBdaKeyBufferTail, kKeyBufferFirst);
+  bus.hostWrite16(kBdaKeyBufferStart, kKeyBufferFirst);
+  bus.hostWrite16(kBdaKeyBufferEnd, kKeyBufferLast);
+}
+
+void countTick(Bus& bus) {
+  uint32_t ticks = bus.hostRead16(kBdaTicks) | (static_cast<uint32_t>(bus.hostRead16(kBdaTicks + 2)) << 16);
+  if (++ticks >= kTicksPerDay) {
+    ticks = 0;
+    bus.hostWrite8(kBdaMidnight, 1);
+  }
+  bus.hostWrite16(kBdaTicks, static_cast<uint16_t>(ticks));
+  bus.hostWrite16(kBdaTicks + 2, static_cast<uint16_t>(ticks >> 16));
+}
+
+}  // namespace pcsim::bios

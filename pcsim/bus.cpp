@@ -1,0 +1,101 @@
+#include "pcsim/bus.h"
+
+#include <algorithm>
+
+namespace pcsim {
+
+using namespace memory_map;
+
+namespace {
+// Address space with nothing behind it reads as an open bus.
+constexpr uint8_t kOpenBus = 0xFF;
+}  // namespace
+
+Bus::Bus(Card& card, BusObserver& observer)
+    : card_(card), observer_(observer), memory_(kAddressSpaceEnd, 0) {
+  std::fill(memory_.begin() + kOptionRomStart, memory_.begin() + kHmaStart, kOpenBus);
+}
+
+bool Bus::allowed(uint32_t linear) const {
+  for (const Area& a : allowed_)
+    if (linear - a.begin < a.end - a.begin) return true;
+  return false;
+}
+
+uint8_t Bus::read8(uint32_t linear) {
+  if (linear < kVideoStart) return memory_[linear];
+  if (linear < kVideoEnd) {
+    uint8_t value = kOpenBus;
+    return card_.readVideo(linear, value) ? value : kOpenBus;
+  }
+  return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus;
+}
+
+void Bus::write8(uint32_t linear, uint8_t value) {
+  if (allowed(linear)) {
+    memory_[linear] = value;
+  } else if (linear < kIvtEnd) {
+    if (memory_[linear] == value) return;
+    memory_[linear] = value;
+    observer_.vectorWritten(static_cast<int>(linear / 4));
+  } else if (linear < kBdaEnd) {
+    memory_[linear] = value;
+  } else if (linear < kVideoStart) {
+    memory_[linear] = value;
+    observer_.strayWrite(linear, value, "memory the program does not own");
+  } else if (linear < kVideoEnd) {
+    card_.writeVideo(linear, value);
+  } else if (linear < kHmaStart) {
+    observer_.strayWrite(linear, value, "read-only memory");
+  } else if (linear < kAddressSpaceEnd) {
+    memory_[linear] = value;
+    observer_.strayWrite(linear, value, "the high memory area");
+  } else {
+    observer_.strayWrite(linear, value, "beyond the address space");
+  }
+}
+
+uint8_t Bus::in8(uint16_t port) {
+  if (card_.ownsPort(port)) return card_.in8(port);
+  if (port == kPicMaskPort) return picMask_;
+  if (port == kPicCommandPort) return 0;  // no request or service pending
+  return kOpenBus;
+}
+
+void Bus::out8(uint16_t port, uint8_t value) {
+  if (card_.ownsPort(port)) {
+    card_.out8(port, value);
+  } else if (port == kPicMaskPort) {
+    picMask_ = value;
+    observer_.portWritten(port, value, "interrupt mask");
+  } else if (port == kPicCommandPort) {
+    observer_.portWritten(port, value, "interrupt controller command");
+  } else {
+    observer_.portWritten(port, value, "no device");
+  }
+}
+
+uint8_t Bus::hostRead8(uint32_t linear) const {
+  return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus;
+}
+
+uint16_t Bus::hostRead16(uint32_t linear) const {
+  return static_cast<uint16_t>(hostRead8(linear) | (hostRead8(linear + 1) << 8));
+}
+
+void Bus::hostWrite8(uint32_t linear, uint8_t value) {
+  if (linear < kAddressSpaceEnd) memory_[linear] = value;
+}
+
+void Bus::hostWrite16(uint32_t linear, uint16_t value) {
+  hostWrite8(linear, static_cast<uint8_t>(value));
+  hostWrite8(linear + 1, static_cast<uint8_t>(value >> 8));
+}
+
+void Bus::hostWrite(uint32_t linear, std::span<const uint8_t> bytes) {
+  for (uint8_t b : bytes) hostWrite8(linear++, b);
+}
+
+void Bus::allowWrites(uint32_t begin, uint32_t end) { allowed_.push_back({begin, std::min(end, kVideoStart)}); }
+
+}  // namespace pcsim

@@ -1,0 +1,34 @@
+// Virtual time: instructions executed plus idle time skipped, counted in
+// "cycles" of one instruction each, and the PC timer's tick schedule.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace pcsim {
+
+class VirtualClock {
+ public:
+  // The 8253 timer's input clock and the BIOS's divisor: 18.2065 ticks/s.
+  static constexpr uint64_t kTimerInputHz = 1193182;
+  static constexpr uint64_t kTickDivisor = 65536;
+
+  explicit VirtualClock(uint32_t instructionsPerSecond) : rate_(instructionsPerSecond) {}
+
+  double seconds(uint64_t cycles) const { return static_cast<double>(cycles) / rate_; }
+  // The first cycle at or after the given time.
+  uint64_t cyclesAt(double seconds) const {
+    return seconds <= 0 ? 0 : static_cast<uint64_t>(std::ceil(seconds * rate_));
+  }
+  // The cycle at which timer tick n (counted from 1) comes.
+  uint64_t tickCycle(uint64_t n) const {
+    const Wide c = static_cast<Wide>(n) * kTickDivisor * rate_;
+    return static_cast<uint64_t>((c + kTimerInputHz - 1) / kTimerInputHz);
+  }
+
+ private:
+  __extension__ typedef unsigned __int128 Wide;  // n * 65536 * rate overflows 64 bits after weeks
+  uint32_t rate_;
+};
+
+}  // namespace pcsim

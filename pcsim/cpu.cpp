@@ -1,0 +1,304 @@
+#include "pcsim/cpu.h"
+
+#include <x86emu.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace pcsim {
+
+using namespace memory_map;
+
+namespace {
+
+// FLAGS bits 12-15: IOPL (12-13), NT (14) and bit 15.
+constexpr uint32_t kUpperFlags = 0xF000;
+constexpr uint32_t kNestedTaskAndIopl = 0x7000;
+constexpr uint32_t kAlwaysOne = 0x0002;  // FLAGS bit 1
+
+// What the decoder before each instruction looks for.
+enum Kind : uint8_t { Plain, Prefix, Pushf, HoldsInterrupts, MovSegment, String };
+
+constexpr std::array<uint8_t, 256> makeKinds() {
+  std::array<uint8_t, 256> k{};
+  for (int op : {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3}) k[op] = Prefix;
+  k[0x9C] = Pushf;
+  k[0xFB] = HoldsInterrupts;  // STI
+  k[0x17] = HoldsInterrupts;  // POP SS
+  k[0x8E] = MovSegment;       // MOV Sreg, r/m (SS when reg = 2)
+  for (int op : {0x6C, 0x6D, 0x6E, 0x6F, 0xA4, 0xA5, 0xA6, 0xA7, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF})
+    k[op] = String;  // INS, OUTS, MOVS, CMPS, STOS, LODS, SCAS
+  return k;
+}
+constexpr std::array<uint8_t, 256> kKinds = makeKinds();
+constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kAddressSize = 0x67;
+constexpr int kMaxInstructionBytes = 15;
+constexpr int kModrmRegShift = 3;
+constexpr int kSsRegister = 2;
+
+Cpu& self(x86emu_t* emu) { return *static_cast<Cpu*>(emu->_private); }
+
+unsigned accessBytes(unsigned type) {
+  switch (type & 0xFF) {
+    case X86EMU_MEMIO_16: return 2;
+    case X86EMU_MEMIO_32: return 4;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+Cpu::Cpu(Bus& bus, CpuHost& host, CpuModel model)
+    : bus_(bus), host_(host), emu_(x86emu_new(0, 0)) {
+  switch (model) {
+    case CpuModel::I8086: flagsKeep_ = ~0u, flagsSet_ = kUpperFlags | kAlwaysOne; break;
+    case CpuModel::I286: flagsKeep_ = ~kUpperFlags, flagsSet_ = kAlwaysOne; break;
+    case CpuModel::I386: flagsKeep_ = ~(kUpperFlags & ~kNestedTaskAndIopl), flagsSet_ = kAlwaysOne; break;
+  }
+  emu_->_private = this;
+  x86emu_set_memio_handler(emu_, &Cpu::onMemory);
+  x86emu_set_intr_handler(emu_, &Cpu::onInterrupt);
+  x86emu_set_code_handler(emu_, &Cpu::onCode);
+  emu_->x86.R_IDT_BASE = 0;
+  emu_->x86.R_IDT_LIMIT = kIvtEnd - 1;
+}
+
+Cpu::~Cpu() { x86emu_done(emu_); }
+
+uint64_t Cpu::executed() const { return emu_->x86.R_TSC + repIterations_ + hostInstructions_; }
+
+Cpu::Stop Cpu::run(uint64_t instructions) {
+  for (;;) {
+    hostStop_ = interruptStop_ = restart_ = false;
+    emu_->max_instr = emu_->x86.R_TSC + (instructions ? instructions : 1);
+    const unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+    normaliseFlags();
+    if (pendingPushf_ || pendingRep_) finishPrevious();
+    if (hostStop_) return Stop::Host;
+    if (interruptStop_) return Stop::Interrupt;
+    if (restart_) continue;
+    if (why & X86EMU_RUN_MAX_INSTR) return Stop::Slice;
+    return Stop::Halt;
+  }
+}
+
+void Cpu::stop() {
+  hostStop_ = true;
+  x86emu_stop(emu_);
+}
+
+// --- hooks ------------------------------------------------------------------
+
+uint32_t Cpu::readMemory(uint32_t addr, unsigned bytes) {
+  if (addr + bytes <= kVideoStart) {
+    uint32_t v = 0;
+    std::memcpy(&v, bus_.array() + addr, bytes);
+    return v;
+  }
+  uint32_t v = 0;
+  for (unsigned i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(bus_.read8(addr + i)) << (8 * i);
+  return v;
+}
+
+void Cpu::writeMemory(uint32_t addr, uint32_t value, unsigned bytes) {
+  for (unsigned i = 0; i < bytes; ++i) bus_.write8(addr + i, static_cast<uint8_t>(value >> (8 * i)));
+}
+
+unsigned Cpu::onMemory(x86emu_t* emu, uint32_t addr, uint32_t* val, unsigned type) {
+  Cpu& c = self(emu);
+  const unsigned bytes = accessBytes(type);
+  switch (type & ~0xFFu) {
+    case X86EMU_MEMIO_R:
+    case X86EMU_MEMIO_X:
+      *val = c.readMemory(addr, bytes);
+      break;
+    case X86EMU_MEMIO_W:
+      c.writeMemory(addr, *val, bytes);
+      break;
+    case X86EMU_MEMIO_I: {
+      // A wide port access is byte accesses to consecutive ports; never let
+      // the library touch the host's own ports.
+      uint32_t v = 0;
+      for (unsigned i = 0; i < bytes; ++i)
+        v |= static_cast<uint32_t>(c.bus_.in8(static_cast<uint16_t>(addr + i))) << (8 * i);
+      *val = v;
+      break;
+    }
+    case X86EMU_MEMIO_O:
+      for (unsigned i = 0; i < bytes; ++i)
+        c.bus_.out8(static_cast<uint16_t>(addr + i), static_cast<uint8_t>(*val >> (8 * i)));
+      break;
+  }
+  return 0;
+}
+
+int Cpu::onInterrupt(x86emu_t* emu, uint8_t vector, unsigned type) {
+  // INT n goes through the vector table (the library does that when told
+  // "not handled"); processor exceptions are the host's first.
+  const bool exception = (type & INTR_MODE_RESTART) || (type & 0xFF) == INTR_TYPE_FAULT;
+  if (!exception) return 0;
+  Cpu& c = self(emu);
+  if (!c.host_.exception(vector)) return 0;
+  c.stop();
+  return 1;
+}
+
+int Cpu::onCode(x86emu_t* emu) { return self(emu).beforeInstruction(); }
+
+void Cpu::normaliseFlags() { emu_->x86.R_FLG = (emu_->x86.R_FLG & flagsKeep_) | flagsSet_; }
+
+int Cpu::beforeInstruction() {
+  normaliseFlags();
+  if (pendingPushf_ || pendingRep_) finishPrevious();
+  if (wantInterrupt_ && (emu_->x86.R_FLG & kInterrupt) && !shadow_) {
+    interruptStop_ = true;
+    return 1;
+  }
+  const uint32_t linear = emu_->x86.R_CS_BASE + emu_->x86.R_EIP;
+  if (linear >= kOptionRomStart) {
+    switch (host_.atRom(linear)) {
+      case RomAction::Execute: break;
+      case RomAction::Restart:
+        restart_ = true;
+        shadow_ = false;
+        return 1;
+      case RomAction::Stop:
+        hostStop_ = true;
+        return 1;
+    }
+  }
+  classify(linear);
+  return 0;
+}
+
+void Cpu::classify(uint32_t linear) {
+  shadow_ = false;
+  if ((linear >= kVideoStart && linear < kVideoEnd) || linear + kMaxInstructionBytes >= kAddressSpaceEnd) return;
+  const uint8_t* code = bus_.array() + linear;
+  uint8_t kind = kKinds[code[0]];
+  if (kind == Plain) return;
+  bool rep = false, address32 = false;
+  int i = 0;
+  for (; kind == Prefix && i < kMaxInstructionBytes - 1; kind = kKinds[code[++i]]) {
+    if (code[i] == kRep || code[i] == kRepne) rep = true;
+    if (code[i] == kAddressSize) address32 = !address32;
+  }
+  switch (kind) {
+    case Pushf: pendingPushf_ = true; break;
+    case HoldsInterrupts: shadow_ = true; break;
+    case MovSegment: shadow_ = ((code[i + 1] >> kModrmRegShift) & 7) == kSsRegister; break;
+    case String:
+      if (rep) {
+        pendingRep_ = true;
+        repAddress32_ = address32;
+        repCountBefore_ = address32 ? emu_->x86.R_ECX : emu_->x86.R_CX;
+      }
+      break;
+  }
+}
+
+void Cpu::finishPrevious() {
+  if (pendingPushf_) {
+    // The library pushes bits 12-15 clear; put in what this processor shows.
+    const uint32_t high = emu_->x86.R_SS_BASE + emu_->x86.R_SP + 1;
+    const uint8_t pushed = bus_.read8(high);
+    bus_.write8(high, static_cast<uint8_t>((pushed & 0x0F) | ((emu_->x86.R_FLG & kUpperFlags) >> 8)));
+    pendingPushf_ = false;
+  }
+  if (pendingRep_) {
+    const uint32_t now = repAddress32_ ? emu_->x86.R_ECX : emu_->x86.R_CX;
+    const uint32_t mask = repAddress32_ ? 0xFFFFFFFFu : 0xFFFFu;
+    const uint32_t iterations = (repCountBefore_ - now) & mask;
+    if (iterations > 1) repIterations_ += iterations - 1;
+    pendingRep_ = false;
+  }
+}
+
+// --- registers ----------------------------------------------------------------
+
+BiosRegs Cpu::regs() const {
+  const auto& x = emu_->x86;
+  BiosRegs r;
+  r.ax = x.R_AX, r.bx = x.R_BX, r.cx = x.R_CX, r.dx = x.R_DX;
+  r.si = x.R_SI, r.di = x.R_DI, r.bp = x.R_BP;
+  r.ds = x.R_DS, r.es = x.R_ES;
+  r.carry = x.R_FLG & kCarry;
+  r.zero = x.R_FLG & kZero;
+  return r;
+}
+
+void Cpu::setRegs(const BiosRegs& r) {
+  auto& x = emu_->x86;
+  x.R_AX = r.ax, x.R_BX = r.bx, x.R_CX = r.cx, x.R_DX = r.dx;
+  x.R_SI = r.si, x.R_DI = r.di, x.R_BP = r.bp;
+  x86emu_set_seg_register(emu_, x.R_DS_SEL, r.ds);
+  x86emu_set_seg_register(emu_, x.R_ES_SEL, r.es);
+  x.R_FLG = (x.R_FLG & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0);
+}
+
+void Cpu::start(FarPtr code, FarPtr stack, uint16_t dataSegment) {
+  auto& x = emu_->x86;
+  x86emu_set_seg_register(emu_, x.R_CS_SEL, code.segment);
+  x86emu_set_seg_register(emu_, x.R_SS_SEL, stack.segment);
+  x86emu_set_seg_register(emu_, x.R_DS_SEL, dataSegment);
+  x86emu_set_seg_register(emu_, x.R_ES_SEL, dataSegment);
+  x.R_EIP = code.offset;
+  x.R_ESP = stack.offset;
+  x.R_FLG = kInterrupt;
+  normaliseFlags();
+}
+
+FarPtr Cpu::codeAddress() const { return {emu_->x86.R_CS, emu_->x86.R_IP}; }
+
+FarPtr Cpu::instructionAddress() const {
+  return {emu_->x86.saved_cs, static_cast<uint16_t>(emu_->x86.saved_eip)};
+}
+
+FarPtr Cpu::stackAddress() const { return {emu_->x86.R_SS, emu_->x86.R_SP}; }
+
+uint32_t Cpu::flags() const { return emu_->x86.R_FLG; }
+
+void Cpu::push16(uint16_t value) {
+  emu_->x86.R_SP = static_cast<uint16_t>(emu_->x86.R_SP - 2);
+  writeMemory(emu_->x86.R_SS_BASE + emu_->x86.R_SP, value, 2);
+}
+
+uint16_t Cpu::pop16() {
+  const uint16_t v = static_cast<uint16_t>(readMemory(emu_->x86.R_SS_BASE + emu_->x86.R_SP, 2));
+  emu_->x86.R_SP = static_cast<uint16_t>(emu_->x86.R_SP + 2);
+  return v;
+}
+
+void Cpu::interrupt(uint8_t vector) {
+  auto& x = emu_->x86;
+  normaliseFlags();
+  push16(static_cast<uint16_t>(x.R_FLG));
+  push16(x.R_CS);
+  push16(x.R_IP);
+  x.R_FLG &= ~(kInterrupt | kTrap);
+  x.R_EIP = bus_.hostRead16(vector * 4u);
+  x86emu_set_seg_register(emu_, x.R_CS_SEL, bus_.hostRead16(vector * 4u + 2));
+  shadow_ = false;
+}
+
+void Cpu::farReturn() {
+  const uint16_t ip = pop16();
+  const uint16_t cs = pop16();
+  emu_->x86.R_EIP = ip;
+  x86emu_set_seg_register(emu_, emu_->x86.R_CS_SEL, cs);
+  ++hostInstructions_;
+}
+
+std::string Cpu::bytesAt(FarPtr where, int count) const {
+  std::string out;
+  char hex[4];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(hex, sizeof hex, i ? " %02X" : "%02X",
+                  bus_.hostRead8(memory_map::linear(where.segment, static_cast<uint16_t>(where.offset + i))));
+    out += hex;
+  }
+  return out;
+}
+
+}  // namespace pcsim

@@ -1,0 +1,126 @@
+// The processor: libx86emu's interpreter in real mode, with every memory
+// and port access routed to the Bus, and the bookkeeping the library does
+// not do itself:
+//  - the instruction count includes every iteration of a rep-prefixed
+//    string instruction (the library counts the whole loop as one);
+//  - FLAGS bits 12-15 as the chosen processor model reports them through
+//    PUSHF (the library always pushes them clear);
+//  - interrupt delivery points: a hardware interrupt is taken only
+//    between instructions, with IF set, and not right after STI, MOV SS
+//    or POP SS (the library does not model that shadow);
+//  - execution reaching ROM (C0000h and up) is reported to the host, which
+//    services BIOS calls there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pcsim/bus.h"
+#include "pcsim/machine.h"
+#include "pcsim/video/card.h"
+
+struct x86emu_s;
+
+namespace pcsim {
+
+// What to do when execution reaches a ROM address.
+enum class RomAction {
+  Execute,  // carry on with the instruction there
+  Restart,  // the host moved CS:IP (a far return done in C++): go on from there
+  Stop,     // end the run here; the instruction there has not run
+};
+
+class CpuHost {
+ public:
+  virtual ~CpuHost() = default;
+  virtual RomAction atRom(uint32_t linear) = 0;
+  // A processor exception (divide error, invalid opcode, general
+  // protection). True: the host ends the run; false: deliver it through the
+  // program's own vector.
+  virtual bool exception(int vector) = 0;
+};
+
+class Cpu {
+ public:
+  enum class Stop {
+    Slice,      // the requested number of instructions ran
+    Interrupt,  // a wanted interrupt can be taken now
+    Halt,       // HLT: the processor waits for an interrupt
+    Host,       // the host asked to stop (stop(), RomAction::Stop, exception)
+  };
+
+  static constexpr uint32_t kCarry = 0x0001;
+  static constexpr uint32_t kZero = 0x0040;
+  static constexpr uint32_t kTrap = 0x0100;
+  static constexpr uint32_t kInterrupt = 0x0200;
+
+  Cpu(Bus& bus, CpuHost& host, CpuModel model);
+  ~Cpu();
+  Cpu(const Cpu&) = delete;
+  Cpu& operator=(const Cpu&) = delete;
+
+  // Runs until about `instructions` more have executed (a rep loop may
+  // overshoot) or something else stops it.
+  Stop run(uint64_t instructions);
+  // Ends the current run after the current instruction; for the host's
+  // callbacks.
+  void stop();
+  // Makes run() return Stop::Interrupt at the next point where a hardware
+  // interrupt can be taken.
+  void wantInterrupt(bool want) { wantInterrupt_ = want; }
+
+  uint64_t executed() const;
+
+  BiosRegs regs() const;
+  void setRegs(const BiosRegs& regs);  // general, DS, ES, CF and ZF
+  void start(FarPtr code, FarPtr stack, uint16_t dataSegment);
+  FarPtr codeAddress() const;         // CS:IP now
+  FarPtr instructionAddress() const;  // CS:IP of the instruction executing
+  FarPtr stackAddress() const;        // SS:SP
+  uint32_t flags() const;
+  bool interruptsEnabled() const { return flags() & kInterrupt; }
+  // True right after an instruction that holds off interrupts for one more.
+  bool inShadow() const { return shadow_; }
+
+  // Enters an interrupt as the hardware does: pushes FLAGS, CS and IP,
+  // clears IF and TF, jumps through the vector.
+  void interrupt(uint8_t vector);
+  // A far return (RETF) done by the host.
+  void farReturn();
+  // The bytes at CS:IP, for messages ("0F FF 12 34").
+  std::string bytesAt(FarPtr where, int count) const;
+
+ private:
+  static unsigned onMemory(x86emu_s* emu, uint32_t addr, uint32_t* val, unsigned type);
+  static int onInterrupt(x86emu_s* emu, uint8_t vector, unsigned type);
+  static int onCode(x86emu_s* emu);
+  int beforeInstruction();
+  void finishPrevious();
+  void classify(uint32_t linear);
+  void normaliseFlags();
+  uint32_t readMemory(uint32_t addr, unsigned bytes);
+  void writeMemory(uint32_t addr, uint32_t value, unsigned bytes);
+  void push16(uint16_t value);
+  uint16_t pop16();
+
+  Bus& bus_;
+  CpuHost& host_;
+  x86emu_s* emu_;
+  uint32_t flagsKeep_, flagsSet_;  // the model's FLAGS bits 12-15
+
+  uint64_t repIterations_ = 0;  // counted beyond one per rep instruction
+  uint64_t hostInstructions_ = 0;  // instructions the host performed (RETF)
+  bool wantInterrupt_ = false;
+  bool shadow_ = false;
+  // What the instruction being executed needs once it is done.
+  bool pendingPushf_ = false;
+  bool pendingRep_ = false;
+  bool repAddress32_ = false;
+  uint32_t repCountBefore_ = 0;
+  // Why the library's run loop returned.
+  bool hostStop_ = false;
+  bool interruptStop_ = false;
+  bool restart_ = false;
+};
+
+}  // namespace pcsim

@@ -1,0 +1,54 @@
+// The event log of one simulated run: what the program did to the machine,
+// in the order it happened, for tests and for `showpic run` to report.
+//
+// Categories in use:
+//   "mode"        display mode changes (logged by the card)
+//   "port"        port writes, named by register where a device knows it
+//   "bank"        Super VGA bank selects (logged by the card)
+//   "vector"      interrupt vector changes, by DOS call or direct IVT write
+//   "console"     text printed through DOS
+//   "key"         keys taken from or seen in the keyboard buffer
+//   "stray-write" memory writes outside everything the program may change
+//   "exit"        program end and its exit code
+//   "run"         the end of a run: outcome, instructions, final state
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pcsim {
+
+struct Event {
+  std::string category;
+  std::string text;
+  uint64_t instruction = 0;  // instructions executed when it happened
+};
+
+class EventLog {
+ public:
+  // Categories keep at most this many events each; count() goes on counting
+  // beyond it, so a program that writes all over memory cannot exhaust the
+  // host's memory through its log.
+  static constexpr size_t kKeptPerCategory = 100000;
+
+  void add(std::string_view category, std::string text, uint64_t instruction);
+
+  const std::vector<Event>& all() const { return events_; }
+  std::vector<Event> of(std::string_view category) const;
+  // Every event added in the category, also those not kept.
+  uint64_t count(std::string_view category) const;
+  // True when an event of the category contains the text.
+  bool contains(std::string_view category, std::string_view text) const;
+  // One line per event, "category: text", for messages of failing tests.
+  std::string dump() const;
+
+ private:
+  std::vector<Event> events_;
+  std::map<std::string, uint64_t, std::less<>> counts_;
+};
+
+}  // namespace pcsim

@@ -1,0 +1,54 @@
+// Scripted keyboard input: the keys a run types and when they arrive.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace pcsim {
+
+// One key as the BIOS keyboard buffer holds it: character code (0 for keys
+// without one, such as function and cursor keys), the keyboard's scan code,
+// and the virtual time at which it is typed.
+struct ScriptedKey {
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  double atSeconds = 0;
+  bool operator==(const ScriptedKey&) const = default;
+};
+
+// Parses a key script: keys separated by commas, each a key name with an
+// optional arrival time, e.g. "x@2.5s,enter,f1@3s,ctrl-a".
+//   names   one printable character ("x", "A", "/"; "comma" and "at" for
+//           ',' and '@'), enter, esc, space, tab, backspace, f1..f12, up,
+//           down, left, right, home, end, pgup, pgdn, ins, del,
+//           ctrl-a..ctrl-z, alt-a..alt-z, or 0xSSAA (scan code SS,
+//           character AA, both hexadecimal)
+//   times   "@2.5s", "@2.5" (seconds) or "@500ms"; a key without a time
+//           arrives together with the key before it (the first at 0 s,
+//           typed before the program starts). Times may not go backwards.
+// Names are case-insensitive except single characters. Throws
+// std::invalid_argument naming the offending key.
+std::vector<ScriptedKey> parseKeyScript(std::string_view script);
+
+// The BIOS keyboard buffer fed by a script: a key is in the buffer from its
+// arrival time until a program takes it out. (A real buffer holds 15 keys
+// and beeps at the 16th; this one loses nothing.)
+class KeyQueue {
+ public:
+  void add(ScriptedKey key);
+  // The oldest key that has arrived by `now`, left in the buffer.
+  std::optional<ScriptedKey> peek(double now) const;
+  // The same key, taken out of the buffer.
+  std::optional<ScriptedKey> take(double now);
+  // Arrival time of the next key, or nothing when the script is used up.
+  std::optional<double> nextArrival() const;
+  bool empty() const { return keys_.empty(); }
+
+ private:
+  std::deque<ScriptedKey> keys_;
+};
+
+}  // namespace pcsim

@@ -1,0 +1,337 @@
+#include "pcsim/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "pcsim/bios.h"
+#include "pcsim/dos_loader.h"
+#include "pcsim/machine_impl.h"
+
+namespace pcsim {
+
+using namespace memory_map;
+
+namespace {
+
+constexpr uint8_t kDivideErrorVector = 0x00;
+constexpr uint8_t kInvalidOpcodeVector = 0x06;
+constexpr uint8_t kGeneralProtectionVector = 0x0D;
+constexpr uint8_t kVideoVector = 0x10, kEquipmentVector = 0x11, kMemorySizeVector = 0x12;
+constexpr uint8_t kKeyboardVector = 0x16, kTimeVector = 0x1A;
+constexpr uint8_t kExitVector = 0x20, kDosVector = 0x21;
+constexpr int kFaultBytesShown = 6;
+
+// Vectors whose BIOS handler does nothing but return: the hardware
+// interrupts other than the timer, Ctrl-Break and the user tick.
+bool quietVector(int n) {
+  return (n > bios::kTimerVector && n <= 0x0F) || n == 0x1B || n == bios::kUserTickVector ||
+         (n >= 0x70 && n <= 0x77);
+}
+
+std::string hex(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, fmt, a, b, c);
+  return buf;
+}
+
+}  // namespace
+
+std::string outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Exited: return "exited";
+    case Outcome::WaitingForKey: return "waiting for key";
+    case Outcome::BudgetExhausted: return "budget exhausted";
+    case Outcome::Fault: return "fault";
+    case Outcome::Unsupported: return "unsupported";
+  }
+  return "unknown";
+}
+
+// --- building -----------------------------------------------------------------
+
+Machine::Impl::Impl(MachineConfig cfg, std::unique_ptr<Card> c)
+    : config(std::move(cfg)),
+      card(std::move(c)),
+      clock(config.instructionsPerSecond),
+      bus(*card, *this),
+      cpu(bus, *this, config.cpu) {
+  if (config.instructionsPerSecond == 0) throw std::invalid_argument("instructionsPerSecond must be above 0");
+  constexpr int kMonochromeTextMode = 7;
+  bios::powerOn(bus, card->currentMode() == kMonochromeTextMode);
+  const auto rom = card->rom();
+  if (rom.size() > kSystemRomStart - kOptionRomStart)
+    throw std::invalid_argument("the card's ROM is larger than the option ROM space");
+  bus.hostWrite(kOptionRomStart, rom);
+  card->attach(*this);
+  for (int n = 0; n < 256; ++n) powerOnVectors[n] = vector(n);
+  for (const ScriptedKey& k : config.keys) keys.add(k);
+}
+
+void Machine::Impl::load(std::span<const uint8_t> program, std::string_view tail, ProgramFormat format) {
+  if (loaded) throw std::logic_error("Machine::load: a program is already loaded");
+  const dos::LoadedProgram p =
+      format == ProgramFormat::Exe ? dos::loadExe(bus, program, tail) : dos::loadCom(bus, program, tail);
+  psp = p.psp;
+  bus.allowWrites(p.imageBegin, p.imageEnd);
+  bus.allowWrites(p.stackBegin, p.stackEnd);
+  cpu.start(p.entry, p.stack, p.psp);
+  // The registers DOS 5 hands a program, beyond the segments.
+  BiosRegs r = cpu.regs();
+  r.ax = 0, r.bx = 0, r.cx = 0x00FF, r.dx = p.psp, r.si = p.entry.offset, r.di = p.stack.offset, r.bp = 0x091C;
+  r.ds = r.es = p.psp;
+  cpu.setRegs(r);
+  loaded = true;
+}
+
+// --- the run loop ---------------------------------------------------------------
+
+RunResult Machine::Impl::run() {
+  if (!loaded) throw std::logic_error("Machine::run: no program loaded");
+  if (stopped == Outcome::WaitingForKey) {
+    // Still inside INT 16h: asking again picks up a key pressed since.
+    stopped.reset();
+    stopMessage.clear();
+  }
+  if (!stopped) {
+    while (!stopped) step();
+    RunResult r = result();
+    std::string changed;
+    for (int n : r.changedVectors) changed += hex(" %02Xh", static_cast<unsigned>(n));
+    events.add("run",
+               outcomeName(r.outcome) + ": " + r.message + "; " + std::to_string(r.instructions) +
+                   " instructions, " + std::to_string(r.seconds) + " s; " + (r.textMode ? "text mode" : "graphics mode") +
+                   "; vectors changed:" + (changed.empty() ? " none" : changed),
+               r.instructions);
+  }
+  return result();
+}
+
+void Machine::Impl::idleUntil(uint64_t cycle) {
+  const uint64_t limit = clock.cyclesAt(config.secondsLimit);
+  cycle = std::min(cycle, limit);
+  if (cycle > now()) idleCycles += cycle - now();
+}
+
+void Machine::Impl::step() {
+  const uint64_t t = now();
+  if (t >= clock.tickCycle(nextTick)) {
+    // The interrupt controller holds one request; ticks the processor
+    // could not take in time are lost, as on the real machine.
+    timerRequest = true;
+    while (clock.tickCycle(nextTick) <= t) ++nextTick;
+  }
+  if (cpu.executed() >= config.instructionBudget) {
+    stop(Outcome::BudgetExhausted,
+         "instruction budget of " + std::to_string(config.instructionBudget) + " exhausted " + where());
+    return;
+  }
+  if (clock.seconds(t) >= config.secondsLimit) {
+    stop(Outcome::BudgetExhausted,
+         "virtual time limit of " + std::to_string(config.secondsLimit) + " s reached " + where());
+    return;
+  }
+  const bool timerOpen = timerRequest && !bus.irqMasked(0);
+  // A program waiting in INT 16h waits with interrupts enabled, as the
+  // BIOS does.
+  if (timerOpen && (waitingForKeyUntil || (cpu.interruptsEnabled() && !cpu.inShadow()))) {
+    timerRequest = false;
+    waitingForKeyUntil.reset();
+    cpu.interrupt(bios::kTimerVector);
+    return;
+  }
+  if (waitingForKeyUntil) {
+    const uint64_t until = bus.irqMasked(0) ? *waitingForKeyUntil : std::min(*waitingForKeyUntil, clock.tickCycle(nextTick));
+    idleUntil(until);
+    if (now() >= *waitingForKeyUntil) waitingForKeyUntil.reset();  // the key is there: ask again
+    return;
+  }
+  const uint64_t slice = std::min(clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed());
+  cpu.wantInterrupt(timerOpen);
+  switch (cpu.run(slice)) {
+    case Cpu::Stop::Slice:
+    case Cpu::Stop::Interrupt:
+    case Cpu::Stop::Host:
+      break;
+    case Cpu::Stop::Halt:
+      if (!cpu.interruptsEnabled() || bus.irqMasked(0)) {
+        stop(Outcome::Fault, "the processor halted with the timer interrupt disabled " + where() +
+                                 ": nothing could wake it");
+      } else if (!timerRequest) {
+        idleUntil(clock.tickCycle(nextTick));
+      }
+      break;
+  }
+}
+
+void Machine::Impl::stop(Outcome outcome, std::string message) {
+  if (stopped) return;
+  stopped = outcome;
+  stopMessage = std::move(message);
+  cpu.stop();
+}
+
+void Machine::Impl::exitProgram(uint8_t code, std::string_view how) {
+  exitCode = code;
+  events.add("exit", "exit code " + std::to_string(code) + " (" + std::string(how) + ")", cpu.executed());
+  stop(Outcome::Exited, "the program exited with code " + std::to_string(code));
+}
+
+RunResult Machine::Impl::result() const {
+  RunResult r;
+  r.outcome = stopped.value_or(Outcome::Fault);
+  r.exitCode = exitCode;
+  r.console = console;
+  r.message = stopMessage;
+  r.instructions = cpu.executed();
+  r.seconds = clock.seconds(now());
+  r.strayWrites = events.count("stray-write");
+  r.textMode = card->inTextMode();
+  for (int n = 0; n < 256; ++n)
+    if (vector(n) != powerOnVectors[n]) r.changedVectors.push_back(n);
+  return r;
+}
+
+std::string Machine::Impl::where() const {
+  const FarPtr at = cpu.instructionAddress();
+  return hex("at %04X:%04X", at.segment, at.offset);
+}
+
+// --- ROM entry points --------------------------------------------------------------
+
+RomAction Machine::Impl::atRom(uint32_t linear) {
+  const uint32_t stubs = bios::stub(0).linear();
+  if (linear - stubs < 256) return serviceInterrupt(static_cast<int>(linear - stubs));
+  if (linear == bios::timerEntry().linear()) {
+    bios::countTick(bus);
+    return RomAction::Execute;
+  }
+  for (const Trap& t : traps) {
+    if (t.linear != linear) continue;
+    BiosRegs r = cpu.regs();
+    t.routine(t.self, r);
+    if (stopped) return RomAction::Stop;
+    cpu.setRegs(r);
+    cpu.farReturn();
+    return RomAction::Restart;
+  }
+  return RomAction::Execute;
+}
+
+RomAction Machine::Impl::serviceInterrupt(int n) {
+  if (quietVector(n)) return RomAction::Execute;
+  // The caller's FLAGS are on the stack under CS:IP; the IRET at the stub
+  // gives them back, so results in CF and ZF go there.
+  const FarPtr sp = cpu.stackAddress();
+  const uint32_t flagsAt = linear(sp.segment, static_cast<uint16_t>(sp.offset + 4));
+  const uint16_t callerFlags = bus.hostRead16(flagsAt);
+  BiosRegs r = cpu.regs();
+  r.carry = callerFlags & Cpu::kCarry;
+  r.zero = callerFlags & Cpu::kZero;
+  bool done = true;
+  switch (n) {
+    case kVideoVector: card->videoBios(r); break;
+    case kEquipmentVector: r.ax = bus.hostRead16(bios::kBdaEquipment); break;
+    case kMemorySizeVector: r.ax = bus.hostRead16(bios::kBdaMemoryKb); break;
+    case kKeyboardVector: done = keyboardCall(r); break;
+    case kTimeVector: done = timeCall(r); break;
+    case kExitVector:
+      exitProgram(0, "INT 20h");
+      done = false;
+      break;
+    case kDosVector: done = dosCall(r); break;
+    case kDivideErrorVector:
+      stop(Outcome::Fault, "divide error " + where());
+      done = false;
+      break;
+    default:
+      stop(Outcome::Unsupported, hex("unsupported interrupt INT %02Xh (AX=%04Xh) ", static_cast<unsigned>(n), r.ax) + where());
+      done = false;
+      break;
+  }
+  if (!done || stopped) return RomAction::Stop;
+  cpu.setRegs(r);
+  bus.hostWrite16(flagsAt, static_cast<uint16_t>((callerFlags & ~(Cpu::kCarry | Cpu::kZero)) |
+                                                 (r.carry ? Cpu::kCarry : 0) | (r.zero ? Cpu::kZero : 0)));
+  return RomAction::Execute;
+}
+
+bool Machine::Impl::exception(int n) {
+  if (vector(n) != bios::stub(n)) return false;  // the program handles it itself
+  const FarPtr at = cpu.instructionAddress();
+  std::string what;
+  switch (n) {
+    case kDivideErrorVector: what = "divide error"; break;
+    case kInvalidOpcodeVector: what = "invalid opcode"; break;
+    case kGeneralProtectionVector: what = "general protection fault (an offset beyond FFFFh?)"; break;
+    default: what = hex("processor exception %02Xh", static_cast<unsigned>(n)); break;
+  }
+  stop(Outcome::Fault, what + " " + where() + " (bytes " + cpu.bytesAt(at, kFaultBytesShown) + ")");
+  return true;
+}
+
+// --- vectors and the bus's reports -----------------------------------------------------
+
+FarPtr Machine::Impl::vector(int n) const {
+  const uint32_t at = static_cast<uint32_t>(n) * 4;
+  return {bus.hostRead16(at + 2), bus.hostRead16(at)};
+}
+
+void Machine::Impl::setVector(int n, FarPtr to, std::string_view how) {
+  const uint32_t at = static_cast<uint32_t>(n) * 4;
+  bus.hostWrite16(at, to.offset);
+  bus.hostWrite16(at + 2, to.segment);
+  events.add("vector", hex("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), to.segment, to.offset) + " (" +
+                           std::string(how) + ")",
+             cpu.executed());
+}
+
+void Machine::Impl::vectorWritten(int n) {
+  const FarPtr v = vector(n);
+  events.add("vector",
+             hex("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), v.segment, v.offset) + " (direct write " + where() + ")",
+             cpu.executed());
+}
+
+void Machine::Impl::strayWrite(uint32_t linear, uint8_t value, std::string_view what) {
+  events.add("stray-write", hex("%05Xh <- %02Xh ", linear, value) + where() + ": " + std::string(what), cpu.executed());
+}
+
+void Machine::Impl::portWritten(uint16_t port, uint8_t value, std::string_view device) {
+  events.add("port", hex("port %04X <- %02X", port, value) + " (" + std::string(device) + ")", cpu.executed());
+}
+
+// --- the public face -----------------------------------------------------------------
+
+Machine::Machine(MachineConfig config, std::unique_ptr<Card> card) {
+  if (!card) throw std::invalid_argument("Machine: no display card");
+  impl_ = std::make_unique<Impl>(std::move(config), std::move(card));
+}
+
+Machine::~Machine() = default;
+
+void Machine::load(std::span<const uint8_t> program, std::string_view commandTail, ProgramFormat format) {
+  impl_->load(program, commandTail, format);
+}
+
+RunResult Machine::run() { return impl_->run(); }
+
+void Machine::pressKey(ScriptedKey key) {
+  key.atSeconds = std::max(key.atSeconds, impl_->seconds());
+  impl_->keys.add(key);
+}
+
+Image Machine::screen() const { return impl_->card->render(); }
+Card& Machine::card() { return *impl_->card; }
+const EventLog& Machine::events() const { return impl_->events; }
+uint8_t Machine::peek(uint32_t linear) const { return impl_->bus.read8(linear); }
+uint16_t Machine::peek16(uint32_t linear) const {
+  return static_cast<uint16_t>(peek(linear) | (peek(linear + 1) << 8));
+}
+void Machine::poke(uint32_t linear, uint8_t value) { impl_->bus.hostWrite8(linear, value); }
+FarPtr Machine::vector(int n) const { return impl_->vector(n); }
+uint16_t Machine::programSegment() const { return impl_->psp; }
+uint64_t Machine::instructions() const { return impl_->cpu.executed(); }
+double Machine::seconds() const { return impl_->seconds(); }
+
+}  // namespace pcsim

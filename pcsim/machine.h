@@ -1,0 +1,148 @@
+// The simulated PC: a 386 (or, for tests, an 8086 or 286) in real mode
+// with 640 KB of memory, MS-DOS 5 as far as a small DOS program needs it,
+// the PC BIOS (timer, keyboard, time of day), and one display card.
+// It runs a real DOS program headless and reports what it did.
+//
+//   pcsim::Machine m({.adapter = "vga", .keys = pcsim::parseKeyScript("enter@2s")});
+//   m.load(exeBytes, " /W05");
+//   pcsim::RunResult r = m.run();
+//   // r.outcome, r.exitCode, r.console, m.screen(), m.events()
+//
+// Time inside the machine is virtual: it advances with every instruction
+// executed (each iteration of a rep-prefixed string instruction counts as
+// one) at MachineConfig::instructionsPerSecond, and jumps ahead while the
+// processor halts or a program waits in the BIOS for a key. The timer
+// ticks at the PC's 18.2065 Hz of that virtual time, so a run takes the
+// same course on every host, however fast.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pcsim/events.h"
+#include "pcsim/keys.h"
+#include "pcsim/video/card.h"
+
+namespace pcsim {
+
+// Which processor the machine has. All three run the same instruction set
+// here (the 386's); they differ in what PUSHF reports in FLAGS bits 12-15:
+// always set on an 8086, always clear on a 286 in real mode, and what the
+// program put there on a 386 (bits 12-14, IOPL and NT). That is what the
+// classic processor check looks at.
+enum class CpuModel { I8086, I286, I386 };
+
+// A 386DX at about 25 MHz averages some five million instructions a second.
+inline constexpr uint32_t kDefaultInstructionsPerSecond = 5'000'000;
+
+struct MachineConfig {
+  // The display card, by its `showpic run --adapter` name (cardNames()).
+  std::string adapter = "vga";
+  CpuModel cpu = CpuModel::I386;
+  // A run stops with BudgetExhausted after this many instructions ...
+  uint64_t instructionBudget = 1'000'000'000;
+  // ... or when virtual time passes this many seconds (a program that
+  // sleeps for ever with HLT executes few instructions).
+  double secondsLimit = 600;
+  // The keys typed during the run (parseKeyScript).
+  std::vector<ScriptedKey> keys;
+  // The virtual clock: instructions per virtual second.
+  uint32_t instructionsPerSecond = kDefaultInstructionsPerSecond;
+};
+
+enum class Outcome {
+  Exited,           // the program ended through DOS; exitCode holds its code
+  WaitingForKey,    // it waits for a key and the script has none left
+  BudgetExhausted,  // instruction budget or virtual time limit reached
+  Fault,            // processor exception or a hang the machine can see
+  Unsupported,      // a DOS or BIOS call this machine does not provide
+};
+std::string outcomeName(Outcome outcome);
+
+struct RunResult {
+  Outcome outcome = Outcome::Fault;
+  int exitCode = -1;       // 0..255 after Exited, else -1
+  std::string console;     // all DOS console output so far, bytes as printed
+  std::string message;     // one line saying why the run stopped
+  uint64_t instructions = 0;
+  double seconds = 0;      // virtual time since power-on
+  uint64_t strayWrites = 0;  // events().count("stray-write")
+  bool textMode = false;     // the card is in a text mode at the end
+  // Interrupt vectors that differ from their power-on values.
+  std::vector<int> changedVectors;
+};
+
+// A real-mode far address.
+struct FarPtr {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+  uint32_t linear() const { return (static_cast<uint32_t>(segment) << 4) + offset; }
+  bool operator==(const FarPtr&) const = default;
+};
+
+// How load() treats the bytes: as DOS does a file with an MZ header, or as
+// a .COM image (loaded at offset 100h of its segment).
+enum class ProgramFormat { Exe, Com };
+
+// The program cannot be loaded: not an executable, truncated, too big.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Machine {
+ public:
+  // Builds the machine with the card named in the configuration; throws
+  // std::invalid_argument for an unknown adapter name.
+  explicit Machine(MachineConfig config);
+  // Builds it around the given card (tests use their own).
+  Machine(MachineConfig config, std::unique_ptr<Card> card);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Loads the program as DOS would: program segment prefix with the command
+  // tail, image, relocations, registers. The tail is stored exactly as
+  // given (at most 126 characters); DOS's command interpreter passes the
+  // blank that separated it from the program name, so " /VER" is what a
+  // user typing "PROG /VER" produces. Throws LoadError with a clear message.
+  // Call once, before run().
+  void load(std::span<const uint8_t> program, std::string_view commandTail = {},
+            ProgramFormat format = ProgramFormat::Exe);
+
+  // Runs until the program exits, waits for a key that will never come,
+  // faults, calls something unsupported or uses up its budget. After
+  // WaitingForKey, pressKey() and run() again continue the same program;
+  // after the other outcomes run() returns the same result again.
+  RunResult run();
+
+  // Types a key now (or at key.atSeconds if that is later).
+  void pressKey(ScriptedKey key);
+
+  Image screen() const;
+  Card& card();
+  const EventLog& events() const;
+
+  // Guest memory as the processor sees it (the video window goes to the
+  // card, like a processor read). poke writes RAM without any checks.
+  uint8_t peek(uint32_t linear) const;
+  uint16_t peek16(uint32_t linear) const;
+  void poke(uint32_t linear, uint8_t value);
+
+  FarPtr vector(int n) const;          // current interrupt vector table entry
+  uint16_t programSegment() const;     // segment of the loaded program's PSP
+  uint64_t instructions() const;
+  double seconds() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pcsim

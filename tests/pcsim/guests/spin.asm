@@ -1,0 +1,3 @@
+; Never ends: a jump to itself.
+        org     100h
+        jmp     $

@@ -1,0 +1,50 @@
+// A minimal display card for the machine's own tests: colour text mode 3
+// only, its 32 KB of memory at B8000h, a CRTC index/data pair that logs
+// its writes, a small ROM with an identification text, and INT 10h
+// functions 00h (set mode, 3 only) and 0Fh (get mode).
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "pcsim/video/card.h"
+
+namespace pcsim::testing {
+
+class TextCard final : public Card {
+ public:
+  static constexpr uint16_t kCrtcIndex = 0x3D4;
+  static constexpr uint16_t kCrtcData = 0x3D5;
+  static constexpr uint32_t kTextStart = 0xB8000;
+  static constexpr uint32_t kTextBytes = 0x8000;
+  static constexpr int kColumns = 80, kRows = 25;
+  static constexpr uint8_t kTextMode = 3;
+  // A mode this card pretends is graphics (nothing more), so tests can see
+  // "not in text mode" at the end of a run.
+  static constexpr uint8_t kFakeGraphicsMode = 0x13;
+
+  TextCard();
+  std::string_view name() const override { return "test-text"; }
+  void attach(MachineServices& machine) override { machine_ = &machine; }
+  bool ownsPort(uint16_t port) const override { return port == kCrtcIndex || port == kCrtcData; }
+  uint8_t in8(uint16_t port) override;
+  void out8(uint16_t port, uint8_t value) override;
+  bool readVideo(uint32_t linear, uint8_t& value) override;
+  bool writeVideo(uint32_t linear, uint8_t value) override;
+  std::span<const uint8_t> rom() const override { return rom_; }
+  void videoBios(BiosRegs& regs) override;
+  int currentMode() const override { return mode_; }
+  bool inTextMode() const override { return mode_ == kTextMode; }
+  // One pixel per character cell: red = character, green = attribute.
+  Image render() const override;
+
+ private:
+  MachineServices* machine_ = nullptr;
+  std::vector<uint8_t> text_;
+  std::vector<uint8_t> rom_;
+  std::array<uint8_t, 32> crtc_{};
+  uint8_t crtcIndex_ = 0;
+  int mode_ = kTextMode;
+};
+
+}  // namespace pcsim::testing
