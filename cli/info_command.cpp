@@ -1,0 +1,159 @@
+#include "cli/info_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/command_error.h"
+#include "cli/files.h"
+#include "format/display.h"
+#include "format/parse.h"
+#include "make/target.h"
+
+namespace showpic::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace F = showpic::format;
+
+struct InfoOptions {
+  std::string file;
+  bool json = false;
+};
+
+const char* kindName(F::PictureKind kind) {
+  switch (kind) {
+    case F::PictureKind::OneBit: return "one-bit";
+    case F::PictureKind::Planar: return "planar";
+    case F::PictureKind::BytePerPixel: return "byte-per-pixel";
+  }
+  return "";
+}
+
+std::string matchingTarget(const F::PictureHeader& h) {
+  for (const make::Target& t : make::namedTargets())
+    if (t.width == h.width && t.height == h.height && t.bitsPerPixel == h.bitsPerPixel) return t.name;
+  return "custom";
+}
+
+Json adapters(const F::PictureHeader& h) {
+  Json list = Json::array();
+  for (std::string_view name : F::adapterNames()) {
+    std::optional<F::ScreenMode> mode = F::screenModeFor(name, h);
+    Json entry{{"adapter", name}};
+    if (!mode) {
+      entry["mode"] = nullptr;
+      entry["shows"] = "refused";
+    } else {
+      const F::ScreenModeInfo& screen = F::screenModeInfo(*mode);
+      entry["mode"] = screen.name;
+      entry["shows"] = h.width <= screen.width && h.height <= screen.height ? "whole" : "clipped";
+    }
+    list.push_back(entry);
+  }
+  return list;
+}
+
+Json describe(const std::string& file, const F::ParsedPicture& p) {
+  const F::PictureHeader& h = p.header;
+  Json viewer{{"end", p.viewerEnd ? Json(*p.viewerEnd) : Json(nullptr)},
+              {"entry", p.entryTarget},
+              {"version", std::to_string(h.versionMajor) + "." + std::to_string(h.versionMinor)},
+              {"creator", h.creator()}};
+  return Json{
+      {"file", file},
+      {"fileBytes", p.fileBytes},
+      {"width", h.width},
+      {"height", h.height},
+      {"bitsPerPixel", h.bitsPerPixel},
+      {"colours", 1 << h.bitsPerPixel},
+      {"kind", kindName(F::kindOf(h.bitsPerPixel))},
+      {"bytesPerLine", h.bytesPerLine},
+      {"lineBytes", F::lineBytes(h)},
+      {"encoding", {{"value", h.encoding}, {"name", h.isRunLength() ? "run-length" : "raw"}}},
+      {"dataStart", p.dataStart},
+      {"dataFileOffset", p.dataFileOffset()},
+      {"dataBytes", p.data.size()},
+      {"dataBytesUsed", p.scan.bytesUsed},
+      {"rows", {{"complete", p.scan.completeRows}, {"height", h.height},
+                {"problem", p.scan.problem.empty() ? Json(nullptr) : Json(p.scan.problem)}}},
+      {"dataComplete", p.dataComplete()},
+      {"target", matchingTarget(h)},
+      {"adapters", adapters(h)},
+      {"viewer", viewer},
+      {"executable", {{"pages", p.exe.pages}, {"lastPageBytes", p.exe.lastPageBytes},
+                      {"initialSs", p.exe.initialSs}, {"initialSp", p.exe.initialSp},
+                      {"minExtra", p.exe.minExtra}, {"maxExtra", p.exe.maxExtra}}},
+      {"warnings", p.warnings},
+  };
+}
+
+std::string hex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+void printText(const Json& d, std::ostream& out) {
+  auto u = [](const Json& v) { return v.get<unsigned>(); };
+  out << d["file"].get<std::string>() << ": self-displaying picture, " << d["width"] << " x " << d["height"] << ", "
+      << d["bitsPerPixel"] << " bit(s) a pixel (" << d["colours"] << " colours, " << d["kind"].get<std::string>()
+      << "), " << d["encoding"]["name"].get<std::string>() << "\n";
+  out << "  target        " << d["target"].get<std::string>() << "\n";
+  out << "  bytes a line  " << d["bytesPerLine"] << " stored, lines of " << d["lineBytes"] << " bytes\n";
+  out << "  data          at image offset " << hex(u(d["dataStart"])) << " (file offset "
+      << hex(u(d["dataFileOffset"])) << "), " << d["dataBytes"] << " bytes, " << d["dataBytesUsed"]
+      << " used by the rows\n";
+  out << "  rows          " << d["rows"]["complete"] << " of " << d["rows"]["height"] << " complete";
+  if (!d["rows"]["problem"].is_null()) out << ": " << d["rows"]["problem"].get<std::string>();
+  out << "\n";
+  const Json& v = d["viewer"];
+  out << "  viewer        "
+      << (v["end"].is_null() ? std::string("length unknown") : "ends at " + hex(u(v["end"])))
+      << ", entry at " << hex(u(v["entry"])) << ", version " << v["version"].get<std::string>()
+      << ", creator \"" << v["creator"].get<std::string>() << "\"\n";
+  std::string shown, refused;
+  for (const Json& a : d["adapters"]) {
+    std::string name = a["adapter"].get<std::string>();
+    if (a["mode"].is_null()) {
+      refused += (refused.empty() ? "" : ", ") + name;
+    } else {
+      shown += (shown.empty() ? "" : ", ") + name + " " + a["mode"].get<std::string>();
+      if (a["shows"] == "clipped") shown += " (clipped)";
+    }
+  }
+  out << "  shown by      " << (shown.empty() ? "no adapter" : shown) << "\n";
+  if (!refused.empty()) out << "  refused by    " << refused << "\n";
+  for (const Json& w : d["warnings"]) out << "  warning: " << w.get<std::string>() << "\n";
+}
+
+void runInfo(const InfoOptions& options) {
+  std::vector<uint8_t> bytes = readInputFile(options.file);
+  F::ParsedPicture picture;
+  try {
+    picture = F::parse(bytes, {.requireCompleteData = false});
+  } catch (const F::FormatError& e) {
+    throw CommandError(options.file + ": " + e.what());
+  }
+  Json description = describe(options.file, picture);
+  if (options.json)
+    std::cout << description.dump(2) << "\n";
+  else
+    printText(description, std::cout);
+}
+
+}  // namespace
+
+void addInfoCommand(CLI::App& app) {
+  auto options = std::make_shared<InfoOptions>();
+  CLI::App* info = app.add_subcommand("info", "Describe a self-displaying picture: size, depth, encoding, "
+                                              "where its data lies and which adapters can show it");
+  info->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
+  info->add_flag("--json", options->json, "print the description as one JSON object");
+  info->callback([options] { runInfo(*options); });
+}
+
+}  // namespace showpic::cli

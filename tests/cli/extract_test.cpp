@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "format/display.h"
+#include "format/parse.h"
+#include "png_reader.h"
+#include "showpic_runner.h"
+
+namespace showpic::cli::testing {
+namespace {
+
+using format::EncodingChoice;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct StoredCase {
+  std::string name;
+  int width, height, bits;
+  EncodingChoice encoding;
+  int pngDepth;
+  friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExtractStored : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(ExtractStored, WritesAnIndexedPngWithThePalette) {
+  const StoredCase& c = GetParam();
+  Scratch s;
+  format::IndexedImage image = pattern(c.width, c.height, c.bits);
+  format::Palette palette = testPalette();
+  s.write("P.EXE", pictureFile(image, c.bits, c.encoding, palette));
+  RunResult r = s.showpic({"extract", "P.EXE", "-o", "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.empty() && r.err.empty()) << r.out << r.err;
+  PngContent png = readPng(s.path("p.png").string());
+  ASSERT_TRUE(png.indexed);
+  EXPECT_EQ(png.bitDepth, c.pngDepth);
+  EXPECT_EQ(png.indices, image);
+  ASSERT_EQ(png.palette.size(), size_t{1} << c.bits);
+  for (size_t i = 0; i < png.palette.size(); ++i) {
+    // One-bit pictures show in black and white whatever the palette says.
+    format::Rgb expected = c.bits > 1 ? palette[i] : i == 0 ? format::Rgb{} : format::Rgb{0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(png.palette[i], expected) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ExtractStored,
+                         ::testing::Values(StoredCase{"OneBit", 35, 9, 1, EncodingChoice::Raw, 1},
+                                           StoredCase{"TwoBit", 20, 7, 2, EncodingChoice::RunLength, 2},
+                                           StoredCase{"ThreeBit", 19, 6, 3, EncodingChoice::Raw, 4},
+                                           StoredCase{"FourBit", 636, 5, 4, EncodingChoice::RunLength, 4},
+                                           StoredCase{"EightBit", 321, 4, 8, EncodingChoice::RunLength, 8}),
+                         [](const auto& info) { return info.param.name; });
+
+// The screen as an adapter shows it, compared with the independent
+// rendering of the format library.
+TEST(Extract, AsShownWritesTheAdaptersScreen) {
+  Scratch s;
+  format::IndexedImage image = pattern(640, 480, 8);
+  std::vector<uint8_t> file = pictureFile(image, 8, EncodingChoice::RunLength, testPalette());
+  s.write("P.EXE", file);
+  format::ParsedPicture parsed = format::parse(file);
+  for (auto [adapter, mode] : {std::pair{"vga", format::ScreenMode::Vga320x200x256},
+                               std::pair{"paradise", format::ScreenMode::Svga640x480x256}}) {
+    RunResult r = s.showpic({"extract", "P.EXE", "-o", std::string(adapter) + ".png", "--as-shown", adapter});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngContent png = readPng(s.path(std::string(adapter) + ".png").string());
+    ASSERT_FALSE(png.indexed);
+    EXPECT_EQ(png.rgb, format::asShown(parsed.header, parsed.palette, parsed.data, mode)) << adapter;
+    EXPECT_EQ(png.rgb.width, format::screenModeInfo(mode).width);
+    // 6-bit DAC colours: the two low bits repeat the top ones.
+    format::Rgb c = png.rgb.at(3, 2);
+    EXPECT_EQ(c.r & 3, c.r >> 6) << adapter;
+  }
+}
+
+TEST(Extract, RefusesWithoutWritingAnything) {
+  Scratch s;
+  s.write("DEEP.EXE", pictureFile(pattern(320, 200, 8), 8, EncodingChoice::Raw, testPalette()));
+  std::vector<uint8_t> broken = pictureFile(pattern(16, 16, 8), 8, EncodingChoice::Raw, testPalette());
+  broken[64 + 0x11] = 5;  // bitsPerPixel
+  s.write("BROKEN.EXE", broken);
+  std::vector<std::string> before = s.files();
+
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "ega"}, 1,
+       "the ega adapter cannot show a 8-bit picture"},
+      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "s3"}, 2, "s3"},
+      {{"extract", "BROKEN.EXE", "-o", "x.png"}, 1, "BROKEN.EXE: bitsPerPixel is 5"},
+      {{"extract", "NONE.EXE", "-o", "x.png"}, 1, "cannot open NONE.EXE"},
+      {{"extract", "DEEP.EXE", "-o", "missing/x.png"}, 1, "cannot create missing/x.png"},
+      {{"extract", "DEEP.EXE"}, 2, "--output is required"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = s.showpic(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1] << " " << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_EQ(s.files(), before) << r.err;
+  }
+}
+
+TEST(Extract, KeepsAnExistingFileUnlessForced) {
+  Scratch s;
+  s.write("P.EXE", pictureFile(pattern(32, 8, 4), 4, EncodingChoice::Raw, testPalette()));
+  s.write("out.png", {'o', 'l', 'd'});
+  RunResult r = s.showpic({"extract", "P.EXE", "-o", "out.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "out.png already exists (use --force to replace it)")) << r.err;
+  EXPECT_EQ(s.read("out.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+
+  r = s.showpic({"extract", "P.EXE", "-o", "out.png", "--force"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readPng(s.path("out.png").string()).indices, pattern(32, 8, 4));
+  // Nothing but the input and the output: no temporary file is left.
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"P.EXE", "out.png"}));
+}
+
+}  // namespace
+}  // namespace showpic::cli::testing

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "dos/viewer_image.h"
+#include "showpic_runner.h"
+
+namespace showpic::cli::testing {
+namespace {
+
+using format::EncodingChoice;
+using Json = nlohmann::json;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t expectedDataStart() { return (showpic::viewerImage().size() + 512 + 15) / 16 * 16; }
+
+TEST(Info, DescribesAPictureInText) {
+  Scratch s;
+  s.write("VGA16.EXE", pictureFile(pattern(640, 480, 4), 4, EncodingChoice::RunLength, testPalette()));
+  RunResult r = s.showpic({"info", "VGA16.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_TRUE(contains(r.out, "VGA16.EXE: self-displaying picture, 640 x 480, 4 bit(s) a pixel (16 colours, planar), run-length"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "target        vga16")) << r.out;
+  EXPECT_TRUE(contains(r.out, "rows          480 of 480 complete\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "creator \"showpic\"")) << r.out;
+  EXPECT_TRUE(contains(r.out, "ega 640x350x16 (clipped)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "refused by    cga, hercules")) << r.out;
+}
+
+struct TargetCase {
+  std::string name;
+  int width, height, bits;
+  std::string target;
+  friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InfoJson : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(InfoJson, ReportsTheFieldsTheTargetAndTheAdapters) {
+  const TargetCase& c = GetParam();
+  Scratch s;
+  format::IndexedImage image = pattern(c.width, c.height, c.bits);
+  s.write("P.EXE", pictureFile(image, c.bits, EncodingChoice::Raw, testPalette()));
+  RunResult r = s.showpic({"info", "P.EXE", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Json d = Json::parse(r.out);  // throws on anything but one JSON document
+  EXPECT_EQ(d["width"], c.width);
+  EXPECT_EQ(d["height"], c.height);
+  EXPECT_EQ(d["bitsPerPixel"], c.bits);
+  EXPECT_EQ(d["target"], c.target);
+  EXPECT_EQ(d["encoding"]["name"], "raw");
+  EXPECT_EQ(d["encoding"]["value"], 1);
+  EXPECT_EQ(d["dataStart"], expectedDataStart());
+  EXPECT_EQ(d["dataFileOffset"], expectedDataStart() + 64);
+  EXPECT_EQ(d["viewer"]["end"], showpic::viewerImage().size());
+  EXPECT_EQ(d["dataComplete"], true);
+  EXPECT_EQ(d["rows"]["complete"], c.height);
+  EXPECT_TRUE(d["rows"]["problem"].is_null());
+  EXPECT_TRUE(d["warnings"].empty());
+  size_t rowBytes = c.bits == 8 ? static_cast<size_t>(c.width)
+                                : static_cast<size_t>((c.width + 7) / 8) * static_cast<size_t>(c.bits == 1 ? 1 : c.bits);
+  EXPECT_EQ(d["dataBytes"], rowBytes * static_cast<size_t>(c.height));
+  // Every adapter is listed once; the one-bit ones refuse deeper pictures.
+  ASSERT_EQ(d["adapters"].size(), 10u);
+  for (const Json& a : d["adapters"]) {
+    bool monochrome = a["adapter"] == "cga" || a["adapter"] == "hercules";
+    EXPECT_EQ(a["shows"] == "refused", (monochrome && c.bits > 1) || (a["adapter"] == "ega" && c.bits > 4))
+        << a.dump();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, InfoJson,
+                         ::testing::Values(TargetCase{"Vga256", 320, 200, 8, "vga256"},
+                                           TargetCase{"Svga256", 640, 480, 8, "svga256"},
+                                           TargetCase{"Vga16", 640, 480, 4, "vga16"},
+                                           TargetCase{"Ega16", 640, 350, 4, "ega16"},
+                                           TargetCase{"Cga", 640, 200, 1, "cga"},
+                                           TargetCase{"Hercules", 720, 348, 1, "hercules"},
+                                           TargetCase{"CustomSize", 100, 50, 8, "custom"},
+                                           TargetCase{"CustomDepth", 640, 480, 2, "custom"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Info, ReportsDataThatEndsBeforeTheLastRow) {
+  Scratch s;
+  std::vector<uint8_t> file = pictureFile(pattern(64, 40, 8), 8, EncodingChoice::Raw, testPalette());
+  file.resize(file.size() - 64 * 5 - 10);  // five and a bit rows missing
+  file[2] = static_cast<uint8_t>(file.size() % 512);
+  file[3] = static_cast<uint8_t>(file.size() % 512 >> 8);
+  file[4] = static_cast<uint8_t>((file.size() + 511) / 512);
+  file[5] = static_cast<uint8_t>((file.size() + 511) / 512 >> 8);
+  s.write("SHORT.EXE", file);
+  RunResult r = s.showpic({"info", "SHORT.EXE", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Json d = Json::parse(r.out);
+  EXPECT_EQ(d["dataComplete"], false);
+  EXPECT_EQ(d["rows"]["complete"], 34);
+  EXPECT_TRUE(contains(d["rows"]["problem"].get<std::string>(), "inside row 34")) << d.dump();
+
+  r = s.showpic({"info", "SHORT.EXE"});
+  EXPECT_TRUE(contains(r.out, "rows          34 of 40 complete: picture data ends inside row 34")) << r.out;
+}
+
+struct ErrorCase {
+  std::string name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string message;  // a part of standard error
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InfoErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(InfoErrors, FailWithAMessageAndAnExitStatus) {
+  const ErrorCase& c = GetParam();
+  Scratch s;
+  s.write("EMPTY.EXE", {});
+  s.write("TEXT.EXE", std::vector<uint8_t>(100, 'x'));
+  std::vector<uint8_t> truncated = pictureFile(pattern(16, 16, 8), 8, EncodingChoice::Raw, testPalette());
+  truncated.resize(truncated.size() - 1);
+  s.write("TRUNC.EXE", truncated);
+  std::filesystem::create_directory(s.path("DIR.EXE"));
+  RunResult r = s.showpic(c.args);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InfoErrors,
+    ::testing::Values(
+        ErrorCase{"MissingFile", {"info", "NONE.EXE"}, 1, "showpic: cannot open NONE.EXE: No such file or directory"},
+        ErrorCase{"Directory", {"info", "DIR.EXE"}, 1, "DIR.EXE is a directory"},
+        ErrorCase{"EmptyFile", {"info", "EMPTY.EXE"}, 1, "EMPTY.EXE: the file is 0 bytes"},
+        ErrorCase{"NotAnExecutable", {"info", "TEXT.EXE"}, 1, "TEXT.EXE: not an MS-DOS executable"},
+        ErrorCase{"Truncated", {"info", "TRUNC.EXE"}, 1, "TRUNC.EXE: the file is truncated"},
+        ErrorCase{"NoFileGiven", {"info"}, 2, "FILE is required"},
+        ErrorCase{"UnknownOption", {"info", "X.EXE", "--colour"}, 2, "--colour"},
+        ErrorCase{"NoSubcommand", {}, 2, "A subcommand is required"},
+        ErrorCase{"UnknownSubcommand", {"paint"}, 2, "unknown command 'paint' (the commands are info, extract"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Info, HelpAndVersionSucceed) {
+  Scratch s;
+  RunResult r = s.showpic({"info", "--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(contains(r.out, "--json")) << r.out;
+  r = s.showpic({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(contains(r.out, "info")) << r.out;
+  EXPECT_TRUE(contains(r.out, "extract")) << r.out;
+  r = s.showpic({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(contains(r.out, "showpic ")) << r.out;
+}
+
+}  // namespace
+}  // namespace showpic::cli::testing
