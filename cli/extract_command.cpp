@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "cli/command_error.h"
-#include "cli/files.h"
+#include "cli/input_file.h"
 #include "cli/png_file.h"
 #include "format/display.h"
 #include "format/parse.h"
+#include "make/output.h"
 
 namespace showpic::cli {
 
@@ -46,6 +47,7 @@ std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string
 }
 
 void runExtract(const ExtractOptions& options) {
+  make::checkMayWrite(options.output, options.force);
   std::vector<uint8_t> bytes = readInputFile(options.file);
   std::vector<uint8_t> png;
   try {
@@ -54,7 +56,7 @@ void runExtract(const ExtractOptions& options) {
   } catch (const F::FormatError& e) {
     throw CommandError(options.file + ": " + e.what());
   }
-  writeOutputFile(options.output, png, options.force);
+  make::writeFileAtomically(options.output, png, options.force);
 }
 
 std::string adapterList() {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/command_error.h"
-#include "cli/files.h"
+#include "cli/input_file.h"
 #include "format/display.h"
 #include "format/parse.h"
 #include "make/target.h"

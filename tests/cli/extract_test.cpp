@@ -93,7 +93,7 @@ TEST(Extract, RefusesWithoutWritingAnything) {
       {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "s3"}, 2, "s3"},
       {{"extract", "BROKEN.EXE", "-o", "x.png"}, 1, "BROKEN.EXE: bitsPerPixel is 5"},
       {{"extract", "NONE.EXE", "-o", "x.png"}, 1, "cannot open NONE.EXE"},
-      {{"extract", "DEEP.EXE", "-o", "missing/x.png"}, 1, "cannot create missing/x.png"},
+      {{"extract", "DEEP.EXE", "-o", "missing/x.png"}, 1, "cannot write missing/x.png: No such file or directory"},
       {{"extract", "DEEP.EXE"}, 2, "--output is required"},
   };
   for (const Case& c : cases) {
