@@ -1,0 +1,124 @@
+// The processor: the three FLAGS models, counting rep iterations, faults
+// and the instruction budget.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "guest.h"
+
+namespace pcsim::testing {
+namespace {
+
+struct ModelCase {
+  CpuModel model;
+  int detected;
+  const char* flags;
+};
+
+class CpuModels : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(CpuModels, ClassicCheckSeesTheProcessor) {
+  MachineConfig c = smallBudget();
+  c.cpu = GetParam().model;
+  const RunResult r = runGuest("cpuflags", {}, c);
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  EXPECT_EQ(r.exitCode, GetParam().detected);
+  EXPECT_EQ(r.console.substr(0, 2), GetParam().flags);
+}
+
+// After clearing bits 12-15: F0xx on an 8086, 00xx on a 286 and 386.
+INSTANTIATE_TEST_SUITE_P(Models, CpuModels,
+                         ::testing::Values(ModelCase{CpuModel::I8086, 0, "F2"},
+                                           ModelCase{CpuModel::I286, 2, "02"},
+                                           ModelCase{CpuModel::I386, 3, "02"}),
+                         [](const auto& model) { return std::to_string(model.param.detected); });
+
+// The guest parses its tail digit by digit: keep the digits the same.
+uint64_t instructionsFor(int count, int mode) {
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "%05d %d", count, mode);
+  const RunResult r = runGuest("repcount", tail, smallBudget());
+  EXPECT_EQ(r.outcome, Outcome::Exited) << r.message;
+  return r.instructions;
+}
+
+struct RepCase {
+  int count;
+  int mode;
+  uint64_t iterations;  // what the string instruction counts for
+};
+
+class RepCounting : public ::testing::TestWithParam<RepCase> {};
+
+TEST_P(RepCounting, EachIterationCountsAsAnInstruction) {
+  const RepCase c = GetParam();
+  EXPECT_EQ(instructionsFor(c.count, c.mode) - instructionsFor(1, c.mode), c.iterations - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, RepCounting,
+    ::testing::Values(RepCase{0, 0, 1}, RepCase{2, 0, 2}, RepCase{1000, 0, 1000}, RepCase{65535, 0, 65535},
+                      // REPE CMPSB stops at the sixth byte, the first that differs.
+                      RepCase{100, 1, 6}, RepCase{3, 1, 3},
+                      // 32-bit addressing counts with ECX.
+                      RepCase{4000, 2, 4000}));
+
+TEST(RepCounting, RepLoopCostsWhatTheSameLoopOfSingleMovesCountsPerMove) {
+  // A LOOP of MOVSB executes two instructions per byte moved.
+  EXPECT_EQ(instructionsFor(500, 3) - instructionsFor(1, 3), 2u * 499);
+}
+
+TEST(RepCounting, VirtualTimeRunsDuringABigCopy) {
+  auto m = guestMachine("repcount", "65535 0");
+  const RunResult r = m->run();
+  ASSERT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_NEAR(r.seconds, 65535.0 / kDefaultInstructionsPerSecond, 0.0005);
+}
+
+struct FaultCase {
+  const char* tail;
+  Outcome outcome;
+  const char* message;
+};
+
+class Faults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Faults, EndTheRunWithAClearResult) {
+  const RunResult r = runGuest("faults", GetParam().tail, smallBudget());
+  EXPECT_EQ(r.outcome, GetParam().outcome) << r.message;
+  EXPECT_NE(r.message.find(GetParam().message), std::string::npos) << r.message;
+  EXPECT_LT(r.instructions, 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misdeeds, Faults,
+    ::testing::Values(FaultCase{"1", Outcome::Fault, "divide error at 1000:"},
+                      FaultCase{"2", Outcome::Fault, "invalid opcode at 1000:"},
+                      FaultCase{"2", Outcome::Fault, "(bytes 0F FF FF FF"},
+                      FaultCase{"3", Outcome::Fault, "general protection"},
+                      FaultCase{"4", Outcome::Fault, "halted with the timer interrupt disabled"},
+                      FaultCase{"5", Outcome::Fault, "halted with the timer interrupt disabled"},
+                      // With its own handler the program deals with the fault itself.
+                      FaultCase{"6", Outcome::Exited, "exited with code 3"}));
+
+TEST(Budget, EndlessLoopEndsWithinTheBudget) {
+  const RunResult r = runGuest("spin", {}, smallBudget(100000));
+  EXPECT_EQ(r.outcome, Outcome::BudgetExhausted);
+  EXPECT_GE(r.instructions, 100000u);
+  EXPECT_LT(r.instructions, 100010u);
+  EXPECT_NE(r.message.find("instruction budget of 100000 exhausted"), std::string::npos) << r.message;
+}
+
+TEST(Budget, VirtualTimeLimitEndsAnEndlessSleep) {
+  MachineConfig c;
+  c.secondsLimit = 30;
+  // Waits for 60000 ticks with HLT: about 55 minutes.
+  const RunResult r = runGuest("ticks", "60000 1", c);
+  EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
+  EXPECT_NE(r.message.find("virtual time limit"), std::string::npos) << r.message;
+  EXPECT_NEAR(r.seconds, 30, 0.1);
+}
+
+}  // namespace
+}  // namespace pcsim::testing
