@@ -12,46 +12,29 @@ constexpr uint8_t GetVector = 0x35;
 constexpr uint8_t EndProgram = 0x4C;
 constexpr uint8_t GetPrefixSegment = 0x62;
 
-Registers dosCall(Registers registers) {
-  interruptCall(DosVector, registers);
-  return registers;
-}
-
 }  // namespace
 
-void printText(const char* text) {
-  Registers registers = registersForCall();
-  registers.ax = byteRegisterPair(PrintString, 0);
-  registers.dx = nearOffset(text);
-  dosCall(registers);
-}
+void printText(const char* text) { serviceCallWithoutResult(DosVector, byteRegisterPair(PrintString, 0), 0, 0, nearOffset(text)); }
 
 void exitProgram(uint8_t exitCode) {
-  Registers registers = registersForCall();
-  registers.ax = byteRegisterPair(EndProgram, exitCode);
-  dosCall(registers);
+  serviceCallWithoutResult(DosVector, byteRegisterPair(EndProgram, exitCode));
   __builtin_unreachable();
 }
 
-uint16_t programSegmentPrefix() {
-  Registers registers = registersForCall();
-  registers.ax = byteRegisterPair(GetPrefixSegment, 0);
-  return dosCall(registers).bx;
-}
+uint16_t programSegmentPrefix() { return serviceCall(DosVector, byteRegisterPair(GetPrefixSegment, 0)).bx; }
 
 FarAddress interruptVector(uint8_t vector) {
-  Registers registers = registersForCall();
-  registers.ax = byteRegisterPair(GetVector, vector);
-  registers = dosCall(registers);
+  const Registers registers = serviceCall(DosVector, byteRegisterPair(GetVector, vector));
   return {registers.bx, registers.es};
 }
 
+// DOS takes the handler in DS:DX.
 void setInterruptVector(uint8_t vector, FarAddress handler) {
   Registers registers = registersForCall();
   registers.ax = byteRegisterPair(SetVector, vector);
   registers.ds = handler.segment;
   registers.dx = handler.offset;
-  dosCall(registers);
+  interruptCall(DosVector, registers);
 }
 
 }  // namespace viewer

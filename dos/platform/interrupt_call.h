@@ -32,6 +32,15 @@ inline Registers registersForCall() {
   return registers;
 }
 
+// INT `vector` with the given registers, the others zero and DS = ES = the
+// viewer's segment; gives back what the service returns. The common case,
+// kept out of line so that each call site stays small.
+Registers serviceCall(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
+                      uint16_t di = 0);
+// The same for services whose results are not needed. (A discarded record
+// would make g++ realign the caller's stack at every call site.)
+void serviceCallWithoutResult(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+
 // INT `vector` with the record's registers; the record receives the
 // registers and flags the handler returns; DS is the viewer's again.
 extern "C" void interruptCall(uint8_t vector, Registers& registers);

@@ -1,0 +1,35 @@
+#include "display/display_mode.h"
+
+#include "display/families.h"
+#include "display/video_modes.h"
+#include "platform/bios_services.h"
+#include "viewer/state.h"
+
+namespace viewer {
+
+bool setDisplayMode() {
+  switch (viewerState.adapter) {
+    case AdapterCga:
+      return setCgaMode();
+    case AdapterEga:
+      return setEgaMode();
+    case AdapterVga:
+      return setVgaMode();
+    case AdapterHercules:
+      return setHerculesMode();
+    default:
+      // No adapter, an unknown code, or a Super VGA adapter this viewer
+      // has no mode set-up for.
+      return false;
+  }
+}
+
+void returnToTextMode() {
+  if (viewerState.stayInGraphics) return;
+  if (viewerState.adapter == AdapterHercules)
+    returnHerculesToText();
+  else
+    setVideoMode(ModeColourText);
+}
+
+}  // namespace viewer
