@@ -1,0 +1,203 @@
+#include "pcsim/video/cga.h"
+
+#include "pcsim/video/bios_data.h"
+#include "pcsim/video/colour.h"
+#include "pcsim/video/font.h"
+#include "pcsim/video/events.h"
+#include "pcsim/video/text_cells.h"
+
+namespace pcsim::video {
+
+namespace {
+
+constexpr uint32_t MemoryBase = 0xB8000, MemoryEnd = 0xC0000;
+constexpr size_t MemoryBytes = 16 * 1024;
+constexpr uint32_t OddBank = 0x2000;  // graphics rows with odd row scan
+// The CGA's 14.318 MHz dot clock; a character is 8 dots in the 80-column
+// text mode and 16 (twice 8 at half the clock) in the other modes.
+constexpr double DotClockHz = 14.318e6;
+
+struct CgaMode {
+  uint8_t number;
+  std::array<uint8_t, 12> crtc;
+  uint8_t modeControl, colourSelect;
+  uint16_t columns, pageBytes;
+  bool text;
+};
+constexpr CgaMode Modes[] = {
+    {0x03, {0x71, 0x50, 0x5A, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07}, 0x29, 0x30, 80, 0x1000, true},
+    {0x06, {0x38, 0x28, 0x2D, 0x0A, 0x7F, 0x06, 0x64, 0x70, 0x02, 0x01, 0x06, 0x07}, 0x1E, 0x3F, 80, 0x4000, false},
+};
+// Highest function of the PC BIOS video service; later ones return unchanged.
+constexpr uint8_t LastPcBiosFunction = 0x0F;
+
+}  // namespace
+
+CgaCard::CgaCard() : memory_(MemoryBytes, 0) {}
+
+void CgaCard::attach(MachineServices& machine) {
+  machine_ = &machine;
+  setMode(3, false);
+}
+
+bool CgaCard::ownsPort(uint16_t p) const { return p >= 0x3D0 && p <= 0x3DF; }
+
+uint8_t CgaCard::in8(uint16_t p) {
+  if (p >= 0x3D0 && p <= 0x3D7) return (p & 1) ? crtc_.readData() : 0xFF;
+  if (p == StatusPort) {
+    const RasterTiming t = timing();
+    const double now = machine_->seconds();
+    constexpr uint8_t UnusedBits = 0xF0, DisplayInactive = 0x01, VerticalSync = 0x08;
+    return static_cast<uint8_t>(UnusedBits | (t.blanking(now) ? DisplayInactive : 0) |
+                                (t.inVerticalSync(now) ? VerticalSync : 0));
+  }
+  return 0xFF;  // mode control and colour select are write-only
+}
+
+void CgaCard::out8(uint16_t p, uint8_t value) {
+  std::string what;
+  if (p >= 0x3D0 && p <= 0x3D7) {
+    // The 6845 is decoded at every even (index) and odd (data) port of 3D0h..3D7h.
+    if (p & 1) {
+      what = "CRTC " + Mc6845::registerName(crtc_.index());
+      crtc_.writeData(value);
+    } else {
+      crtc_.selectIndex(value);
+      what = "CRTC index";
+    }
+  } else if (p == ModeControlPort) {
+    modeControl_ = value;
+    what = "CGA mode control";
+  } else if (p == ColourSelectPort) {
+    colourSelect_ = value;
+    what = "CGA colour select";
+  } else {
+    return;
+  }
+  logPortWrite(*machine_, p, value, what);
+}
+
+bool CgaCard::readVideo(uint32_t linear, uint8_t& value) {
+  if (linear < MemoryBase || linear >= MemoryEnd) return false;
+  value = memory_[(linear - MemoryBase) % MemoryBytes];
+  return true;
+}
+
+bool CgaCard::writeVideo(uint32_t linear, uint8_t value) {
+  if (linear < MemoryBase || linear >= MemoryEnd) return false;
+  memory_[(linear - MemoryBase) % MemoryBytes] = value;
+  return true;
+}
+
+RasterTiming CgaCard::timing() const {
+  return crtc_.timing(DotClockHz, (modeControl_ & HighResText) ? 8 : 16);
+}
+
+void CgaCard::setMode(uint8_t number, bool keepMemory) {
+  const CgaMode* mode = nullptr;
+  for (const auto& m : Modes)
+    if (m.number == number) mode = &m;
+  constexpr uint8_t LastCgaMode = 0x06;
+  if (!mode && number <= LastCgaMode) {
+    machine_->unsupported("video mode " + hex2(number) + " is not modelled on the CGA");
+    return;
+  }
+  if (!mode) {
+    machine_->logEvent("mode", "mode " + hex2(number) + " is not a mode of the CGA; ignored");
+    return;
+  }
+  crtc_.load(mode->crtc);
+  modeControl_ = mode->modeControl;
+  colourSelect_ = mode->colourSelect;
+  if (!keepMemory) {
+    for (size_t i = 0; i < memory_.size(); i += 2) {
+      memory_[i] = mode->text ? 0x20 : 0x00;
+      memory_[i + 1] = mode->text ? 0x07 : 0x00;
+    }
+  }
+  mode_ = number;
+  ModeRecord r;
+  r.mode = number;
+  r.columns = mode->columns;
+  r.pageBytes = mode->pageBytes;
+  r.crtcPort = ColourCrtcIndexPort;
+  r.modeControl = mode->modeControl;
+  r.colourSelect = mode->colourSelect;
+  r.cursorStart = mode->crtc[Mc6845::CursorStart];
+  r.cursorEnd = mode->crtc[Mc6845::CursorEnd];
+  recordMode(*machine_, r);
+  machine_->logEvent("mode", "set mode " + hex2(number));
+}
+
+void CgaCard::videoBios(BiosRegs& r) {
+  constexpr uint8_t KeepMemory = 0x80;  // the PC BIOS ignores it, but keeps the mode number clean
+  if (r.ah() == 0x00) {
+    setMode(r.al() & ~KeepMemory, false);
+  } else if (r.ah() == 0x0F) {
+    reportMode(*machine_, r, false);
+  } else if (r.ah() > LastPcBiosFunction) {
+    machine_->logEvent("bios", biosFunctionName(r) + " is not a function of this BIOS; ignored");
+  } else {
+    machine_->unsupported(biosFunctionName(r) + " is not modelled on the CGA");
+  }
+}
+
+Image CgaCard::render() const {
+  const bool text = inTextMode();
+  const int charWidth = text ? 8 : ((modeControl_ & HighResGraphics) ? 16 : 8);
+  const int width = crtc_.reg(Mc6845::HorizontalDisplayed) * charWidth;
+  const int height = crtc_.reg(Mc6845::VerticalDisplayed) * crtc_.scanLinesPerRow();
+  Image image = blankImage(width, height);
+  if (!(modeControl_ & VideoEnable)) return image;
+  if (text) renderText(image);
+  else renderGraphics(image);
+  return image;
+}
+
+void CgaCard::renderText(Image& image) const {
+  const Font& font = builtinFont(8);
+  const int columns = crtc_.reg(Mc6845::HorizontalDisplayed), rows = crtc_.reg(Mc6845::VerticalDisplayed);
+  const int cellHeight = crtc_.scanLinesPerRow();
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const size_t at = (static_cast<size_t>(crtc_.startAddress() + row * columns + column) * 2) % MemoryBytes;
+      const uint8_t character = memory_[at], attribute = memory_[at + 1];
+      const uint8_t background = (modeControl_ & BlinkEnable) ? ((attribute >> 4) & 0x07) : (attribute >> 4);
+      paintCell(image, Cell{column * 8, row * cellHeight, 8, cellHeight},
+                [&](int y) { return y < font.height ? font.row(character, y) : uint8_t{0}; },
+                cgaColour(attribute & 0x0F), cgaColour(background));
+    }
+}
+
+void CgaCard::renderGraphics(Image& image) const {
+  const int charsPerRow = crtc_.reg(Mc6845::HorizontalDisplayed);
+  const int scans = crtc_.scanLinesPerRow();
+  const bool highRes = modeControl_ & HighResGraphics;
+  // 640 dots: one bit a pixel, the foreground is the colour select's low
+  // nibble on black. 320 dots: two bits a pixel, colour 0 is that nibble
+  // and 1..3 come from palette 0 (green, red, brown) or 1 (cyan, magenta,
+  // white), bright when bit 4 is set.
+  constexpr uint8_t PaletteOne = 0x20, BrightPalette = 0x10;
+  const uint8_t nibble = colourSelect_ & 0x0F;
+  const uint8_t bright = (colourSelect_ & BrightPalette) ? 0x08 : 0x00;
+  const int odd = (colourSelect_ & PaletteOne) ? 1 : 0;  // palette 1 adds blue to each colour
+  for (int y = 0; y < image.height; ++y) {
+    const int row = y / scans, scan = y % scans;
+    const uint32_t rowAddress = static_cast<uint32_t>((crtc_.startAddress() + row * charsPerRow) * 2) +
+                                static_cast<uint32_t>(scan & 1) * OddBank;
+    for (int x = 0; x < image.width; ++x) {
+      Rgb colour;
+      if (highRes) {
+        const uint8_t b = memory_[(rowAddress + static_cast<uint32_t>(x / 8)) % MemoryBytes];
+        colour = (b & (0x80 >> (x % 8))) ? cgaColour(nibble) : Rgb{};
+      } else {
+        const uint8_t b = memory_[(rowAddress + static_cast<uint32_t>(x / 4)) % MemoryBytes];
+        const int v = (b >> (6 - 2 * (x % 4))) & 3;
+        colour = v == 0 ? cgaColour(nibble) : cgaColour(static_cast<uint8_t>(2 * v + odd + bright));
+      }
+      image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
+    }
+  }
+}
+
+}  // namespace pcsim::video

@@ -1,0 +1,214 @@
+// The planar display core that the EGA and the VGA share: sequencer,
+// graphics controller, attribute controller, CRT controller, miscellaneous
+// output and status registers in front of four memory planes, and the
+// parts of their video BIOS that work the same on both.
+//
+// Memory is stored plane-interleaved: byte p of plane address a lives at
+// a * 4 + p. A Super VGA chip subclasses VgaCard and adds its ports, its
+// extended registers (the hooks below) and a bank offset into more memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pcsim/video/bios_data.h"
+#include "pcsim/video/card.h"
+#include "pcsim/video/raster.h"
+
+namespace pcsim::video {
+
+namespace port {
+constexpr uint16_t AttributeIndexData = 0x3C0;
+constexpr uint16_t AttributeRead = 0x3C1;
+constexpr uint16_t MiscWrite = 0x3C2;   // read: input status 0
+constexpr uint16_t VideoEnable = 0x3C3;
+constexpr uint16_t SequencerIndex = 0x3C4;
+constexpr uint16_t SequencerData = 0x3C5;
+constexpr uint16_t PelMask = 0x3C6;
+constexpr uint16_t DacReadIndex = 0x3C7;  // read: DAC state
+constexpr uint16_t DacWriteIndex = 0x3C8;
+constexpr uint16_t DacData = 0x3C9;
+constexpr uint16_t FeatureRead = 0x3CA;
+constexpr uint16_t MiscRead = 0x3CC;
+constexpr uint16_t GraphicsIndex = 0x3CE;
+constexpr uint16_t GraphicsData = 0x3CF;
+constexpr uint16_t MonoCrtcIndex = 0x3B4;
+constexpr uint16_t MonoCrtcData = 0x3B5;
+constexpr uint16_t MonoStatus = 0x3BA;    // write: feature control
+constexpr uint16_t ColourCrtcIndex = 0x3D4;
+constexpr uint16_t ColourCrtcData = 0x3D5;
+constexpr uint16_t ColourStatus = 0x3DA;  // write: feature control
+}  // namespace port
+
+namespace seq {
+constexpr uint8_t Reset = 0, ClockingMode = 1, MapMask = 2, CharacterMapSelect = 3, MemoryMode = 4;
+constexpr uint8_t Count = 5;
+constexpr uint8_t EightDotChars = 0x01, HalfDotClock = 0x08, ScreenOff = 0x20;
+constexpr uint8_t OddEvenDisable = 0x04, Chain4 = 0x08;
+}  // namespace seq
+
+namespace gc {
+constexpr uint8_t SetReset = 0, EnableSetReset = 1, ColourCompare = 2, DataRotate = 3, ReadMapSelect = 4,
+                  Mode = 5, Misc = 6, ColourDontCare = 7, BitMask = 8;
+constexpr uint8_t Count = 9;
+constexpr uint8_t ReadModeCompare = 0x08, HostOddEven = 0x10;
+constexpr uint8_t GraphicsMemory = 0x01;
+}  // namespace gc
+
+namespace attr {
+constexpr uint8_t PaletteCount = 16, ModeControl = 0x10, Overscan = 0x11, ColourPlaneEnable = 0x12,
+                  HorizontalPan = 0x13, ColourSelect = 0x14;
+constexpr uint8_t Count = 0x15;
+constexpr uint8_t IndexMask = 0x1F, PaletteAddressSource = 0x20;
+constexpr uint8_t Graphics = 0x01, LineGraphics = 0x04, Blink = 0x08, PelWidth8 = 0x40, P54Select = 0x80;
+}  // namespace attr
+
+namespace crtc {
+constexpr uint8_t HorizontalTotal = 0x00, HorizontalDisplayEnd = 0x01, HorizontalRetraceStart = 0x04,
+                  HorizontalRetraceEnd = 0x05, VerticalTotal = 0x06, Overflow = 0x07, MaxScanLine = 0x09,
+                  CursorStart = 0x0A, CursorEnd = 0x0B, StartHigh = 0x0C, StartLow = 0x0D,
+                  CursorHigh = 0x0E, CursorLow = 0x0F, VerticalRetraceStart = 0x10,
+                  VerticalRetraceEnd = 0x11, VerticalDisplayEnd = 0x12, Offset = 0x13, Underline = 0x14,
+                  ModeControl = 0x17, LineCompare = 0x18;
+constexpr uint8_t Count = 0x19;
+constexpr uint8_t Protect = 0x80, DoubleScan = 0x80, DoubleWord = 0x40;
+constexpr uint8_t NoCgaInterleave = 0x01, NoHerculesInterleave = 0x02, ByteMode = 0x40, WrapBit15 = 0x20;
+}  // namespace crtc
+
+namespace misc {
+constexpr uint8_t ColourIo = 0x01, RamEnable = 0x02;
+}
+
+class PlanarCard : public Card {
+ public:
+  void attach(MachineServices& machine) override;
+  bool ownsPort(uint16_t port) const override;
+  uint8_t in8(uint16_t port) override;
+  void out8(uint16_t port, uint8_t value) override;
+  bool readVideo(uint32_t linear, uint8_t& value) override;
+  bool writeVideo(uint32_t linear, uint8_t value) override;
+  int currentMode() const override { return mode_; }
+  bool inTextMode() const override { return !(attr_[attr::ModeControl] & attr::Graphics); }
+  Image render() const override;
+
+  // The timing the CRT controller is programmed with.
+  RasterTiming timing() const;
+
+  // What the BIOS programs for a mode.
+  struct RegisterSet {
+    uint8_t misc = 0;
+    std::array<uint8_t, seq::Count> seq{};
+    std::array<uint8_t, crtc::Count> crtc{};
+    std::array<uint8_t, attr::Count> attr{};
+    std::array<uint8_t, gc::Count> gc{};
+  };
+  enum class DefaultDac { Ega64, Cga64, Full256 };
+  struct BiosMode {
+    uint8_t number = 0;
+    RegisterSet regs;
+    bool text = false;
+    uint16_t columns = 80;
+    uint8_t rows = 25;
+    uint8_t charHeight = 16;
+    uint16_t pageBytes = 0;
+    uint8_t modeControl = 0x29;   // what a CGA-compatible BIOS stores at 0040:0065
+    uint8_t colourSelect = 0x00;  // and at 0040:0066
+    DefaultDac dac = DefaultDac::Ega64;
+  };
+
+ protected:
+  enum class Family { Ega, Vga };
+  enum class Block { Sequencer, Graphics, Attribute, Crtc };
+
+  PlanarCard(Family family, size_t videoMemoryBytes);
+
+  // The modes this card's BIOS sets that are modelled here; nullptr for
+  // any other.
+  virtual const BiosMode* findMode(uint8_t number) const = 0;
+  // Whether the real BIOS has the mode at all (a mode it lacks is ignored,
+  // one it has but that is not modelled stops the run).
+  virtual bool biosHasMode(uint8_t number) const = 0;
+  static const BiosMode* findIn(std::span<const BiosMode> modes, uint8_t number);
+  // The colour the display shows for one output of the attribute
+  // controller (6 bits on the EGA, a DAC index on the VGA).
+  virtual Rgb outputColour(uint8_t value) const = 0;
+  // The mode set's colour step beyond the attribute palette (the VGA DAC).
+  virtual void loadDefaultColours(DefaultDac) {}
+  virtual double dotClockHz(int select) const;
+
+  // Super VGA hooks: registers past the standard ones of a block, and the
+  // offset that a bank register adds to every address in the window.
+  virtual bool writeExtended(Block, uint8_t /*index*/, uint8_t /*value*/) { return false; }
+  virtual std::optional<uint8_t> readExtended(Block, uint8_t /*index*/) const { return std::nullopt; }
+  virtual uint32_t bankOffset(bool /*write*/) const { return 0; }
+
+  // Video BIOS services common to EGA and VGA: set mode, get mode,
+  // attribute palette (AX=1000h..1003h), EGA information (AH=12h BL=10h).
+  // Returns false for a function it does not know.
+  bool commonBios(BiosRegs& regs);
+  void setMode(const BiosMode& mode, bool keepMemory);
+  void loadRegisters(const RegisterSet& regs);
+
+  // Register access without the port machinery, for the BIOS and the
+  // variants; each write is logged by name.
+  uint8_t sequencer(uint8_t i) const { return seq_[i]; }
+  uint8_t graphics(uint8_t i) const { return gc_[i]; }
+  uint8_t attribute(uint8_t i) const { return attr_[i]; }
+  uint8_t crtcRegister(uint8_t i) const { return crtc_[i]; }
+  uint8_t miscOutput() const { return misc_; }
+  void writeAttribute(uint8_t index, uint8_t value);
+  uint8_t attributeIndexState() const { return attrIndex_ | (paletteSource_ ? attr::PaletteAddressSource : 0); }
+  uint8_t sequencerIndex() const { return seqIndex_; }
+  uint8_t graphicsIndex() const { return gcIndex_; }
+  uint8_t crtcIndex() const { return crtcIndex_; }
+  bool colourIo() const { return misc_ & misc::ColourIo; }
+  bool isVga() const { return family_ == Family::Vga; }
+
+  uint8_t readSequencerData() const;
+  uint8_t readGraphicsData() const;
+  uint8_t readAttributeData() const;
+  uint8_t readCrtcData() const;
+
+  void logPort(uint16_t port, uint8_t value, const std::string& what);
+  MachineServices& machine() const { return *machine_; }
+
+ private:
+  struct Screen;
+  Screen screen() const;
+  uint32_t displayAddress(const Screen& s, uint32_t counter, int rowScan) const;
+  uint8_t attributeOutput(uint8_t pixel) const;
+  void renderText(Image& image, const Screen& s) const;
+  void renderGraphics(Image& image, const Screen& s) const;
+  bool windowOffset(uint32_t linear, uint32_t& offset) const;
+  void writePlanes(uint32_t address, uint8_t planes, uint8_t value);
+  uint8_t plane(uint32_t address, int p) const { return vram_[(address & planeMask_) * 4 + p]; }
+  bool crtcPort(uint16_t port) const;
+  uint16_t statusPort() const { return colourIo() ? port::ColourStatus : port::MonoStatus; }
+  uint8_t readStatus();
+  void writeSequencer(uint8_t value);
+  void writeGraphics(uint8_t value);
+  void writeCrtc(uint8_t value);
+  void writeAttributePort(uint8_t value);
+  void clearMemory(const BiosMode& mode);
+  void loadFont(int height);
+
+  Family family_;
+  MachineServices* machine_ = nullptr;
+  std::vector<uint8_t> vram_;
+  uint32_t planeMask_;
+  std::array<uint8_t, 4> latch_{};
+  uint8_t misc_ = 0;
+  std::array<uint8_t, seq::Count> seq_{};
+  std::array<uint8_t, gc::Count> gc_{};
+  std::array<uint8_t, attr::Count> attr_{};
+  std::array<uint8_t, crtc::Count> crtc_{};
+  uint8_t seqIndex_ = 0, gcIndex_ = 0, crtcIndex_ = 0, attrIndex_ = 0;
+  bool attrExpectsData_ = false;  // the attribute controller's index/data flip-flop
+  bool paletteSource_ = true;     // bit 5 of the attribute index: the screen shows the palette
+  int mode_ = 3;
+};
+
+}  // namespace pcsim::video
