@@ -3,7 +3,7 @@
 ; mode (INT 10h AH=0Fh), the byte at C000:0003, the model byte at
 ; F000:FFFE, port 300h (no device there), then the time of day (INT 1Ah)
 ; after two halts and again, each as CX DX AL.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         int     11h
         call    print_hex16
@@ -52,4 +52,4 @@ time:   mov     ah, 00h
         call    print_hex8
         call    print_space
         ret
-%include "guests/routines.inc"
+%include "routines.inc"

@@ -1,6 +1,6 @@
 ; Executes INT n with AH = m, both given as decimal numbers in the command
 ; tail ("33 61" is INT 21h AH=3Dh), then exits with code 0.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     si, 81h
         call    next_number
@@ -11,4 +11,4 @@
         db      0CDh                    ; INT
 vector: db      0
         exit    0
-%include "guests/routines.inc"
+%include "routines.inc"

@@ -3,7 +3,7 @@
 ; with RETF 2). Prints through the hooked DOS, looks at the keyboard twice
 ; through the hooked BIOS (the character or "-"), puts the vectors back,
 ; prints the two call counts and exits with code 0.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     ax, 3521h
         int     21h
@@ -60,7 +60,7 @@ hook16: inc     word [cs:calls16]
         call    far [cs:old16]
         retf    2
 
-%include "guests/routines.inc"
+%include "routines.inc"
 text:   db      "chained $"
 old21:  dd      0
 old16:  dd      0

@@ -1,6 +1,6 @@
 ; The classic processor check on FLAGS bits 12-15: exits with 0 for an
 ; 8086, 2 for a 286 and 3 for a 386; prints the FLAGS words it saw.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         pushf
         pop     ax
@@ -27,4 +27,4 @@
         exit    3
 .i286:  exit    2
 .i8086: exit    0
-%include "guests/routines.inc"
+%include "routines.inc"

@@ -3,7 +3,7 @@
 ;   3 read at an offset beyond FFFFh, 4 halt with interrupts disabled,
 ;   5 halt with the timer masked at the interrupt controller,
 ;   6 divide by zero with its own INT 0 handler (which exits with code 3).
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     si, 81h
         call    next_number
@@ -52,4 +52,4 @@ caught: mov     dx, handler
         jmp     divide
 handler:
         exit    3
-%include "guests/routines.inc"
+%include "routines.inc"

@@ -1,5 +1,5 @@
 ; Prints with both DOS print calls and exits with code 42.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         print   text
         putc    '!'

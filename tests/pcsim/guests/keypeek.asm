@@ -1,6 +1,6 @@
 ; Looks at the keyboard buffer (AH=01h) twice, reads one key (AH=00h) and
 ; looks again; prints the character seen or "-" for an empty buffer.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         call    peek
         call    peek

@@ -1,6 +1,6 @@
 ; Reads keys with INT 16h AH=00h and prints each character; "q" ends the
 ; program with the key's scan code as exit code.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
 .next:  mov     ah, 00h
         int     16h

@@ -2,7 +2,7 @@
 ; and its stack in the extra memory the header asks for. Prints CS, DS
 ; (loaded through the relocated word), SS and SP, then a text from the data
 ; segment, and exits with code 7.
-%include "guests/dos.inc"
+%include "dos.inc"
         bits    16
         org     0
 header:
@@ -47,7 +47,7 @@ data_fixup equ $ - 2
         int     21h
         mov     ax, 4C07h
         int     21h
-%include "guests/routines.inc"
+%include "routines.inc"
         align   16, db 0
 data:
 text:   db      "relocated$"

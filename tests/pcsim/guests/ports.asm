@@ -1,7 +1,7 @@
 ; Writes the card's CRTC index and data registers one byte at a time and
 ; as one 16-bit write, writes a port no device owns, reads the CRTC data
 ; back, and exits with the value read.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     dx, 3D4h
         mov     al, 0Ah

@@ -2,7 +2,7 @@
 ; exits. The tail's second number picks it: 0 REP MOVSB, 1 REPE CMPSB over
 ; buffers that differ at their sixth byte, 2 REP MOVSB with 32-bit
 ; addressing (ECX as the count), 3 the same N as a LOOP of MOVSB.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     si, 81h
         call    next_number
@@ -40,6 +40,6 @@ looped: jcxz    .done
 .again: movsb
         loop    .again
 .done:  exit    0
-%include "guests/routines.inc"
+%include "routines.inc"
 first:  db      "abcdeXghij"
 second: db      "abcdeYghij"

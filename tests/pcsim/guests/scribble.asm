@@ -3,7 +3,7 @@
 ; DOS's memory below the program at 0600h, the ROM at F0000h, memory above
 ; what the program was given at 9F000h. Command tail 1: instead, fills
 ; every 64 KB segment from 2000h to F000h with a word pattern. Exits 0.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     si, 81h
         call    next_number
@@ -39,5 +39,5 @@ fill:   mov     bx, 2000h
         add     bx, 1000h
         jnz     .seg
         exit    0
-%include "guests/routines.inc"
+%include "routines.inc"
 mine:   db      0

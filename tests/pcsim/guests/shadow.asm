@@ -5,7 +5,7 @@
 ; interrupts off for one more instruction. Prints the ticks that broke it
 ; and the ticks taken behind the instruction after, and exits with the
 ; number of broken ones.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     si, 81h
         call    next_number
@@ -74,7 +74,7 @@ hook:   push    bp
         pop     bp
         jmp     far [cs:old]
 
-%include "guests/routines.inc"
+%include "routines.inc"
 old:    dd      0
 ticks:  dw      0
 broken: dw      0

@@ -1,6 +1,6 @@
 ; Prints its command tail in brackets, the PSP segment from INT 21h AH=62h,
 ; the first word of the PSP, and exits with the tail's length byte.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         putc    '['
         mov     si, 81h
@@ -23,4 +23,4 @@
         mov     al, [80h]
         mov     ah, 4Ch
         int     21h
-%include "guests/routines.inc"
+%include "routines.inc"

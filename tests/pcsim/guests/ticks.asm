@@ -3,7 +3,7 @@
 ; the hook installed at exit), direct (1: change the vector by writing the
 ; table, 0: through DOS). Prints the BIOS tick count (INT 1Ah) and exits
 ; with the number of ticks counted.
-%include "guests/dos.inc"
+%include "dos.inc"
         org     100h
         mov     si, 81h
         call    next_number
@@ -69,7 +69,7 @@ set_vector:
 hook:   inc     word [cs:count]
         iret
 
-%include "guests/routines.inc"
+%include "routines.inc"
 count:  dw      0
 target: dw      0
 old:    dd      0
