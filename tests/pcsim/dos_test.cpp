@@ -50,6 +50,14 @@ TEST(Dos, RunAfterTheEndReportsTheSameResult) {
   EXPECT_EQ(again.instructions, first.instructions);
 }
 
+TEST(Rom, FarCalledCardRoutineRunsInTheMachineAndReturns) {
+  auto m = guestMachine("farcall");
+  const RunResult r = m->run();
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  EXPECT_EQ(r.console, "004F");
+  EXPECT_TRUE(m->events().contains("bank", "window <- 0005")) << m->events().dump();
+}
+
 struct TailCase {
   std::string tail;
 };

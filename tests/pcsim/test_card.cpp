@@ -14,6 +14,18 @@ constexpr uint8_t kSetMode = 0x00, kGetMode = 0x0F;
 
 TextCard::TextCard() : text_(kTextBytes, 0), rom_(kRom.begin(), kRom.end()) {}
 
+void TextCard::attach(MachineServices& machine) {
+  machine_ = &machine;
+  machine.addFarCallTrap(kFarRoutine, &TextCard::farRoutine, this);
+}
+
+void TextCard::farRoutine(void* self, BiosRegs& regs) {
+  char text[32];
+  std::snprintf(text, sizeof text, "window <- %04X", regs.dx);
+  static_cast<TextCard*>(self)->machine_->logEvent("bank", text);
+  regs.ax = 0x004F;
+}
+
 uint8_t TextCard::in8(uint16_t port) {
   return port == kCrtcIndex ? crtcIndex_ : crtc_[crtcIndex_ % crtc_.size()];
 }

@@ -1,7 +1,9 @@
 // A minimal display card for the machine's own tests: colour text mode 3
 // only, its 32 KB of memory at B8000h, a CRTC index/data pair that logs
 // its writes, a small ROM with an identification text, and INT 10h
-// functions 00h (set mode, 3 only) and 0Fh (get mode).
+// functions 00h (set mode, 3 only) and 0Fh (get mode), and a far-called
+// ROM routine (as a VESA window function is) that logs DX and returns AX =
+// 004Fh.
 #pragma once
 
 #include <array>
@@ -22,10 +24,11 @@ class TextCard final : public Card {
   // A mode this card pretends is graphics (nothing more), so tests can see
   // "not in text mode" at the end of a run.
   static constexpr uint8_t kFakeGraphicsMode = 0x13;
+  static constexpr uint32_t kFarRoutine = 0xC0020;  // C000:0020
 
   TextCard();
   std::string_view name() const override { return "test-text"; }
-  void attach(MachineServices& machine) override { machine_ = &machine; }
+  void attach(MachineServices& machine) override;
   bool ownsPort(uint16_t port) const override { return port == kCrtcIndex || port == kCrtcData; }
   uint8_t in8(uint16_t port) override;
   void out8(uint16_t port, uint8_t value) override;
@@ -39,6 +42,8 @@ class TextCard final : public Card {
   Image render() const override;
 
  private:
+  static void farRoutine(void* self, BiosRegs& regs);
+
   MachineServices* machine_ = nullptr;
   std::vector<uint8_t> text_;
   std::vector<uint8_t> rom_;

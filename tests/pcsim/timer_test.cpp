@@ -93,6 +93,17 @@ TEST_P(InterruptShadow, NoTickComesRightBehindMovSsOrSti) {
 
 INSTANTIATE_TEST_SUITE_P(Shadows, InterruptShadow, ::testing::Values("0", "1"));
 
+TEST(Timer, TicksWaitWhileInterruptsAreDisabledAndOnlyOneIsKept) {
+  MachineConfig c;
+  c.instructionsPerSecond = 1'000'000;  // the loop with interrupts off: about 5 s
+  const RunResult r = runGuest("cli", {}, c);
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  // The interrupt controller holds one request; it is taken after STI and
+  // the instruction behind it. The ticks during the loop are lost.
+  EXPECT_EQ(r.console, "0001 0001");
+  EXPECT_GT(r.seconds, 5.0);
+}
+
 TEST(Timer, BiosReportsDeviceAndTimeOfDayWithMidnightRollover) {
   auto m = guestMachine("bios");
   // Two ticks before midnight: the first halt ends the day.
