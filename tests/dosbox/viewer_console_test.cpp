@@ -35,24 +35,29 @@ std::string versionLines() {
   return text.substr(0, text.find('$'));
 }
 
+// A small picture of the given depth.
+ViewerFile smallPicture(int bitsPerPixel, int width = 16, int height = 8) {
+  format::IndexedImage image(width, height);
+  const unsigned mask = (1u << bitsPerPixel) - 1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.at(x, y) = static_cast<uint8_t>((x + y) & mask);
+  format::Palette palette{};
+  for (unsigned i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)};
+  return ViewerFile(image, bitsPerPixel, palette);
+}
+
 // A small 16-colour picture; the runs here end before it would be shown,
 // or show it without holding it.
-const ViewerFile& smallPicture() {
-  static const ViewerFile file = [] {
-    format::IndexedImage image(16, 8);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x) image.at(x, y) = static_cast<uint8_t>((x + y) & 15);
-    format::Palette palette{};
-    for (unsigned i = 0; i < 16; ++i)
-      palette[i] = {static_cast<uint8_t>(i * 17), 0, static_cast<uint8_t>(255 - i * 17)};
-    return ViewerFile(image, 4, palette);
-  }();
+const ViewerFile& sixteenColourPicture() {
+  static const ViewerFile file = smallPicture(4);
   return file;
 }
 
-DosboxOutcome runWithConsole(const std::string& tail, const std::string& cputype = "386") {
+DosboxOutcome runWithConsole(const std::string& tail, const std::string& cputype = "386",
+                             const ViewerFile& picture = sixteenColourPicture(), const std::string& machine = "vgaonly") {
   DosboxRun run;
-  run.program = smallPicture().path();
+  run.program = picture.path();
+  run.machine = machine;
   run.cputype = cputype;
   run.commandTail = tail;
   run.captureConsole = true;
@@ -110,6 +115,35 @@ INSTANTIATE_TEST_SUITE_P(CpuTypes, ProcessorCheck,
                          [](const ::testing::TestParamInfo<const char*>& testCase) {
                            return std::string("cpu") + testCase.param;
                          });
+
+// --- Pictures the adapter cannot show are refused before the screen changes ----
+
+struct RefusalCase {
+  const char* name;
+  const char* machine;
+  const char* tail;
+  int width, height, bitsPerPixel;
+};
+
+class RefusedPicture : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedPicture, SaysSoAndEndsWithExitCodeTwo) {
+  SKIP_WITHOUT_DOSBOX();
+  const RefusalCase& c = GetParam();
+  const ViewerFile picture = smallPicture(c.bitsPerPixel, c.width, c.height);
+  const DosboxOutcome outcome = runWithConsole(c.tail, "386", picture, c.machine);
+  EXPECT_EQ(outcome.console, "Inappropriate video card.\r\n");
+  EXPECT_EQ(outcome.exitCode, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, RefusedPicture,
+    ::testing::Values(RefusalCase{"CgaSixteenColours", "cga", "/CGA", 64, 32, 4},
+                      RefusalCase{"HerculesTwoHundredFiftySixColours", "hercules", "/HER", 64, 32, 8},
+                      RefusalCase{"EgaSwitchTwoHundredFiftySixColours", "vgaonly", "/EGA", 320, 200, 8},
+                      // Probing finds the EGA; a 320x200 picture needs no Super VGA search.
+                      RefusalCase{"EgaProbedTwoHundredFiftySixColours", "ega", "", 320, 200, 8}),
+    [](const ::testing::TestParamInfo<RefusalCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace showpic::dosbox
