@@ -69,19 +69,23 @@ Cpu::~Cpu() { x86emu_done(emu_); }
 uint64_t Cpu::executed() const { return emu_->x86.R_TSC + repIterations_ + hostInstructions_; }
 
 Cpu::Stop Cpu::run(uint64_t instructions) {
-  for (;;) {
-    hostStop_ = interruptStop_ = restart_ = false;
-    emu_->max_instr = emu_->x86.R_TSC + (instructions ? instructions : 1);
-    const unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
-    normaliseFlags();
-    if (pendingPushf_ || pendingRep_) finishPrevious();
-    if (hostStop_) return Stop::Host;
-    if (interruptStop_) return Stop::Interrupt;
-    if (restart_) continue;
-    if (why & X86EMU_RUN_MAX_INSTR) return Stop::Slice;
-    return Stop::Halt;
-  }
+  hostStop_ = interruptStop_ = restart_ = false;
+  emu_->max_instr = emu_->x86.R_TSC + (instructions ? instructions : 1);
+  const unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+  normaliseFlags();
+  if (pendingPushf_ || pendingRep_) finishPrevious();
+  if (hostStop_) return Stop::Host;
+  if (interruptStop_) return Stop::Interrupt;
+  // A restart ends the slice early; the caller simply goes on.
+  if (restart_ || (why & X86EMU_RUN_MAX_INSTR)) return Stop::Slice;
+  // Otherwise the library stopped by itself: HLT is the only reason it has.
+  constexpr uint8_t kHlt = 0xF4;
+  const FarPtr at = codeAddress();
+  const bool halted = bus_.hostRead8(memory_map::linear(at.segment, static_cast<uint16_t>(at.offset - 1))) == kHlt;
+  return halted ? Stop::Halt : Stop::Unexplained;
 }
+
+bool Cpu::protectedMode() const { return emu_->x86.R_CR0 & 1; }
 
 void Cpu::stop() {
   hostStop_ = true;
@@ -91,7 +95,7 @@ void Cpu::stop() {
 // --- hooks ------------------------------------------------------------------
 
 uint32_t Cpu::readMemory(uint32_t addr, unsigned bytes) {
-  if (addr + bytes <= kVideoStart) {
+  if (addr < kVideoStart && bytes <= kVideoStart - addr) {
     uint32_t v = 0;
     std::memcpy(&v, bus_.array() + addr, bytes);
     return v;
@@ -151,6 +155,10 @@ void Cpu::normaliseFlags() { emu_->x86.R_FLG = (emu_->x86.R_FLG & flagsKeep_) | 
 int Cpu::beforeInstruction() {
   normaliseFlags();
   if (pendingPushf_ || pendingRep_) finishPrevious();
+  if (protectedMode()) {  // stop at once: nothing here models protected mode
+    hostStop_ = true;
+    return 1;
+  }
   if (wantInterrupt_ && (emu_->x86.R_FLG & kInterrupt) && !shadow_) {
     interruptStop_ = true;
     return 1;

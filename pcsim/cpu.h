@@ -46,7 +46,9 @@ class Cpu {
     Slice,      // the requested number of instructions ran
     Interrupt,  // a wanted interrupt can be taken now
     Halt,       // HLT: the processor waits for an interrupt
-    Host,       // the host asked to stop (stop(), RomAction::Stop, exception)
+    Host,       // the host asked to stop (stop(), RomAction::Stop, exception),
+                // or the program left real mode
+    Unexplained,  // the interpreter stopped for a reason of its own
   };
 
   static constexpr uint32_t kCarry = 0x0001;
@@ -70,6 +72,8 @@ class Cpu {
   void wantInterrupt(bool want) { wantInterrupt_ = want; }
 
   uint64_t executed() const;
+  // CR0.PE: the program left real mode.
+  bool protectedMode() const;
 
   BiosRegs regs() const;
   void setRegs(const BiosRegs& regs);  // general, DS, ES, CF and ZF

@@ -103,7 +103,7 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
     fail(formatString("truncated: the MZ header declares %u bytes, the file has %zu", declared, f.size()));
   if (headerBytes < kFixedHeaderBytes || headerBytes > declared)
     fail(formatString("the MZ header's size of %u bytes does not fit a %u-byte executable", headerBytes, declared));
-  if (relocationTable + relocations * 4 > declared)
+  if (relocations && relocationTable + relocations * 4 > declared)
     fail(formatString("the relocation table (%u entries at %u) runs past the end of the executable", relocations,
                       relocationTable));
 

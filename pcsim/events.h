@@ -41,6 +41,8 @@ class EventLog {
   std::vector<Event> of(std::string_view category) const;
   // Every event added in the category, also those not kept.
   uint64_t count(std::string_view category) const;
+  // True once the category keeps no more events (they are only counted).
+  bool full(std::string_view category) const { return count(category) >= kKeptPerCategory; }
   // True when an event of the category contains the text.
   bool contains(std::string_view category, std::string_view text) const;
   // One line per event, "category: text", for messages of failing tests.

@@ -56,7 +56,6 @@ Machine::Impl::Impl(MachineConfig cfg, std::unique_ptr<Card> c)
       clock(config.instructionsPerSecond),
       bus(*card, *this),
       cpu(bus, *this, config.cpu) {
-  if (config.instructionsPerSecond == 0) throw std::invalid_argument("instructionsPerSecond must be above 0");
   constexpr int kMonochromeTextMode = 7;
   bios::powerOn(bus, card->currentMode() == kMonochromeTextMode);
   const auto rom = card->rom();
@@ -153,6 +152,9 @@ void Machine::Impl::step() {
     case Cpu::Stop::Interrupt:
     case Cpu::Stop::Host:
       break;
+    case Cpu::Stop::Unexplained:
+      stop(Outcome::Fault, "the processor stopped " + where() + " for no reason this machine knows");
+      break;
     case Cpu::Stop::Halt:
       if (!cpu.interruptsEnabled() || bus.irqMasked(0)) {
         stop(Outcome::Fault, "the processor halted with the timer interrupt disabled " + where() +
@@ -162,6 +164,8 @@ void Machine::Impl::step() {
       }
       break;
   }
+  if (cpu.protectedMode())
+    stop(Outcome::Fault, "the program switched to protected mode " + where() + "; this machine runs real mode only");
 }
 
 void Machine::Impl::stop(Outcome outcome, std::string message) {
@@ -294,6 +298,7 @@ void Machine::Impl::vectorWritten(int n) {
 }
 
 void Machine::Impl::strayWrite(uint32_t linear, uint8_t value, std::string_view what) {
+  if (events.full("stray-write")) return events.add("stray-write", {}, cpu.executed());
   events.add("stray-write", hex("%05Xh <- %02Xh ", linear, value) + where() + ": " + std::string(what), cpu.executed());
 }
 
@@ -305,6 +310,7 @@ void Machine::Impl::portWritten(uint16_t port, uint8_t value, std::string_view d
 
 Machine::Machine(MachineConfig config, std::unique_ptr<Card> card) {
   if (!card) throw std::invalid_argument("Machine: no display card");
+  if (config.instructionsPerSecond == 0) throw std::invalid_argument("Machine: instructionsPerSecond must be above 0");
   impl_ = std::make_unique<Impl>(std::move(config), std::move(card));
 }
 

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"4", Outcome::Fault, "halted with the timer interrupt disabled"},
                       FaultCase{"5", Outcome::Fault, "halted with the timer interrupt disabled"},
                       // With its own handler the program deals with the fault itself.
-                      FaultCase{"6", Outcome::Exited, "exited with code 3"}));
+                      FaultCase{"6", Outcome::Exited, "exited with code 3"},
+                      FaultCase{"7", Outcome::Fault, "switched to protected mode"}));
 
 TEST(Budget, EndlessLoopEndsWithinTheBudget) {
   const RunResult r = runGuest("spin", {}, smallBudget(100000));

@@ -181,6 +181,7 @@ TEST(ExeLoader, RunsMinimalExecutablesOfEveryHeaderShape) {
       {"512-byte header", {.headerParagraphs = 32}, 0},
       {"image filling its last page exactly", {}, 512 - 32},
       {"entry point not at the start", {.ip = 3}, 0},
+      {"no relocations, table offset meaningless", {.relocationTable = 0xFFFF}, 0},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> code = exitWith(9);

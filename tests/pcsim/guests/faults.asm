@@ -2,7 +2,8 @@
 ;   1 divide by zero, 2 jump into bytes that are no instruction,
 ;   3 read at an offset beyond FFFFh, 4 halt with interrupts disabled,
 ;   5 halt with the timer masked at the interrupt controller,
-;   6 divide by zero with its own INT 0 handler (which exits with code 3).
+;   6 divide by zero with its own INT 0 handler (which exits with code 3),
+;   7 switch the processor to protected mode.
 %include "dos.inc"
         org     100h
         mov     si, 81h
@@ -19,6 +20,8 @@
         je      masked_hlt
         cmp     al, 6
         je      caught
+        cmp     al, 7
+        je      protected
         exit    1
 
 divide: xor     cx, cx
@@ -52,4 +55,10 @@ caught: mov     dx, handler
         jmp     divide
 handler:
         exit    3
+
+protected:
+        mov     eax, cr0
+        or      al, 1
+        mov     cr0, eax
+        exit    2
 %include "routines.inc"
