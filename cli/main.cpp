@@ -8,6 +8,7 @@
 #include "cli/command_error.h"
 #include "cli/extract_command.h"
 #include "cli/info_command.h"
+#include "cli/run_command.h"
 
 int main(int argc, char** argv) {
   using namespace showpic::cli;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   addInfoCommand(app);
   addExtractCommand(app);
+  addRunCommand(app);
   // CLI11 would only say that a subcommand is required.
   std::string names;
   bool known = false;

@@ -1,0 +1,13 @@
+// `showpic run FILE.EXE [--adapter NAME] [--args "/W5"] [--keys ...]
+// [--screenshot OUT.png] [--at-exit] [--budget N] [--log events.txt]`:
+// runs a self-displaying picture in the simulated PC and reports what a
+// user would have seen.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace showpic::cli {
+
+void addRunCommand(CLI::App& app);
+
+}  // namespace showpic::cli
