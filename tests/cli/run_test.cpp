@@ -40,6 +40,16 @@ TEST_F(Run, WritesTheEventLogAndAScreenshotAtExit) {
   EXPECT_GT(png.height, 0);
 }
 
+// A run that goes wrong still leaves its log, to see why.
+TEST_F(Run, ARunThatStopsEarlyFailsButKeepsItsLog) {
+  RunResult r = scratch.showpic({"run", "P.EXE", "--budget", "50", "--log", "events.txt"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(contains(r.out, "showpic run: budget exhausted after ")) << r.out;
+  EXPECT_TRUE(contains(r.err, "showpic: the run did not end normally: budget exhausted")) << r.err;
+  std::vector<uint8_t> log = scratch.read("events.txt");
+  EXPECT_TRUE(contains(std::string(log.begin(), log.end()), "budget")) << std::string(log.begin(), log.end());
+}
+
 struct RunErrorCase {
   std::string name;
   std::vector<std::string> args;
@@ -67,7 +77,7 @@ TEST_P(RunErrors, FailWithAMessageAndAnExitStatusAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunErrors,
     ::testing::Values(
-        RunErrorCase{"Budget", {"run", "P.EXE", "--budget", "50", "--log", "l.txt"}, 3,
+        RunErrorCase{"Budget", {"run", "P.EXE", "--budget", "50"}, 3,
                      "the run did not end normally: budget exhausted"},
         RunErrorCase{"ZeroBudget", {"run", "P.EXE", "--budget", "0"}, 2, "--budget"},
         RunErrorCase{"BadKeys", {"run", "P.EXE", "--keys", "x@2s,y@1s"}, 2, "--keys"},
