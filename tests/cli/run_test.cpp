@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "format/display.h"
+#include "format/parse.h"
 #include "png_reader.h"
 #include "showpic_runner.h"
 
@@ -49,6 +51,54 @@ TEST_F(Run, ARunThatStopsEarlyFailsButKeepsItsLog) {
   std::vector<uint8_t> log = scratch.read("events.txt");
   EXPECT_TRUE(contains(std::string(log.begin(), log.end()), "budget")) << std::string(log.begin(), log.end());
 }
+
+struct ScreenCase {
+  std::string name;
+  int width, height, bits;
+  EncodingChoice encoding;
+  std::string adapter;
+  std::string args;  // the viewer's command line
+  format::ScreenMode mode;
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunScreenshot : public ::testing::TestWithParam<ScreenCase> {};
+
+// The real viewer in the simulated PC shows what the format library says
+// the adapter shows; the key ends the run with its character code. (The
+// EGA is named by its switch: an EGA in text mode decodes no memory at
+// A000, so the viewer's memory probe does not find it there.)
+TEST_P(RunScreenshot, MatchesThePictureAsTheAdapterShowsIt) {
+  const ScreenCase& c = GetParam();
+  Scratch s;
+  std::vector<uint8_t> file = pictureFile(pattern(c.width, c.height, c.bits), c.bits, c.encoding, testPalette());
+  s.write("P.EXE", file);
+  RunResult r = s.showpic(
+      {"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--keys", "q@1s", "--screenshot", "s.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "showpic run: exited with code 113 ")) << r.out;
+  PngContent png = readPng(s.path("s.png").string());
+  format::ParsedPicture p = format::parse(file);
+  format::RgbImage expected = format::asShown(p.header, p.palette, p.data, c.mode);
+  ASSERT_EQ(png.rgb.width, expected.width);
+  ASSERT_EQ(png.rgb.height, expected.height);
+  EXPECT_TRUE(png.rgb == expected);
+}
+
+using M = format::ScreenMode;
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RunScreenshot,
+    ::testing::Values(ScreenCase{"Vga256", 320, 200, 8, EncodingChoice::RunLength, "vga", "", M::Vga320x200x256},
+                      ScreenCase{"Vga256Clipped", 400, 300, 8, EncodingChoice::Raw, "vga", "", M::Vga320x200x256},
+                      ScreenCase{"Vga16", 640, 480, 4, EncodingChoice::RunLength, "vga", "", M::Vga640x480x16},
+                      ScreenCase{"Vga16Narrow", 300, 100, 4, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
+                      ScreenCase{"Vga4Colours", 640, 480, 2, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
+                      ScreenCase{"Ega16", 640, 350, 4, EncodingChoice::RunLength, "ega", "/EGA", M::Ega640x350x16},
+                      ScreenCase{"Ega8Colours", 640, 480, 3, EncodingChoice::Raw, "ega", "/EGA", M::Ega640x350x16},
+                      ScreenCase{"Cga", 640, 200, 1, EncodingChoice::RunLength, "cga", "", M::Cga640x200x2},
+                      ScreenCase{"Hercules", 720, 348, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2},
+                      ScreenCase{"OneBitOnVga", 100, 50, 1, EncodingChoice::Raw, "vga", "", M::Vga640x480x16}),
+    [](const auto& info) { return info.param.name; });
 
 struct RunErrorCase {
   std::string name;
