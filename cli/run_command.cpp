@@ -13,6 +13,7 @@
 #include "cli/png_file.h"
 #include "make/output.h"
 #include "pcsim/machine.h"
+#include "pcsim/video/png.h"
 
 namespace showpic::cli {
 
@@ -25,6 +26,7 @@ struct RunOptions {
   std::string keys;
   std::string screenshot;
   bool atExit = false;
+  bool fourThree = false;
   std::optional<uint64_t> budget;
   std::string log;
   bool force = false;
@@ -118,9 +120,11 @@ void runRun(const RunOptions& options) {
     std::string log = run.machine->events().dump();
     make::writeFileAtomically(options.log, std::vector<uint8_t>(log.begin(), log.end()), options.force);
   }
-  if (!options.screenshot.empty())
-    make::writeFileAtomically(options.screenshot, encodeRgbPng(toRgbImage(screenshotOf(options, program, run))),
-                              options.force);
+  if (!options.screenshot.empty()) {
+    pcsim::Image screen = screenshotOf(options, program, run);
+    if (options.fourThree) screen = pcsim::video::scaledToFourThree(screen);
+    make::writeFileAtomically(options.screenshot, encodeRgbPng(toRgbImage(screen)), options.force);
+  }
 
   bool normal = run.result.outcome == pcsim::Outcome::Exited || run.result.outcome == pcsim::Outcome::WaitingForKey;
   if (!normal)
@@ -150,6 +154,8 @@ void addRunCommand(CLI::App& app) {
   run->add_option("--screenshot", options->screenshot,
                   "write the screen as PNG while the program waits for a key (see --at-exit)");
   run->add_flag("--at-exit", options->atExit, "take the screenshot when the run ends instead");
+  run->add_flag("--four-three", options->fourThree,
+                "stretch the screenshot to 4:3 as a monitor shows every mode (640x350 becomes 640x480)");
   run->add_option("--budget", options->budget, "stop the run after this many instructions")
       ->check(CLI::PositiveNumber);
   run->add_option("--log", options->log, "write the event log (mode sets, ports, vectors, keys, ...) to this file");

@@ -52,6 +52,18 @@ TEST_F(Run, ARunThatStopsEarlyFailsButKeepsItsLog) {
   EXPECT_TRUE(contains(std::string(log.begin(), log.end()), "budget")) << std::string(log.begin(), log.end());
 }
 
+TEST(RunFourThree, StretchesTheScreenshotAsAMonitorDoes) {
+  Scratch s;
+  s.write("P.EXE", pictureFile(pattern(640, 350, 4), 4, EncodingChoice::Raw, testPalette()));
+  RunResult r = s.showpic({"run", "P.EXE", "--adapter", "ega", "--args", "/EGA", "--screenshot", "s.png",
+                           "--four-three"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "showpic run: waiting for a key")) << r.out;
+  PngContent png = readPng(s.path("s.png").string());
+  EXPECT_EQ(png.rgb.width, 640);
+  EXPECT_EQ(png.rgb.height, 480);
+}
+
 struct ScreenCase {
   std::string name;
   int width, height, bits;
