@@ -2,7 +2,13 @@
 
 #include <libimagequant.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <string>
 
 #include "format/display.h"
@@ -67,6 +73,51 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
   return out;
 }
 
+// The stored component whose DAC colour comes nearest to `c`: rounding to
+// 6 bits rather than cutting the low bits off, which the display would do.
+std::uint8_t nearestDacComponent(std::uint8_t c) {
+  std::uint8_t best = 0;
+  for (int v = 0; v < 256; ++v) {
+    const std::uint8_t shown = format::shownThroughDac(Rgb{static_cast<std::uint8_t>(v), 0, 0}).r;
+    if (std::abs(shown - c) < std::abs(best - c)) best = shown;
+  }
+  return best;
+}
+
+std::uint32_t key(const std::uint8_t* p) { return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]; }
+
+// An image of no more distinct colours than the palette holds (a drawing,
+// a logo, a picture that had a palette before) needs no quantiser and no
+// dithering: each colour gets the nearest colour the DAC can show, and
+// every pixel its own colour. Nothing when there are more colours.
+std::optional<ReducedPicture> exactColours(const RgbaImage& image, int bits, int colours) {
+  std::unordered_map<std::uint32_t, std::uint8_t> index;
+  for (std::size_t i = 0; i < image.pixels.size(); i += RgbaImage::Channels) {
+    if (index.size() > static_cast<std::size_t>(colours)) return std::nullopt;
+    index.emplace(key(&image.pixels[i]), 0);
+  }
+  if (index.size() > static_cast<std::size_t>(colours)) return std::nullopt;
+
+  std::array<std::uint8_t, 256> nearest{};
+  for (int c = 0; c < 256; ++c) nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
+  ReducedPicture out{image.width, image.height, bits, {}, {}};
+  // Colours in a fixed order; two that the DAC shows alike share an entry.
+  std::map<std::uint32_t, std::uint8_t> entryOf;
+  std::vector<std::uint32_t> sorted;
+  for (const auto& [k, unused] : index) sorted.push_back(k);
+  std::sort(sorted.begin(), sorted.end());
+  for (std::uint32_t k : sorted) {
+    const Rgb shown{nearest[k >> 16], nearest[(k >> 8) & 0xFF], nearest[k & 0xFF]};
+    const std::uint32_t shownKey = std::uint32_t{shown.r} << 16 | std::uint32_t{shown.g} << 8 | shown.b;
+    const auto [it, fresh] = entryOf.emplace(shownKey, static_cast<std::uint8_t>(out.palette.size()));
+    if (fresh) out.palette.push_back(shown);
+    index[k] = it->second;
+  }
+  out.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+  for (std::size_t i = 0; i < image.pixels.size(); i += RgbaImage::Channels) out.pixels.push_back(index[key(&image.pixels[i])]);
+  return out;
+}
+
 }  // namespace
 
 ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither) {
@@ -85,6 +136,7 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
     case ColourSpace::Dac:
       break;
   }
+  if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
   return quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {});
 }
 

@@ -13,9 +13,11 @@ enum class Dither {
 
 // Reduces a target-sized image to at most `colours` colours of the target's
 // colour space (2 to 2^bits):
-// - Dac: libimagequant picks the palette, told that the colour registers
-//   keep 6 bits a component, so it optimises the colours as they will be
-//   shown; the stored palette components are exactly those colours.
+// - Dac: an image of no more colours than asked gets each of them, as
+//   near as the DAC's 6 bits come, undithered. Otherwise libimagequant
+//   picks the palette, told that the colour registers keep 6 bits a
+//   component, so it optimises the colours as they will be shown. The
+//   stored components are exactly the colours shown.
 // - Ega: the palette is chosen among the EGA's 64 colours and stored as
 //   the colours the EGA shows (components 0x00, 0x55, 0xAA, 0xFF), which
 //   the viewer's thresholds map back to exactly those EGA colour values.

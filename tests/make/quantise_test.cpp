@@ -94,6 +94,26 @@ TEST(ReduceColours, ReproducesAnImageOfFewShownColoursExactly) {
   }
 }
 
+TEST(ReduceColours, GivesFewColoursTheNearestTheDacShowsUndithered) {
+  // Components between two DAC levels round to the nearer one, which
+  // cutting off the low bits would miss (0x7F would show as 0x7D either
+  // way, 0xFE as 0xFB when cut).
+  const struct {
+    std::uint8_t stored, shown;
+  } components[] = {{0x83, 0x82}, {0x01, 0x00}, {0xFE, 0xFF}, {0x7F, 0x7D}, {0x85, 0x86}, {0x40, 0x41}};
+  std::vector<Rgb> colours;
+  for (const auto& c : components) colours.push_back({c.stored, c.stored, 0x10});
+  const RgbaImage image = stripes(60, 8, colours, 5);
+  const ReducedPicture p = reduceColours(image, customTarget(60, 8, 8), 256, Dither::FloydSteinberg);
+  for (int x = 0; x < image.width; ++x)
+    for (int y = 0; y < image.height; ++y) {
+      const std::uint8_t expected = components[static_cast<std::size_t>(x / 5) % std::size(components)].shown;
+      ASSERT_EQ(p.palette[p.pixels[static_cast<std::size_t>(y) * 60 + x]], (Rgb{expected, expected, 0x10}))
+          << "at " << x << "," << y;
+    }
+  EXPECT_EQ(p.palette.size(), std::size(components));
+}
+
 TEST(ReduceColours, KeepsWithinTheColourCountAsked) {
   const Target t = customTarget(64, 40, 8);
   for (int colours : {2, 3, 16, 100}) {
