@@ -21,9 +21,13 @@ namespace {
 
 // The colour registers drop the two low bits of each 8-bit component.
 constexpr int DacDroppedBits = 2;
-// libimagequant's speed/quality trade-off (1 slowest .. 10 fastest); its
-// default, which the quality benchmark weighs against the reference.
-constexpr int QuantiserSpeed = 4;
+// libimagequant's speed/quality trade-off (1 slowest .. 10 fastest). Its
+// default, 4, is kept for pictures up to the size of a 320x200 screen;
+// larger ones get 7, which on 640x480 images measured 3 to 7 times faster
+// for at most 0.5 dB less (bench/quality); 8 and above cut the input to
+// fewer bits and cost up to 2 dB.
+constexpr int CarefulSpeed = 4, QuickSpeed = 7;
+constexpr long CarefulPixels = 320 * 200;
 
 struct AttrDeleter {
   void operator()(liq_attr* a) const { liq_attr_destroy(a); }
@@ -47,7 +51,8 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
   if (!attr) throw Error("colour reduction failed (out of memory)");
   check(liq_set_max_colors(attr.get(), colours), "colour count");
   check(liq_set_min_posterization(attr.get(), DacDroppedBits), "posterisation");
-  check(liq_set_speed(attr.get(), QuantiserSpeed), "speed");
+  const long pixels = static_cast<long>(image.width) * image.height;
+  check(liq_set_speed(attr.get(), pixels <= CarefulPixels ? CarefulSpeed : QuickSpeed), "speed");
 
   std::unique_ptr<liq_image, ImageDeleter> liqImage(
       liq_image_create_rgba(attr.get(), image.pixels.data(), image.width, image.height, 0));
