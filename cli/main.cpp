@@ -8,6 +8,7 @@
 #include "cli/command_error.h"
 #include "cli/extract_command.h"
 #include "cli/info_command.h"
+#include "cli/make_command.h"
 #include "cli/run_command.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   addInfoCommand(app);
   addExtractCommand(app);
   addRunCommand(app);
+  addMakeCommand(app);
   // CLI11 would only say that a subcommand is required.
   std::string names;
   bool known = false;

@@ -1,0 +1,198 @@
+// `showpic make` as a user runs it: the real binary, real files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "format/parse.h"
+#include "tests/make/fixtures.h"
+#include "tests/make/scratch_dir.h"
+
+namespace showpic::make {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileType;
+using testing::ScratchDir;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs showpic in `dir` with the arguments; its output goes to files
+// outside `dir`, so that `dir` holds only what showpic wrote.
+Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args) {
+  static const ScratchDir logs;
+  std::string command = "cd " + quoted(dir.path().string()) + " && " + quoted(SHOWPIC_BINARY);
+  for (const std::string& a : args) command += " " + quoted(a);
+  command += " >" + quoted((logs.path() / "out").string()) + " 2>" + quoted((logs.path() / "err").string());
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(logs.path() / "out"), slurp(logs.path() / "err")};
+}
+
+std::vector<std::uint8_t> png(int w, int h) { return testing::encodeImage(testing::gradient(w, h), FileType::Png); }
+
+format::ParsedPicture parsed(const fs::path& p) {
+  const std::string bytes = slurp(p);
+  return format::parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(MakeCommand, RefusesBrokenAndHostileImagesAndLeavesNothing) {
+  const std::vector<std::uint8_t> good = png(40, 30);
+  const std::string garbage = "plain words, nothing an image decoder could use at all";
+  const struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  } cases[] = {
+      {"truncated PNG", {good.begin(), good.begin() + static_cast<long>(good.size() / 2)}, "damaged or truncated"},
+      {"PNG of no pixels", testing::pngClaiming(0, 0), "no pixels"},
+      {"PNG claiming 60000 x 60000", testing::pngClaiming(60000, 60000), "too large"},
+      {"garbage", {garbage.begin(), garbage.end()}, "not an image"},
+      {"empty file", {}, "is empty"},
+      {"truncated PCX", {0x0A, 0x05, 0x01, 0x08, 0, 0}, "PCX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchDir dir;
+    testing::writeFile((dir.path() / "in.img").string(), c.bytes);
+    const Outcome r = showpic(dir, {"make", "in.img", "-o", "OUT.EXE"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("in.img"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.img"});
+  }
+}
+
+TEST(MakeCommand, RefusesBadCommandLines) {
+  const struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{"in.png", "-o", "O.EXE", "--size", "0x5"}, 2, "width is 0"},
+      {{"in.png", "-o", "O.EXE", "--size", "640by480"}, 2, "WIDTHxHEIGHT"},
+      {{"in.png", "-o", "O.EXE", "--size", "32761x2"}, 2, "32760"},
+      {{"in.png", "-o", "O.EXE", "--size", "64x64", "--bits", "5"}, 2, "--bits"},
+      {{"in.png", "-o", "O.EXE", "--bits", "4"}, 2, "--size"},
+      {{"in.png", "-o", "O.EXE", "--target", "vga256", "--size", "64x64"}, 2, "excludes"},
+      {{"in.png", "-o", "O.EXE", "--target", "amiga"}, 2, "amiga"},
+      {{"in.png", "-o", "O.EXE", "--colors", "300"}, 2, "2 to 256"},
+      {{"in.png", "-o", "O.EXE", "--target", "cga", "--colors", "4"}, 2, "2 to 2"},
+      {{"in.png", "-o", "O.EXE", "--fit", "squash"}, 2, "squash"},
+      {{"in.png", "-o", "O.EXE", "--dither", "ordered"}, 2, "ordered"},
+      {{"in.png", "-o", "O.EXE", "--encoding", "lzw"}, 2, "lzw"},
+      {{"in.png", "-o", "O.EXE", "--background", "purple"}, 2, "purple"},
+      {{"in.png", "in.png", "-o", "O.EXE"}, 2, "directory"},
+      {{"in.png"}, 2, "--output"},
+      {{"-o", "O.EXE"}, 2, "inputs"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"make"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    SCOPED_TRACE(line);
+    const ScratchDir dir;
+    testing::writeFile((dir.path() / "in.png").string(), png(8, 8));
+    const Outcome r = showpic(dir, args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.png"});
+  }
+}
+
+TEST(MakeCommand, MakesThePictureForEachTarget) {
+  enum Stored { Either, Raw, RunLength };
+  const struct Case {
+    std::vector<std::string> args;
+    int width, height, bits;
+    Stored stored;
+  } cases[] = {
+      {{}, 320, 200, 8, Either},
+      {{"--target", "svga256", "--encoding", "rle"}, 640, 480, 8, RunLength},
+      {{"-t", "vga16", "--encoding", "raw"}, 640, 480, 4, Raw},
+      {{"--target", "ega16", "--encoding", "rle"}, 640, 350, 4, RunLength},
+      {{"--target", "cga", "--dither", "none"}, 640, 200, 1, Either},
+      {{"--target", "hercules", "--fit", "cover"}, 720, 348, 1, Either},
+      {{"--size", "100x30", "--bits", "3", "--colors", "5", "--background", "#336699"}, 100, 30, 3, Either},
+      {{"--size", "33x7", "--encoding", "auto"}, 33, 7, 8, Either},
+  };
+  const ScratchDir dir;
+  testing::writeFile((dir.path() / "in.png").string(), png(64, 48));
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"make", "in.png", "-o", "OUT.EXE", "--force"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Outcome r = showpic(dir, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const format::ParsedPicture p = parsed(dir.path() / "OUT.EXE");
+    EXPECT_EQ(p.header.width, c.width);
+    EXPECT_EQ(p.header.height, c.height);
+    EXPECT_EQ(p.header.bitsPerPixel, c.bits);
+    if (c.stored != Either) EXPECT_EQ(p.header.isRunLength(), c.stored == RunLength);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OUT.EXE", "in.png"}));
+  }
+}
+
+TEST(MakeCommand, NeverReplacesAFileWithoutForce) {
+  const ScratchDir dir;
+  testing::writeFile((dir.path() / "in.png").string(), png(16, 16));
+  testing::writeFile((dir.path() / "OUT.EXE").string(), {'o', 'l', 'd'});
+  Outcome r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("already exists"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(dir.path() / "OUT.EXE"), "old");
+  r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE", "--force"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(parsed(dir.path() / "OUT.EXE").header.width, 320);
+  r = showpic(dir, {"make", "in.png", "-o", "missing/OUT.EXE"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write missing/OUT.EXE"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OUT.EXE", "in.png"}));
+}
+
+TEST(MakeCommand, MakesOneFilePerInputIntoADirectory) {
+  const ScratchDir dir;
+  fs::create_directory(dir.path() / "out");
+  testing::writeFile((dir.path() / "sunset.png").string(), png(30, 20));
+  testing::writeFile((dir.path() / "broken.png").string(), {0x89, 'P', 'N', 'G'});
+  testing::writeFile((dir.path() / "Mountain view.bmp").string(), testing::encodeImage(testing::noise(9, 9, 2), FileType::Bmp));
+  const Outcome r = showpic(dir, {"make", "sunset.png", "broken.png", "Mountain view.bmp", "-o", "out/"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("broken.png"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 of 3 pictures were not made"), std::string::npos) << r.err;
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(dir.path() / "out")) made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"MOUNTAIN.EXE", "SUNSET.EXE"}));
+  EXPECT_EQ(parsed(dir.path() / "out" / "SUNSET.EXE").header.width, 320);
+}
+
+TEST(MakeCommand, HelpListsTheTargets) {
+  const ScratchDir dir;
+  const Outcome r = showpic(dir, {"make", "--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* word : {"vga256", "svga256", "vga16", "ega16", "cga", "hercules", "--fit", "--force", "--encoding"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace showpic::make
