@@ -32,7 +32,35 @@ constexpr std::array<uint8_t, 256> makeKinds() {
   return k;
 }
 constexpr std::array<uint8_t, 256> kKinds = makeKinds();
-constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kAddressSize = 0x67;
+constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kAddressSize = 0x67, kTwoByte = 0x0F;
+constexpr bool isSegmentOverride(uint8_t op) {
+  return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65;
+}
+
+// Which opcodes have a ModR/M byte, for one-byte opcodes and behind 0Fh.
+constexpr std::array<bool, 256> makeModrmOneByte() {
+  std::array<bool, 256> m{};
+  for (int row = 0x00; row < 0x40; row += 8)
+    for (int op = row; op < row + 4; ++op) m[op] = true;  // ADD, OR, ADC, SBB, AND, SUB, XOR, CMP
+  for (int op : {0x62, 0x63, 0x69, 0x6B, 0xC0, 0xC1, 0xC4, 0xC5, 0xC6, 0xC7, 0xF6, 0xF7, 0xFE, 0xFF}) m[op] = true;
+  for (int op = 0x80; op <= 0x8F; ++op) m[op] = true;
+  for (int op = 0xD0; op <= 0xDF; ++op) m[op] = op != 0xD4 && op != 0xD5 && op != 0xD6 && op != 0xD7;
+  return m;
+}
+constexpr std::array<bool, 256> makeModrmTwoByte() {
+  std::array<bool, 256> m{};
+  for (int op : {0x00, 0x01, 0x02, 0x03, 0x20, 0x21, 0x22, 0x23, 0xA3, 0xA4, 0xA5, 0xAB, 0xAC, 0xAD, 0xAF, 0xC0,
+                 0xC1, 0xC7})
+    m[op] = true;
+  for (int op = 0x40; op <= 0x4F; ++op) m[op] = true;  // CMOVcc
+  for (int op = 0x90; op <= 0x9F; ++op) m[op] = true;  // SETcc
+  for (int op = 0xB0; op <= 0xBF; ++op) m[op] = op != 0xB8 && op != 0xB9;
+  return m;
+}
+constexpr std::array<bool, 256> kModrmOneByte = makeModrmOneByte();
+constexpr std::array<bool, 256> kModrmTwoByte = makeModrmTwoByte();
+// ModR/M mod = 01, r/m = 101: [EBP + disp8] with 32-bit addressing.
+constexpr uint8_t kModRmMask = 0xC7, kEbpDisp8 = 0x45;
 constexpr int kMaxInstructionBytes = 15;
 constexpr int kModrmRegShift = 3;
 constexpr int kSsRegister = 2;
@@ -186,12 +214,14 @@ void Cpu::classify(uint32_t linear) {
   const uint8_t* code = bus_.array() + linear;
   uint8_t kind = kKinds[code[0]];
   if (kind == Plain) return;
-  bool rep = false, address32 = false;
+  bool rep = false, address32 = false, override = false;
   int i = 0;
   for (; kind == Prefix && i < kMaxInstructionBytes - 1; kind = kKinds[code[++i]]) {
     if (code[i] == kRep || code[i] == kRepne) rep = true;
     if (code[i] == kAddressSize) address32 = !address32;
+    if (isSegmentOverride(code[i])) override = true;
   }
+  if (address32 && !override) useStackForEbpDisp8(code + i);
   switch (kind) {
     case Pushf: pendingPushf_ = true; break;
     case HoldsInterrupts: shadow_ = true; break;
@@ -204,6 +234,15 @@ void Cpu::classify(uint32_t linear) {
       }
       break;
   }
+}
+
+// libx86emu addresses [EBP + disp8] through DS; on the processor every
+// EBP-based address defaults to SS. Telling the library the segment before
+// it decodes the instruction does what an SS: prefix would.
+void Cpu::useStackForEbpDisp8(const uint8_t* opcode) {
+  const bool twoByte = opcode[0] == kTwoByte;
+  const bool hasModrm = twoByte ? kModrmTwoByte[opcode[1]] : kModrmOneByte[opcode[0]];
+  if (hasModrm && (opcode[twoByte ? 2 : 1] & kModRmMask) == kEbpDisp8) emu_->x86.default_seg = emu_->x86.R_SS_SEL;
 }
 
 void Cpu::finishPrevious() {

@@ -9,7 +9,8 @@
 //    between instructions, with IF set, and not right after STI, MOV SS
 //    or POP SS (the library does not model that shadow);
 //  - execution reaching ROM (C0000h and up) is reported to the host, which
-//    services BIOS calls there.
+//    services BIOS calls there;
+//  - [EBP + disp8] addresses through SS (the library uses DS).
 #pragma once
 
 #include <cstdint>
@@ -101,6 +102,7 @@ class Cpu {
   int beforeInstruction();
   void finishPrevious();
   void classify(uint32_t linear);
+  void useStackForEbpDisp8(const uint8_t* opcode);
   void normaliseFlags();
   uint32_t readMemory(uint32_t addr, unsigned bytes);
   void writeMemory(uint32_t addr, uint32_t value, unsigned bytes);

@@ -35,6 +35,15 @@ TEST(StrayWrites, WritingAllOverMemoryIsCountedAndSurvived) {
   EXPECT_LT(r.instructions, 14u * 32768 + 200);
 }
 
+TEST(Addressing, EveryBpAndEbpBasedFormUsesTheStackSegment) {
+  auto m = guestMachine("stackaddr");
+  const RunResult r = m->run();
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  EXPECT_EQ(r.strayWrites, 0u) << m->events().dump();
+  const uint32_t stack = m->programSegment() * 16u + 0xE000;
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(m->peek(stack + i), 0x11 * (i + 1)) << "byte " << i;
+}
+
 TEST(Ports, WritesAreLoggedByRegisterAndWideWritesSplit) {
   auto m = guestMachine("ports");
   const RunResult r = m->run();
