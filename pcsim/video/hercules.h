@@ -10,7 +10,8 @@
 //   frame (about 50 Hz); bit 0 is horizontal sync.
 // - Graphics memory: scan line r of a page starts at (r >> 2) * 90 +
 //   (r & 3) * 2000h, from the 6845's row address and its low two row scan
-//   bits.
+//   bits. A set bit drives the video line without intensity, so it shows
+//   at the display's normal brightness (MdaCard::Normal), as in DOSBox.
 #pragma once
 
 #include "pcsim/video/mda.h"

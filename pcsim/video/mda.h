@@ -37,8 +37,9 @@ class MdaCard : public Card {
 
   virtual RasterTiming timing() const;
 
-  // The colours of a monochrome display as we render it: white phosphor,
-  // normal text light grey, intense text white.
+  // The colours of a monochrome display as we render it: a white
+  // phosphor, light grey at normal intensity (text and Hercules graphics),
+  // white for intense text.
   static constexpr Rgb Normal{0xAA, 0xAA, 0xAA};
   static constexpr Rgb Intense{0xFF, 0xFF, 0xFF};
 

@@ -210,10 +210,10 @@ bool PlanarCard::writeVideo(uint32_t linear, uint8_t value) {
   uint8_t planes = 0x0F;
   uint32_t address = offset;
   if (isVga() && (seq_[seq::MemoryMode] & seq::Chain4)) {
-    // Chain 4: the two low address bits pick the plane; the plane address
-    // keeps them, which is why the CRTC fetches with doubleword addresses.
-    planes = static_cast<uint8_t>(1u << (offset & 3));
-    address = offset & ~3u;
+    // Chain 4: the two low address bits pick the plane.
+    const PlaneAddress target = chain4Address(offset);
+    planes = static_cast<uint8_t>(1u << target.plane);
+    address = target.address;
   } else if (!(seq_[seq::MemoryMode] & seq::OddEvenDisable)) {
     planes = (offset & 1) ? 0x0A : 0x05;
     address = offset & ~1u;
@@ -259,8 +259,9 @@ bool PlanarCard::readVideo(uint32_t linear, uint8_t& value) {
   int readPlane = gc_[gc::ReadMapSelect] & 0x03;
   uint32_t address = offset;
   if (isVga() && (seq_[seq::MemoryMode] & seq::Chain4)) {
-    readPlane = static_cast<int>(offset & 3);
-    address = offset & ~3u;
+    const PlaneAddress source = chain4Address(offset);
+    readPlane = source.plane;
+    address = source.address;
   } else if (gc_[gc::Mode] & gc::HostOddEven) {
     readPlane = (readPlane & 2) | static_cast<int>(offset & 1);
     address = offset & ~1u;

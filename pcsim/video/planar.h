@@ -144,6 +144,18 @@ class PlanarCard : public Card {
   virtual bool writeExtended(Block, uint8_t /*index*/, uint8_t /*value*/) { return false; }
   virtual std::optional<uint8_t> readExtended(Block, uint8_t /*index*/) const { return std::nullopt; }
   virtual uint32_t bankOffset(bool /*write*/) const { return 0; }
+  // Where a chain-4 access at a window offset (bank offset included) goes:
+  // the plane and the address within it. The IBM VGA keeps the address as
+  // it is (its CRTC then fetches with doubleword addresses); a chip with
+  // more memory than one plane's 64 KB per bank maps it linearly.
+  struct PlaneAddress {
+    int plane;
+    uint32_t address;
+  };
+  virtual PlaneAddress chain4Address(uint32_t offset) const { return {static_cast<int>(offset & 3), offset & ~3u}; }
+  // Byte `plane` of plane address `address` (wrapped to the memory size).
+  uint8_t& planeByte(uint32_t address, int plane) { return vram_[(address & planeMask_) * 4 + plane]; }
+  size_t videoMemoryBytes() const { return vram_.size(); }
 
   // Video BIOS services common to EGA and VGA: set mode, get mode,
   // attribute palette (AX=1000h..1003h), EGA information (AH=12h BL=10h).
