@@ -71,7 +71,7 @@ Image HerculesCard::render() const {
                               static_cast<uint32_t>(c.startAddress() * 2 + row * bytesPerRow);
     for (int x = 0; x < width; ++x) {
       const uint8_t b = memoryAt(rowStart + static_cast<uint32_t>(x / 8));
-      if (b & (0x80 >> (x % 8))) image.pixels[static_cast<size_t>(y) * width + x] = Normal;
+      if (b & (0x80 >> (x % 8))) image.pixels[static_cast<size_t>(y) * width + x] = Intense;
     }
   }
   return image;

@@ -10,8 +10,10 @@
 //   frame (about 50 Hz); bit 0 is horizontal sync.
 // - Graphics memory: scan line r of a page starts at (r >> 2) * 90 +
 //   (r & 3) * 2000h, from the 6845's row address and its low two row scan
-//   bits. A set bit drives the video line without intensity, so it shows
-//   at the display's normal brightness (MdaCard::Normal), as in DOSBox.
+//   bits. A set bit is rendered white (MdaCard::Intense), the picture's
+//   own two colours; DOSBox shows it at normal intensity (AAAAAAh), which
+//   is the brightness a monochrome display gives the video line without
+//   the intensity line: compare the two by lit and dark dots.
 #pragma once
 
 #include "pcsim/video/mda.h"

@@ -38,8 +38,8 @@ class MdaCard : public Card {
   virtual RasterTiming timing() const;
 
   // The colours of a monochrome display as we render it: a white
-  // phosphor, light grey at normal intensity (text and Hercules graphics),
-  // white for intense text.
+  // phosphor, light grey for normal text, white for intense text and for
+  // the dots of Hercules graphics.
   static constexpr Rgb Normal{0xAA, 0xAA, 0xAA};
   static constexpr Rgb Intense{0xFF, 0xFF, 0xFF};
 

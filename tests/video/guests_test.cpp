@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuestCase{"cga_mode6", "cga", 640, 200,
                   [](int x, int y) { return twoColourDot(x, y) ? White : Rgb{}; }, 3},
         GuestCase{"hercules_graphics", "hercules", 720, 348,
-                  [](int x, int y) { return twoColourDot(x, y) ? MdaCard::Normal : Rgb{}; }, 7}),
+                  [](int x, int y) { return twoColourDot(x, y) ? MdaCard::Intense : Rgb{}; }, 7}),
     [](const ::testing::TestParamInfo<GuestCase>& param) { return std::string(param.param.guest); });
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST_P(HerculesInterleave, ScanLineLivesInItsBank) {
   EXPECT_FALSE(rig.card->inTextMode());
   for (int y = 0; y < 348; ++y) {
     const bool mine = y == GetParam().row;
-    EXPECT_EQ(s.at(0, y), mine ? MdaCard::Normal : Rgb{}) << y;
-    EXPECT_EQ(s.at(719, y), mine ? MdaCard::Normal : Rgb{}) << y;
+    EXPECT_EQ(s.at(0, y), mine ? MdaCard::Intense : Rgb{}) << y;
+    EXPECT_EQ(s.at(719, y), mine ? MdaCard::Intense : Rgb{}) << y;
     EXPECT_EQ(s.at(1, y), Rgb{}) << y;
   }
 }
@@ -77,8 +77,8 @@ TEST(Hercules, ConfigurationGatesGraphicsAndThePageBit) {
     rig.poke(PageZero, 0, 0xFF);
     rig.poke(PageOne, 0, 0x0F);
     const Image s = rig.card->render();
-    EXPECT_EQ(s.at(0, 0), c.showsPageOne ? Rgb{} : MdaCard::Normal) << int(c.config);
-    EXPECT_EQ(s.at(7, 0), MdaCard::Normal) << int(c.config);
+    EXPECT_EQ(s.at(0, 0), c.showsPageOne ? Rgb{} : MdaCard::Intense) << int(c.config);
+    EXPECT_EQ(s.at(7, 0), MdaCard::Intense) << int(c.config);
   }
 }
 
