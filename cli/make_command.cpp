@@ -26,6 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace showpic::make;
 
+// DOS loads the whole file into conventional memory, of which about this
+// much is free on a typical machine (640 KB less DOS, drivers and the
+// command shell).
+constexpr std::size_t LoadableBytes = 600 * 1024;
+
 struct MakeArguments {
   std::vector<std::string> inputs;
   std::string output;
@@ -66,9 +71,14 @@ void makeOne(const fs::path& input, const fs::path& output, const MakeArguments&
   checkMayWrite(output, args.force);
   const RgbaImage source = loadImage(input.string());
   const RgbaImage fitted = fitImage(source, target, args.fit, background);
-  const ReducedPicture picture = reduceColours(fitted, target, colours, args.dither);
+  ReducedPicture picture = reduceColours(fitted, target, colours, args.dither);
+  putNearestColourFirst(picture, background);
   const PictureFile file = composePictureFile(picture, args.encoding, viewerImage());
   writeFileAtomically(output, file.bytes, args.force);
+  if (file.bytes.size() > LoadableBytes)
+    std::cerr << "showpic: warning: " << output.string() << " is " << file.bytes.size()
+              << " bytes; DOS loads programs into conventional memory, where about " << LoadableBytes / 1024
+              << " KB are free, so it may not load (try --encoding rle or a smaller size)\n";
 }
 
 void run(const MakeArguments& args) {

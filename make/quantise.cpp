@@ -123,7 +123,23 @@ std::optional<ReducedPicture> exactColours(const RgbaImage& image, int bits, int
   return out;
 }
 
+int squaredDistance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
 }  // namespace
+
+void putNearestColourFirst(ReducedPicture& picture, Rgb colour) {
+  if (picture.palette.empty()) return;
+  const auto nearest = std::min_element(picture.palette.begin(), picture.palette.end(), [&](Rgb a, Rgb b) {
+    return squaredDistance(a, colour) < squaredDistance(b, colour);
+  });
+  const auto chosen = static_cast<std::uint8_t>(nearest - picture.palette.begin());
+  if (chosen == 0) return;
+  std::swap(picture.palette[0], picture.palette[chosen]);
+  for (std::uint8_t& p : picture.pixels) p = p == chosen ? 0 : p == 0 ? chosen : p;
+}
 
 ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither) {
   if (colours < 2 || colours > target.maxColours())

@@ -25,4 +25,11 @@ enum class Dither {
 // Throws Error for a colour count outside the target's range.
 ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither);
 
+// Makes the palette entry nearest to `colour` entry 0, renumbering the
+// pixels to match. Wherever the screen is larger than the picture the
+// display shows pixel value 0, and the border is black: with the
+// background of the picture's bars first, the rest of the screen matches
+// them (or comes as near to black as the palette allows).
+void putNearestColourFirst(ReducedPicture& picture, Rgb colour);
+
 }  // namespace showpic::make

@@ -152,6 +152,33 @@ TEST(MakeCommand, MakesThePictureForEachTarget) {
   }
 }
 
+TEST(MakeCommand, BarsTakeTheBackgroundAsColourZero) {
+  // The screen beyond a smaller picture shows pixel value 0: it should be
+  // the colour of the bars.
+  const ScratchDir dir;
+  testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
+  const Outcome r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE", "-t", "vga16", "--background", "#336699"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const format::ParsedPicture p = parsed(dir.path() / "OUT.EXE");
+  const format::IndexedImage image = format::decodePicture(p);
+  EXPECT_EQ(image.at(0, 0), 0);
+  EXPECT_EQ(image.at(639, 479), 0);
+  EXPECT_NEAR(p.palette[0].r, 0x33, 4);
+  EXPECT_NEAR(p.palette[0].g, 0x66, 4);
+  EXPECT_NEAR(p.palette[0].b, 0x99, 4);
+}
+
+TEST(MakeCommand, WarnsOfFilesTooLargeForDos) {
+  const ScratchDir dir;
+  testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
+  const Outcome big = showpic(dir, {"make", "in.png", "-o", "BIG.EXE", "--size", "1024x768", "--encoding", "raw"});
+  EXPECT_EQ(big.exitCode, 0) << big.err;
+  EXPECT_NE(big.err.find("warning: BIG.EXE is 796"), std::string::npos) << big.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "BIG.EXE"));
+  const Outcome small = showpic(dir, {"make", "in.png", "-o", "SMALL.EXE", "-t", "svga256", "--encoding", "raw"});
+  EXPECT_EQ(small.err, "");
+}
+
 TEST(MakeCommand, NeverReplacesAFileWithoutForce) {
   const ScratchDir dir;
   testing::writeFile((dir.path() / "in.png").string(), png(16, 16));

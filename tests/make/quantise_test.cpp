@@ -136,6 +136,29 @@ TEST(ReduceColours, KeepsWithinTheColourCountAsked) {
   }
 }
 
+TEST(PutNearestColourFirst, SwapsTheEntryAndItsPixels) {
+  const std::vector<Rgb> palette = {{200, 0, 0}, {10, 10, 10}, {0, 0, 250}, {255, 255, 255}};
+  const struct {
+    Rgb colour;
+    std::vector<Rgb> palette;
+    std::vector<std::uint8_t> pixels;
+  } cases[] = {
+      {{0, 0, 0}, {{10, 10, 10}, {200, 0, 0}, {0, 0, 250}, {255, 255, 255}}, {1, 0, 2, 3, 1, 0}},
+      {{0, 0, 255}, {{0, 0, 250}, {10, 10, 10}, {200, 0, 0}, {255, 255, 255}}, {2, 1, 0, 3, 2, 1}},
+      {{190, 20, 0}, palette, {0, 1, 2, 3, 0, 1}},
+      {{240, 240, 240}, {{255, 255, 255}, {10, 10, 10}, {0, 0, 250}, {200, 0, 0}}, {3, 1, 2, 0, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    ReducedPicture p{6, 1, 8, {0, 1, 2, 3, 0, 1}, palette};
+    putNearestColourFirst(p, c.colour);
+    EXPECT_EQ(p.palette, c.palette);
+    EXPECT_EQ(p.pixels, c.pixels);
+  }
+  ReducedPicture mono{2, 1, 1, {0, 1}, {}};
+  putNearestColourFirst(mono, {});
+  EXPECT_EQ(mono.pixels, (std::vector<std::uint8_t>{0, 1}));
+}
+
 double meanLinear(const std::vector<std::uint8_t>& bits) {
   double white = 0;
   for (std::uint8_t b : bits) white += b;
