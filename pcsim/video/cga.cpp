@@ -5,6 +5,7 @@
 #include "pcsim/video/font.h"
 #include "pcsim/video/events.h"
 #include "pcsim/video/text_cells.h"
+#include "pcsim/video/text_console.h"
 
 namespace pcsim::video {
 
@@ -135,6 +136,7 @@ void CgaCard::videoBios(BiosRegs& r) {
     setMode(r.al() & ~KeepMemory, false);
   } else if (r.ah() == 0x0F) {
     reportMode(*machine_, r, false);
+  } else if (textConsoleBios(*this, *machine_, r)) {
   } else if (r.ah() > LastPcBiosFunction) {
     machine_->logEvent("bios", biosFunctionName(r) + " is not a function of this BIOS; ignored");
   } else {

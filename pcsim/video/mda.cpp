@@ -4,6 +4,7 @@
 #include "pcsim/video/events.h"
 #include "pcsim/video/font.h"
 #include "pcsim/video/text_cells.h"
+#include "pcsim/video/text_console.h"
 
 namespace pcsim::video {
 
@@ -129,6 +130,7 @@ void MdaCard::videoBios(BiosRegs& r) {
     setMonochromeMode();
   } else if (r.ah() == 0x0F) {
     reportMode(*machine_, r, false);
+  } else if (textConsoleBios(*this, *machine_, r)) {
   } else if (r.ah() > LastPcBiosFunction) {
     machine_->logEvent("bios", biosFunctionName(r) + " is not a function of this BIOS; ignored");
   } else {

@@ -3,6 +3,7 @@
 #include "pcsim/video/events.h"
 #include "pcsim/video/font.h"
 #include "pcsim/video/text_cells.h"
+#include "pcsim/video/text_console.h"
 
 namespace pcsim::video {
 
@@ -542,7 +543,7 @@ bool PlanarCard::commonBios(BiosRegs& r) {
       r.bx = 0x0003;
       r.cx = 0x0009;
       return true;
-    default: return false;
+    default: return textConsoleBios(*this, *machine_, r);
   }
 }
 
