@@ -168,7 +168,7 @@ ParsedPicture parse(std::span<const uint8_t> file, ParseOptions options) {
 
   // Makers store viewerEnd + 512 before alignment; the viewer recomputes it,
   // so a disagreement is only worth a warning.
-  if (((p.header.dataOffset + 15u) & ~15u) == p.dataStart && p.header.dataOffset >= L::StackBytes)
+  if (((p.header.dataOffset + 15u) & ~15u) == p.dataStart && p.header.dataOffset >= L::ViewerCodeOffset + L::StackBytes)
     p.viewerEnd = p.header.dataOffset - L::StackBytes;
   else
     p.warnings.push_back("the dataOffset field holds " + hex(p.header.dataOffset) +

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "dos/viewer_image.h"
+#include "format/compose.h"
+#include "png_reader.h"
 #include "showpic_runner.h"
 
 namespace showpic::cli::testing {
@@ -102,6 +104,33 @@ TEST(Info, ReportsDataThatEndsBeforeTheLastRow) {
 
   r = s.showpic({"info", "SHORT.EXE"});
   EXPECT_TRUE(contains(r.out, "rows          34 of 40 complete: picture data ends inside row 34")) << r.out;
+}
+
+// A file from another maker: its viewer has another length and its stored
+// data offset is stale. The executable header still says where the data
+// starts, and extract works on it too.
+TEST(Info, ReadsFilesOfAnotherMakerWithAViewerOfAnotherLength) {
+  std::vector<uint8_t> viewer(0x1000, 0x90);
+  viewer[0] = 0xE9;  // jump to 0x336
+  viewer[1] = 0x33;
+  viewer[2] = 0x03;
+  format::IndexedImage image = pattern(50, 20, 4);
+  format::EncodedPicture e = format::encodePicture(image, 4, EncodingChoice::RunLength);
+  std::vector<uint8_t> file = format::compose(viewer, e.header, testPalette(), e.data);
+  file[64 + 0x09] = 0x34;  // dataOffset, low byte
+  Scratch s;
+  s.write("OTHER.EXE", file);
+  RunResult r = s.showpic({"info", "OTHER.EXE", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Json d = Json::parse(r.out);
+  EXPECT_EQ(d["dataStart"], 0x1200);
+  EXPECT_TRUE(d["viewer"]["end"].is_null());
+  ASSERT_EQ(d["warnings"].size(), 1u);
+  EXPECT_TRUE(contains(d["warnings"][0].get<std::string>(), "dataOffset")) << d.dump();
+
+  r = s.showpic({"extract", "OTHER.EXE", "-o", "other.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readPng(s.path("other.png").string()).indices, image);
 }
 
 struct ErrorCase {
