@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "dosbox_display.h"
 #include "dosbox_run.h"
 #include "format/display.h"
 #include "screen_compare.h"
+#include "test_pictures.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -15,52 +17,6 @@ namespace {
 
 using format::EncodingChoice;
 using format::ScreenMode;
-
-// Pixel values that differ from row to row and from column to column,
-// with single-pixel detail: a row written to the wrong interleaved bank,
-// a plane written as another or a byte in the wrong place all show.
-format::IndexedImage testPattern(int width, int height, int bitsPerPixel) {
-  format::IndexedImage image(width, height);
-  const unsigned mask = (1u << bitsPerPixel) - 1;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned stripes = static_cast<unsigned>(x / 8 + y / 4);   // runs for run-length data
-      const unsigned detail = static_cast<unsigned>((x ^ (y * 7)) & 3);  // single pixels
-      image.at(x, y) = static_cast<uint8_t>(((x < width / 2 ? stripes : stripes * 5 + detail) + y) & mask);
-    }
-  }
-  return image;
-}
-
-// Colours every adapter can tell apart: for 16 colours, distinct colours of
-// the EGA's 64 (components 0x00, 0x55, 0xAA, 0xFF), so that the EGA shows
-// them unchanged; for 256, distinct after the DAC's 6 bits by far more than
-// the comparison's tolerance.
-format::Palette testPalette(int bitsPerPixel) {
-  format::Palette palette{};
-  if (bitsPerPixel <= 4) {
-    constexpr uint8_t Level[] = {0x00, 0x55, 0xAA, 0xFF};
-    for (unsigned i = 0; i < 16; ++i) palette[i] = {Level[i & 3], Level[(i >> 2) & 3], Level[(i + (i >> 2)) & 3]};
-  } else {
-    for (unsigned i = 0; i < 256; ++i)
-      palette[i] = {static_cast<uint8_t>((9 * i) % 64 * 4), static_cast<uint8_t>(i / 4 * 4),
-                    static_cast<uint8_t>(i / 64 * 85)};
-  }
-  return palette;
-}
-
-// A monochrome monitor has one colour for a lit pixel; DOSBox draws a lit
-// Hercules graphics pixel in the MDA's normal-intensity grey, where the
-// format library (like a white-phosphor monitor) says white.
-constexpr format::Rgb DosboxHerculesLit = {0xAA, 0xAA, 0xAA};
-
-format::RgbImage asDosboxShows(format::RgbImage screen, ScreenMode mode) {
-  if (mode == ScreenMode::Hercules720x348x2) {
-    for (format::Rgb& pixel : screen.pixels)
-      if (pixel != format::Rgb{}) pixel = DosboxHerculesLit;
-  }
-  return screen;
-}
 
 struct ScreenCase {
   const char* name;
@@ -91,7 +47,9 @@ TEST_P(ViewerScreen, ShowsThePictureAndEndsWithTheKeysCode) {
   const DosboxOutcome outcome = runInDosbox(run);
 
   ASSERT_TRUE(outcome.screen);
-  EXPECT_TRUE(screensMatch(*outcome.screen, asDosboxShows(file.expectedScreen(c.mode), c.mode)));
+  const format::RgbImage shown =
+      c.mode == ScreenMode::Hercules720x348x2 ? herculesInWhite(*outcome.screen) : *outcome.screen;
+  EXPECT_TRUE(screensMatch(shown, file.expectedScreen(c.mode)));
   EXPECT_EQ(outcome.exitCode, c.exitCode);
 }
 
