@@ -27,6 +27,8 @@ constexpr Rgb White{0xFF, 0xFF, 0xFF};
 // The byte (3y + n) mod 256 of the two-colour guests, bit x mod 8.
 bool twoColourDot(int x, int y) { return ((3 * y + x / 8) & 0xFF) & (0x80 >> (x % 8)); }
 
+Rgb mode6Pattern(int x, int y) { return twoColourDot(x, y) ? White : Rgb{}; }
+
 struct GuestCase {
   const char* guest;
   const char* adapter;
@@ -83,11 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
                   3},
         GuestCase{"ega_mode10", "ega", 640, 350,
                   [](int x, int) { return egaColour(static_cast<uint8_t>((4 * (x / 40) + 3) & 0x3F)); }, 3},
-        GuestCase{"cga_mode6", "cga", 640, 200,
-                  [](int x, int y) { return twoColourDot(x, y) ? White : Rgb{}; }, 3},
+        GuestCase{"vga_palette12", "vga", 640, 480,
+                  [](int x, int) {
+                    const int dac = 15 - x / 40;
+                    return fromDac(static_cast<uint8_t>(4 * dac + 3), static_cast<uint8_t>(63 - 4 * dac),
+                                   static_cast<uint8_t>((21 * dac) & 0x3F));
+                  },
+                  3},
+        GuestCase{"mode6_interlace", "cga", 640, 200, mode6Pattern, 3},
+        GuestCase{"mode6_interlace", "ega", 640, 200, mode6Pattern, 3},
+        GuestCase{"mode6_interlace", "vga", 640, 200, mode6Pattern, 3},
         GuestCase{"hercules_graphics", "hercules", 720, 348,
                   [](int x, int y) { return twoColourDot(x, y) ? MdaCard::Intense : Rgb{}; }, 7}),
-    [](const ::testing::TestParamInfo<GuestCase>& param) { return std::string(param.param.guest); });
+    [](const ::testing::TestParamInfo<GuestCase>& param) {
+      return std::string(param.param.guest) + "_on_" + param.param.adapter;
+    });
 
 }  // namespace
 }  // namespace pcsim::video

@@ -1,5 +1,6 @@
-; CGA mode 6 (640x200, 2 colours). Row y lives at (y / 2) * 80 in the even
-; bank and 2000h above it for odd rows; byte n of row y is (3y + n) mod 256.
+; Mode 6 (640x200, 2 colours) of the CGA, and of the EGA and VGA, which keep
+; its memory layout: row y lives at (y / 2) * 80 in the even bank and 2000h
+; above it for odd rows. Byte n of row y is (3y + n) mod 256.
         org     100h
 %include "video.inc"
 
