@@ -1,6 +1,7 @@
 #include "make/quantise.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -21,13 +22,17 @@ namespace {
 
 // The colour registers drop the two low bits of each 8-bit component.
 constexpr int DacDroppedBits = 2;
-// libimagequant's speed/quality trade-off (1 slowest .. 10 fastest). Its
-// default, 4, is kept for pictures up to the size of a 320x200 screen;
-// larger ones get 7, which on 640x480 images measured 3 to 7 times faster
-// for at most 0.5 dB less (bench/quality); 8 and above cut the input to
-// fewer bits and cost up to 2 dB.
-constexpr int CarefulSpeed = 4, QuickSpeed = 7;
-constexpr long CarefulPixels = 320 * 200;
+// libimagequant's speed/quality trade-off (1 slowest .. 10 fastest). 5
+// came within 0.15 dB of its default, 4, on every benchmark picture, at
+// less than half the time on the slowest (640x480 noise); 8 and above cut
+// the input to fewer bits and cost up to 2 dB (bench/quality).
+constexpr int QuantiserSpeed = 5;
+// libimagequant's OpenMP threads: two. A picture for a DOS screen is too
+// small to gain from more (640x480 noise measured 0.3 s with two, 1.1 s with
+// eight on a busy machine, where waiting threads spin), and with one the
+// library takes a coarser path (1 dB less on the same picture). Two to
+// eight gave the same pictures.
+constexpr int QuantiserThreads = 2;
 
 struct AttrDeleter {
   void operator()(liq_attr* a) const { liq_attr_destroy(a); }
@@ -47,12 +52,12 @@ void check(liq_error status, const char* what) {
 // (it then only maps pixels to them); otherwise it picks `colours` itself.
 ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours, Dither dither,
                                  const std::vector<Rgb>& fixed) {
+  omp_set_num_threads(QuantiserThreads);
   std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
   if (!attr) throw Error("colour reduction failed (out of memory)");
   check(liq_set_max_colors(attr.get(), colours), "colour count");
   check(liq_set_min_posterization(attr.get(), DacDroppedBits), "posterisation");
-  const long pixels = static_cast<long>(image.width) * image.height;
-  check(liq_set_speed(attr.get(), pixels <= CarefulPixels ? CarefulSpeed : QuickSpeed), "speed");
+  check(liq_set_speed(attr.get(), QuantiserSpeed), "speed");
 
   std::unique_ptr<liq_image, ImageDeleter> liqImage(
       liq_image_create_rgba(attr.get(), image.pixels.data(), image.width, image.height, 0));
