@@ -37,25 +37,8 @@ inline void farWrite16(uint16_t segment, uint16_t offset, uint16_t value) {
   asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%w1)" : : "r"(segment), "b"(offset), "r"(value));
 }
 
-// Copies `count` bytes from source to destination; both offsets wrap. The
-// bulk moves four bytes at a time.
-inline void farCopy(FarAddress destination, FarAddress source, uint16_t count) {
-  uint16_t tail;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %w4, %%es\n\t"
-      "movw %w5, %%fs\n\t"
-      "movw %%cx, %w3\n\t"
-      "shrw $2, %%cx\n\t"
-      "rep movsl %%fs:(%%si), %%es:(%%di)\n\t"
-      "movw %w3, %%cx\n\t"
-      "andw $3, %%cx\n\t"
-      "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
-      "popw %%es"
-      : "+D"(destination.offset), "+S"(source.offset), "+c"(count), "=&r"(tail)
-      : "r"(destination.segment), "r"(source.segment)
-      : "memory");
-}
+// Copies `count` bytes from source to destination; both offsets wrap.
+void farCopy(FarAddress destination, FarAddress source, uint16_t count);
 
 // Fills `count` bytes with `value`.
 inline void farFill8(FarAddress destination, uint8_t value, uint16_t count) {
