@@ -11,6 +11,8 @@ constexpr uint8_t GetMode = 0x0F;
 constexpr uint16_t SetAttributeRegisterFunction = 0x1000;
 constexpr uint16_t SetDacRegisterFunction = 0x1010;
 constexpr uint16_t StateInformationFunction = 0x1B00;
+constexpr uint8_t AlternateSelect = 0x12;
+constexpr uint8_t EgaInformationSubfunction = 0x10;
 
 constexpr uint8_t KeyboardVector = 0x16;
 constexpr uint8_t ReadKeyFunction = 0x00;
@@ -27,6 +29,11 @@ uint8_t currentVideoMode() { return serviceCall(VideoBiosVector, byteRegisterPai
 
 uint8_t videoStateInformation(uint8_t* buffer) {
   return serviceCall(VideoBiosVector, StateInformationFunction, 0, 0, 0, nearOffset(buffer)).al();
+}
+
+uint8_t egaInformation() {
+  return static_cast<uint8_t>(
+      serviceCall(VideoBiosVector, byteRegisterPair(AlternateSelect, 0), EgaInformationSubfunction).bx);
 }
 
 void setAttributeRegister(uint8_t index, uint8_t value) {

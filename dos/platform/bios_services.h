@@ -14,6 +14,9 @@ uint8_t currentVideoMode();
 // Functionality and state information into a 64-byte buffer in the viewer's
 // segment; returns AL, which a VGA BIOS sets to the function number 0x1B.
 uint8_t videoStateInformation(uint8_t* buffer);
+// EGA information (AH = 12h, BL = 10h): BL as the BIOS returns it, which an
+// EGA or VGA BIOS changes from 10h to its memory size code (0..3).
+uint8_t egaInformation();
 void setAttributeRegister(uint8_t index, uint8_t value);
 // Components 0..63.
 void setDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);

@@ -1,0 +1,120 @@
+// The picture on screen: each adapter family with each kind of picture,
+// raw and run-length, as the viewer shows it in the simulated PC.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "viewer_run.h"
+
+namespace viewer_test {
+namespace {
+
+using format::EncodingChoice;
+
+// How a pixel value shows on the screen of a case.
+enum class Colours {
+  Dac,      // the palette through the VGA DAC
+  Ega,      // the palette as the nearest EGA colour (the standard colours show exactly)
+  White,    // one-bit on EGA/VGA: set bits white, clear bits black
+  Lit,      // two-colour CGA and Hercules: set bits lit, clear bits black
+};
+
+struct DisplayCase {
+  const char* name;
+  const char* adapter;
+  const char* tail;
+  int width, height, bitsPerPixel;
+  EncodingChoice encoding;
+  int screenWidth, screenHeight;
+  Colours colours;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+
+// A pattern with every value, changing along both axes and at odd places,
+// so that a row or plane put in the wrong place shows.
+int pattern(int x, int y) { return x / 3 + (y / 2) * 5 + (x ^ y) / 64; }
+
+class Display : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(Display, ShowsThePictureUntilAKeyAndGivesBackTextMode) {
+  const DisplayCase& c = GetParam();
+  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, c.encoding, pattern);
+  RunOptions options;
+  options.adapter = c.adapter;
+  options.tail = c.tail;
+  const Session session = runViewer(exeOf(picture), options);
+
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  ASSERT_EQ(session.heldScreen.width, c.screenWidth);
+  ASSERT_EQ(session.heldScreen.height, c.screenHeight);
+  const auto valueAt = [&](int x, int y) -> uint8_t {
+    return x < c.width && y < c.height ? picture.image.at(x, y) : 0;
+  };
+  std::string difference;
+  if (c.colours == Colours::Lit) {
+    for (int y = 0; y < c.screenHeight && difference.empty(); ++y)
+      for (int x = 0; x < c.screenWidth && difference.empty(); ++x)
+        if ((session.heldScreen.at(x, y) != Black) != (valueAt(x, y) != 0))
+          difference = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is wrongly " +
+                       (valueAt(x, y) ? "dark" : "lit");
+  } else {
+    difference = firstDifference(session.heldScreen, [&](int x, int y) {
+      const uint8_t value = valueAt(x, y);
+      switch (c.colours) {
+        case Colours::Dac:
+          return dacColour(picture.palette[value]);
+        case Colours::Ega:
+          return pcsim::Rgb{picture.palette[value].r, picture.palette[value].g, picture.palette[value].b};
+        default:
+          return value ? pcsim::Rgb{255, 255, 255} : Black;
+      }
+    });
+  }
+  EXPECT_EQ(difference, "") << session.events;
+
+  EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  EXPECT_EQ(session.result.exitCode, 'x');
+  EXPECT_TRUE(session.result.textMode);
+  EXPECT_EQ(session.result.console, "");
+}
+
+constexpr auto Raw = EncodingChoice::Raw;
+constexpr auto Rle = EncodingChoice::RunLength;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Vga, Display, testing::Values(
+    DisplayCase{"Planar640x480Raw", "vga", "", 640, 480, 4, Raw, 640, 480, Colours::Dac},
+    DisplayCase{"Planar640x480RunLength", "vga", "", 640, 480, 4, Rle, 640, 480, Colours::Dac},
+    DisplayCase{"PlanarWidthNotAMultipleOf8", "vga", "", 636, 480, 4, Raw, 640, 480, Colours::Dac},
+    DisplayCase{"PlanarNarrowAndShort", "vga", "", 320, 200, 4, Rle, 640, 480, Colours::Dac},
+    DisplayCase{"PlanarWiderAndTallerRaw", "vga", "", 700, 520, 4, Raw, 640, 480, Colours::Dac},
+    DisplayCase{"PlanarWiderAndTallerRunLength", "vga", "", 700, 520, 4, Rle, 640, 480, Colours::Dac},
+    DisplayCase{"TwoBitsPerPixel", "vga", "", 640, 480, 2, Rle, 640, 480, Colours::Dac},
+    DisplayCase{"ThreeBitsPerPixel", "vga", "", 600, 400, 3, Raw, 640, 480, Colours::Dac},
+    DisplayCase{"OneBit", "vga", "", 640, 480, 1, Raw, 640, 480, Colours::White},
+    DisplayCase{"OneBitRunLength", "vga", "", 500, 300, 1, Rle, 640, 480, Colours::White},
+    DisplayCase{"Byte320x200Raw", "vga", "", 320, 200, 8, Raw, 320, 200, Colours::Dac},
+    DisplayCase{"Byte320x200RunLength", "vga", "", 320, 200, 8, Rle, 320, 200, Colours::Dac},
+    DisplayCase{"ByteSmall", "vga", "", 100, 50, 8, Rle, 320, 200, Colours::Dac},
+    DisplayCase{"ByteLargeOnPlainVgaShowsTheTopLeft", "vga", "", 640, 480, 8, Rle, 320, 200, Colours::Dac},
+    DisplayCase{"ByteLargeRaw", "vga", "", 400, 300, 8, Raw, 320, 200, Colours::Dac}));
+
+INSTANTIATE_TEST_SUITE_P(Ega, Display, testing::Values(
+    DisplayCase{"Planar640x350Raw", "ega", "", 640, 350, 4, Raw, 640, 350, Colours::Ega},
+    DisplayCase{"Planar640x480RunLengthClipped", "ega", "", 640, 480, 4, Rle, 640, 350, Colours::Ega},
+    DisplayCase{"OneBit", "ega", "", 640, 350, 1, Rle, 640, 350, Colours::White},
+    DisplayCase{"EgaSwitchOnAVga", "vga", " /EGA", 640, 350, 4, Rle, 640, 350, Colours::Ega}));
+
+INSTANTIATE_TEST_SUITE_P(TwoColour, Display, testing::Values(
+    DisplayCase{"Cga640x200Raw", "cga", "", 640, 200, 1, Raw, 640, 200, Colours::Lit},
+    DisplayCase{"Cga640x200RunLength", "cga", "", 640, 200, 1, Rle, 640, 200, Colours::Lit},
+    DisplayCase{"CgaClipped", "cga", "", 720, 348, 1, Rle, 640, 200, Colours::Lit},
+    DisplayCase{"CgaSwitchOnAVga", "vga", " /cga", 640, 200, 1, Raw, 640, 200, Colours::Lit},
+    DisplayCase{"Hercules720x348Raw", "hercules", "", 720, 348, 1, Raw, 720, 348, Colours::Lit},
+    DisplayCase{"Hercules720x348RunLength", "hercules", "", 720, 348, 1, Rle, 720, 348, Colours::Lit},
+    DisplayCase{"HerculesSmall", "hercules", " /HER", 333, 111, 1, Rle, 720, 348, Colours::Lit}));
+// clang-format on
+
+}  // namespace
+}  // namespace viewer_test

@@ -1,0 +1,71 @@
+// Running the real viewer, with a picture composed by the format library,
+// in the simulated PC: what a user would see and get back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "format/codec.h"
+#include "format/picture.h"
+#include "pcsim/machine.h"
+
+namespace viewer_test {
+
+namespace format = showpic::format;
+
+struct Picture {
+  format::IndexedImage image;  // the pixel values the picture holds
+  format::PictureHeader header;
+  format::Palette palette{};
+  std::vector<uint8_t> data;
+};
+
+// A width × height picture of the given depth whose pixel values follow
+// `pattern` (taken modulo 2^bitsPerPixel), encoded raw or run-length.
+Picture makePicture(int width, int height, int bitsPerPixel, format::EncodingChoice encoding,
+                    const std::function<int(int x, int y)>& pattern);
+
+// The 16 standard EGA colours in entries 0..15.
+format::Palette standardEgaPalette();
+// Distinct colours for all 256 entries, each component a multiple of 4 so
+// that the DAC shows it exactly.
+format::Palette rampPalette();
+
+// The self-displaying .EXE of the picture.
+std::vector<uint8_t> exeOf(const Picture& picture);
+
+struct Session {
+  pcsim::RunResult result;
+  // The screen while the viewer held the picture (taken when it first
+  // waited for a key), and the screen at the end.
+  pcsim::Image heldScreen;
+  bool held = false;
+  pcsim::Image finalScreen;
+  std::string events;  // the machine's event log, for failure messages
+  std::vector<pcsim::Event> modeEvents;  // those of the viewer's run
+  pcsim::FarPtr tickVectorBefore, tickVectorAfter;
+};
+
+struct RunOptions {
+  std::string adapter = "vga";
+  std::string tail;
+  // Typed after the held screen was taken; empty: nothing typed then.
+  std::string keyAfterHold = "x";
+  // Typed on a schedule from the start (pcsim::parseKeyScript).
+  std::string keyScript;
+  pcsim::CpuModel cpu = pcsim::CpuModel::I386;
+};
+
+Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options);
+
+// The first pixel where `screen` differs from `expected(x, y)`, as text;
+// empty when they agree everywhere.
+std::string firstDifference(const pcsim::Image& screen,
+                            const std::function<pcsim::Rgb(int x, int y)>& expected);
+
+pcsim::Rgb dacColour(const format::Rgb& colour);  // as a VGA DAC shows an 8-bit colour
+inline constexpr pcsim::Rgb Black{0, 0, 0};
+
+}  // namespace viewer_test
