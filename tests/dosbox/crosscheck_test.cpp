@@ -3,6 +3,7 @@
 // waits for a key, and end with the same exit code once the key comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -43,57 +44,73 @@ struct Program {
   pcsim::ProgramFormat format;
 };
 
-// Runs `program` in both machines with the key "x" and compares.
-void expectSameInBoth(const Program& program, const std::string& machine, const std::string& tail,
-                      ScreenSize size) {
+// Runs `program` in both machines, types "x" once it waits, and compares the
+// screens; returns the exit code, the same in both.
+int expectSameInBoth(const Program& program, const std::string& machine, const std::string& tail) {
+  pcsim::MachineConfig config;
+  config.adapter = pcsimAdapterFor(machine);
+  pcsim::Machine pc(config);
+  pc.load(readBytes(program.path), tail.empty() ? std::string() : " " + tail, program.format);
+  const pcsim::RunResult waiting = pc.run();
+  EXPECT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
+  if (waiting.outcome != pcsim::Outcome::WaitingForKey) return -1;
+  const format::RgbImage simulatedScreen = asRgbImage(pc.screen());
+  pc.pressKey(pcsim::parseKeyScript("x").front());
+  const pcsim::RunResult ended = pc.run();
+  EXPECT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;
+
+  // DOSBox is asked for a screen of the size the simulated PC shows.
   DosboxRun run;
   run.program = program.path;
   run.machine = machine;
   run.commandTail = tail;
   run.keys = {"x"};
-  run.screenshot = size;
+  run.screenshot = ScreenSize{simulatedScreen.width, simulatedScreen.height};
   const DosboxOutcome dosbox = runInDosbox(run);
-  ASSERT_TRUE(dosbox.screen);
+  EXPECT_TRUE(dosbox.screen);
+  if (!dosbox.screen) return -1;
   const format::RgbImage dosboxScreen = machine == "hercules" ? herculesInWhite(*dosbox.screen) : *dosbox.screen;
-
-  pcsim::MachineConfig config;
-  config.adapter = pcsimAdapterFor(machine);
-  pcsim::Machine pc(config);
-  pc.load(readBytes(program.path), tail.empty() ? std::string() : " " + tail, program.format);
-  pcsim::RunResult waiting = pc.run();
-  ASSERT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
-  const format::RgbImage simulatedScreen = asRgbImage(pc.screen());
-  pc.pressKey(pcsim::parseKeyScript("x").front());
-  const pcsim::RunResult ended = pc.run();
-  ASSERT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;
 
   EXPECT_TRUE(screensMatch(simulatedScreen, dosboxScreen)) << "simulated PC (actual) against DOSBox (expected)";
   EXPECT_EQ(ended.exitCode, dosbox.exitCode);
-  EXPECT_EQ(dosbox.exitCode, 'x');
+  return dosbox.exitCode;
 }
 
 // --- Guest programs that drive the hardware themselves --------------------------
+// This directory's own mode 13h guest, and the display models' test programs
+// (tests/video/guests), each with the DOSBox machine type it is meant for.
 
 struct GuestCase {
-  const char* name;
-  const char* file;  // in the guest directory
-  const char* machine;
-  int width, height;
+  std::string name;
+  std::filesystem::path file;
+  std::string machine;
 };
+
+std::vector<GuestCase> guestCases() {
+  std::vector<GuestCase> cases = {{"pattern13", GuestDir / "pattern13.COM", "vgaonly"}};
+  std::string list = VIDEO_GUESTS;  // NAME:MACHINE,NAME:MACHINE,...
+  for (size_t start = 0; start < list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    const std::string entry = list.substr(start, end - start);
+    const size_t colon = entry.find(':');
+    const std::string name = entry.substr(0, colon);
+    cases.push_back({name, std::filesystem::path(VIDEO_GUEST_DIR) / (name + ".COM"), entry.substr(colon + 1)});
+    start = end + 1;
+  }
+  return cases;
+}
 
 class GuestOnBothMachines : public ::testing::TestWithParam<GuestCase> {};
 
 TEST_P(GuestOnBothMachines, LeavesTheSameScreenAndExitCode) {
   SKIP_WITHOUT_DOSBOX();
   const GuestCase& c = GetParam();
-  expectSameInBoth({GuestDir / c.file, pcsim::ProgramFormat::Com}, c.machine, "", {c.width, c.height});
+  ASSERT_TRUE(std::filesystem::exists(c.file)) << c.file;
+  expectSameInBoth({c.file, pcsim::ProgramFormat::Com}, c.machine, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Guests, GuestOnBothMachines,
-                         ::testing::Values(GuestCase{"Mode13hPattern", "pattern13.COM", "vgaonly", 320, 200}),
-                         [](const ::testing::TestParamInfo<GuestCase>& testCase) {
-                           return std::string(testCase.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Guests, GuestOnBothMachines, ::testing::ValuesIn(guestCases()),
+                         [](const ::testing::TestParamInfo<GuestCase>& testCase) { return testCase.param.name; });
 
 // --- The viewer, which drives every base adapter ---------------------------------
 
@@ -108,7 +125,6 @@ struct PictureCase {
   const char* tail;
   int width, height, bitsPerPixel;
   format::EncodingChoice encoding;
-  int screenWidth, screenHeight;
 };
 
 class ViewerOnBothMachines : public ::testing::TestWithParam<PictureCase> {};
@@ -118,20 +134,19 @@ TEST_P(ViewerOnBothMachines, LeavesTheSameScreenAndExitCode) {
   const PictureCase& c = GetParam();
   const ViewerFile file(testPattern(c.width, c.height, c.bitsPerPixel), c.bitsPerPixel, testPalette(c.bitsPerPixel),
                         c.encoding);
-  expectSameInBoth({file.path(), pcsim::ProgramFormat::Exe}, c.machine, c.tail, {c.screenWidth, c.screenHeight});
+  EXPECT_EQ(expectSameInBoth({file.path(), pcsim::ProgramFormat::Exe}, c.machine, c.tail), 'x');
 }
 
 using format::EncodingChoice;
 INSTANTIATE_TEST_SUITE_P(
     Adapters, ViewerOnBothMachines,
-    ::testing::Values(PictureCase{"Vga16Colours", "vgaonly", "", 640, 480, 4, EncodingChoice::RunLength, 640, 480},
-                      PictureCase{"Vga256Colours", "vgaonly", "", 320, 200, 8, EncodingChoice::Raw, 320, 200},
-                      PictureCase{"VgaTwoColours", "vgaonly", "", 640, 480, 1, EncodingChoice::Raw, 640, 480},
-                      PictureCase{"Ega16Colours", "ega", "/EGA", 640, 350, 4, EncodingChoice::Raw, 640, 350},
-                      PictureCase{"EgaTwoColours", "ega", "/EGA", 640, 350, 1, EncodingChoice::RunLength, 640, 350},
-                      PictureCase{"CgaTwoColours", "cga", "/CGA", 640, 200, 1, EncodingChoice::RunLength, 640, 200},
-                      PictureCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::Raw, 720,
-                                  348}),
+    ::testing::Values(PictureCase{"Vga16Colours", "vgaonly", "", 640, 480, 4, EncodingChoice::RunLength},
+                      PictureCase{"Vga256Colours", "vgaonly", "", 320, 200, 8, EncodingChoice::Raw},
+                      PictureCase{"VgaTwoColours", "vgaonly", "", 640, 480, 1, EncodingChoice::Raw},
+                      PictureCase{"Ega16Colours", "ega", "/EGA", 640, 350, 4, EncodingChoice::Raw},
+                      PictureCase{"EgaTwoColours", "ega", "/EGA", 640, 350, 1, EncodingChoice::RunLength},
+                      PictureCase{"CgaTwoColours", "cga", "/CGA", 640, 200, 1, EncodingChoice::RunLength},
+                      PictureCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::Raw}),
     [](const ::testing::TestParamInfo<PictureCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
