@@ -78,7 +78,7 @@ int expectSameInBoth(const Program& program, const std::string& machine, const s
 
 // --- Guest programs that drive the hardware themselves --------------------------
 // This directory's own mode 13h guest, and the display models' test programs
-// (tests/video/guests), each with the DOSBox machine type it is meant for.
+// (tests/video/guests), each on the DOSBox machine types it is meant for.
 
 struct GuestCase {
   std::string name;
@@ -86,16 +86,27 @@ struct GuestCase {
   std::string machine;
 };
 
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(separator, start), text.size());
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
 std::vector<GuestCase> guestCases() {
   std::vector<GuestCase> cases = {{"pattern13", GuestDir / "pattern13.COM", "vgaonly"}};
-  std::string list = VIDEO_GUESTS;  // NAME:MACHINE,NAME:MACHINE,...
-  for (size_t start = 0; start < list.size();) {
-    const size_t end = std::min(list.find(',', start), list.size());
-    const std::string entry = list.substr(start, end - start);
+  // "NAME:MACHINE[,MACHINE...] NAME:MACHINE ...": one case per machine.
+  for (const std::string& entry : split(VIDEO_GUESTS, ' ')) {
     const size_t colon = entry.find(':');
     const std::string name = entry.substr(0, colon);
-    cases.push_back({name, std::filesystem::path(VIDEO_GUEST_DIR) / (name + ".COM"), entry.substr(colon + 1)});
-    start = end + 1;
+    const std::vector<std::string> machines = split(entry.substr(colon + 1), ',');
+    for (const std::string& machine : machines) {
+      cases.push_back({machines.size() > 1 ? name + "_" + machine : name,
+                       std::filesystem::path(VIDEO_GUEST_DIR) / (name + ".COM"), machine});
+    }
   }
   return cases;
 }
