@@ -69,8 +69,7 @@ Target chosenTarget(const MakeArguments& args) {
 void makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args, const Target& target,
              Rgb background, int colours) {
   checkMayWrite(output, args.force);
-  const RgbaImage source = loadImage(input.string());
-  const RgbaImage fitted = fitImage(source, target, args.fit, background);
+  const RgbaImage fitted = fitImage(loadImage(input.string()), target, args.fit, background);
   ReducedPicture picture = reduceColours(fitted, target, colours, args.dither);
   putNearestColourFirst(picture, background);
   const PictureFile file = composePictureFile(picture, args.encoding, viewerImage());

@@ -15,8 +15,7 @@ constexpr std::uint8_t Opaque = 255;
 
 int roundedAtLeastOne(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
 
-RgbaImage flatten(const RgbaImage& source, Rgb background) {
-  RgbaImage out = source;
+void flatten(RgbaImage& out, Rgb background) {
   for (std::size_t i = 0; i < out.pixels.size(); i += RgbaImage::Channels) {
     std::uint8_t* p = &out.pixels[i];
     const unsigned a = p[3];
@@ -29,7 +28,6 @@ RgbaImage flatten(const RgbaImage& source, Rgb background) {
     p[2] = mix(p[2], background.b);
     p[3] = Opaque;
   }
-  return out;
 }
 
 // The part of the source that lands on [x0, x1) x [y0, y1) of the target,
@@ -85,7 +83,7 @@ Placement placeImage(int sourceWidth, int sourceHeight, const Target& target, Fi
   return {width, height, (target.width - width) / 2, (target.height - height) / 2};
 }
 
-RgbaImage fitImage(const RgbaImage& source, const Target& target, Fit fit, Rgb background) {
+RgbaImage fitImage(RgbaImage source, const Target& target, Fit fit, Rgb background) {
   const Placement place = placeImage(source.width, source.height, target, fit);
   RgbaImage canvas{target.width, target.height, {}};
   canvas.pixels.resize(static_cast<std::size_t>(target.width) * target.height * RgbaImage::Channels);
@@ -98,7 +96,8 @@ RgbaImage fitImage(const RgbaImage& source, const Target& target, Fit fit, Rgb b
   // The overlap of the scaled image and the canvas.
   const int x0 = std::max(0, place.x), x1 = std::min(target.width, place.x + place.width);
   const int y0 = std::max(0, place.y), y1 = std::min(target.height, place.y + place.height);
-  const RgbaImage visible = resampleVisible(flatten(source, background), place, x0, x1, y0, y1);
+  flatten(source, background);
+  const RgbaImage visible = resampleVisible(source, place, x0, x1, y0, y1);
   for (int y = y0; y < y1; ++y)
     std::memcpy(&canvas.pixels[canvas.offset(x0, y)], &visible.pixels[visible.offset(0, y - y0)],
                 static_cast<std::size_t>(x1 - x0) * RgbaImage::Channels);

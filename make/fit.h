@@ -31,6 +31,8 @@ Placement placeImage(int sourceWidth, int sourceHeight, const Target& target, Fi
 // The source flattened onto `background` where it is transparent, resampled
 // to its placement and put on a target-sized canvas of `background`. An
 // image that already has the placement's size is copied pixel for pixel.
-RgbaImage fitImage(const RgbaImage& source, const Target& target, Fit fit, Rgb background);
+// The source is taken by value so that a caller done with it can move it
+// in and spare a copy of a large image.
+RgbaImage fitImage(RgbaImage source, const Target& target, Fit fit, Rgb background);
 
 }  // namespace showpic::make
