@@ -7,7 +7,8 @@
 // - Configuration 3BFh: bit 0 lets bit 1 of 3B8h through, bit 1 lets bit 7
 //   through and maps the second 32 KB at B8000h.
 // - Status 3BAh: bit 7 is low during vertical sync, so it pulses once a
-//   frame (about 50 Hz); bit 0 is horizontal sync.
+//   frame (about 50 Hz); bit 0 is horizontal sync; bit 3 (the dot being
+//   shown) reads 0.
 // - Graphics memory: scan line r of a page starts at (r >> 2) * 90 +
 //   (r & 3) * 2000h, from the 6845's row address and its low two row scan
 //   bits. A set bit is rendered white (MdaCard::Intense), the picture's

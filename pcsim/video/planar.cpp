@@ -361,7 +361,7 @@ PlanarCard::Screen PlanarCard::screen() const {
   return s;
 }
 
-uint32_t PlanarCard::displayAddress(const Screen&, uint32_t counter, int rowScan) const {
+uint32_t PlanarCard::displayAddress(uint32_t counter, int rowScan) const {
   const uint8_t mode = crtc_[crtc::ModeControl];
   uint32_t a;
   if (isVga() && (crtc_[crtc::Underline] & crtc::DoubleWord)) {
@@ -408,7 +408,7 @@ void PlanarCard::renderText(Image& image, const Screen& s) const {
   const int rows = s.logicalLines() / s.scanPerRow;
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < s.chars; ++column) {
-      const uint32_t address = displayAddress(s, s.start + row * s.rowAdvance + column, 0);
+      const uint32_t address = displayAddress(s.start + row * s.rowAdvance + column, 0);
       const uint8_t character = plane(address, 0);
       const uint8_t attribute = plane(address, 1);
       const uint32_t glyph = mapBase(attribute & 0x08) + character * FontBytesPerChar;
@@ -432,7 +432,7 @@ void PlanarCard::renderGraphics(Image& image, const Screen& s) const {
     if (s.rowScanAddresses || rowScan == 0) {
       Rgb* out = &image.pixels[static_cast<size_t>(y++) * image.width];
       for (int i = 0; i < s.chars; ++i) {
-        const uint32_t address = displayAddress(s, rowStart + static_cast<uint32_t>(i), rowScan);
+        const uint32_t address = displayAddress(rowStart + static_cast<uint32_t>(i), rowScan);
         if (s.pel8) {
           // Each byte leaves the attribute controller as two nibbles, each
           // through the palette, joined into one 8-bit DAC index.

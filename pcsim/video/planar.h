@@ -190,7 +190,7 @@ class PlanarCard : public Card {
  private:
   struct Screen;
   Screen screen() const;
-  uint32_t displayAddress(const Screen& s, uint32_t counter, int rowScan) const;
+  uint32_t displayAddress(uint32_t counter, int rowScan) const;
   uint8_t attributeOutput(uint8_t pixel) const;
   void renderText(Image& image, const Screen& s) const;
   void renderGraphics(Image& image, const Screen& s) const;

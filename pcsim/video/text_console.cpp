@@ -1,6 +1,7 @@
 #include "pcsim/video/text_console.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "pcsim/video/bios_data.h"
 

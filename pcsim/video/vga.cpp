@@ -124,8 +124,6 @@ void VgaCard::loadDefaultColours(DefaultDac which) {
   std::copy(table.begin(), table.end(), dac_.begin());
 }
 
-bool VgaCard::ownsPort(uint16_t port) const { return PlanarCard::ownsPort(port); }
-
 uint8_t VgaCard::in8(uint16_t p) {
   const uint16_t crtcData = colourIo() ? port::ColourCrtcData : port::MonoCrtcData;
   const uint16_t crtcIndexPort = colourIo() ? port::ColourCrtcIndex : port::MonoCrtcIndex;
@@ -195,7 +193,11 @@ uint8_t VgaCard::readDacData() {
   return v;
 }
 
-void VgaCard::setDac(uint8_t index, DacEntry e) { dac_[index] = {static_cast<uint8_t>(e.red & 0x3F), static_cast<uint8_t>(e.green & 0x3F), static_cast<uint8_t>(e.blue & 0x3F)}; }
+void VgaCard::setDac(uint8_t index, DacEntry e) {
+  constexpr uint8_t SixBits = 0x3F;
+  dac_[index] = {static_cast<uint8_t>(e.red & SixBits), static_cast<uint8_t>(e.green & SixBits),
+                 static_cast<uint8_t>(e.blue & SixBits)};
+}
 
 void VgaCard::writeStateInformation(const BiosRegs& r) {
   MachineServices& m = machine();

@@ -25,7 +25,6 @@ class VgaCard : public PlanarCard {
   explicit VgaCard(size_t videoMemoryBytes = StandardMemory);
 
   std::string_view name() const override { return "vga"; }
-  bool ownsPort(uint16_t port) const override;
   uint8_t in8(uint16_t port) override;
   void out8(uint16_t port, uint8_t value) override;
   std::span<const uint8_t> rom() const override { return rom_; }
