@@ -11,6 +11,7 @@
 //   "stray-write" memory writes outside everything the program may change
 //   "exit"        program end and its exit code
 //   "run"         the end of a run: outcome, instructions, final state
+//   "call"        DOS and BIOS calls with their registers (when asked for)
 #pragma once
 
 #include <cstddef>

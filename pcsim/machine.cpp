@@ -198,6 +198,14 @@ RunResult Machine::Impl::result() const {
 
 std::string Machine::Impl::where() const {
   const FarPtr at = cpu.instructionAddress();
+  if (at.linear() - bios::stub(0).linear() < 256) {
+    // Servicing a call: name the INT instruction (2 bytes) in front of the
+    // caller's return address.
+    const FarPtr sp = cpu.stackAddress();
+    const uint16_t ip = bus.hostRead16(linear(sp.segment, sp.offset));
+    const uint16_t cs = bus.hostRead16(linear(sp.segment, static_cast<uint16_t>(sp.offset + 2)));
+    return hex("called from %04X:%04X", cs, static_cast<uint16_t>(ip - 2));
+  }
   return hex("at %04X:%04X", at.segment, at.offset);
 }
 
@@ -232,6 +240,7 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
   BiosRegs r = cpu.regs();
   r.carry = callerFlags & Cpu::kCarry;
   r.zero = callerFlags & Cpu::kZero;
+  if (config.logCalls) logCall(n, r);
   bool done = true;
   switch (n) {
     case kVideoVector: card->videoBios(r); break;
@@ -258,6 +267,13 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
   bus.hostWrite16(flagsAt, static_cast<uint16_t>((callerFlags & ~(Cpu::kCarry | Cpu::kZero)) |
                                                  (r.carry ? Cpu::kCarry : 0) | (r.zero ? Cpu::kZero : 0)));
   return RomAction::Execute;
+}
+
+void Machine::Impl::logCall(int n, const BiosRegs& r) {
+  char text[128];
+  std::snprintf(text, sizeof text, "INT %02Xh AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X DS=%04X ES=%04X ",
+                static_cast<unsigned>(n), r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.ds, r.es);
+  events.add("call", text + where(), cpu.executed());
 }
 
 bool Machine::Impl::exception(int n) {

@@ -53,6 +53,9 @@ struct MachineConfig {
   std::vector<ScriptedKey> keys;
   // The virtual clock: instructions per virtual second.
   uint32_t instructionsPerSecond = kDefaultInstructionsPerSecond;
+  // Log every DOS and BIOS call the machine services, with its registers,
+  // in the event category "call" (for finding out what a program does).
+  bool logCalls = false;
 };
 
 enum class Outcome {

@@ -31,6 +31,7 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
 
   // --- services at the ROM stubs ------------------------------------------
   RomAction serviceInterrupt(int vector);
+  void logCall(int vector, const BiosRegs& r);
   // Each returns false when the call cannot complete now (it stopped the
   // run, or waits for a key).
   bool dosCall(BiosRegs& r);        // INT 21h (dos_calls.cpp)
@@ -38,7 +39,9 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   bool timeCall(BiosRegs& r);       // INT 1Ah (bios_calls.cpp)
   FarPtr vector(int n) const;
   void setVector(int n, FarPtr to, std::string_view how);
-  std::string where() const;  // "at CS:IP" of the current instruction
+  // "at CS:IP" of the current instruction, or "called from CS:IP" while
+  // a call is serviced.
+  std::string where() const;
 
   // --- CpuHost --------------------------------------------------------------
   RomAction atRom(uint32_t linear) override;

@@ -114,7 +114,7 @@ TEST_P(UnsupportedCall, EndsTheRunNamingTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, UnsupportedCall,
-    ::testing::Values(CallCase{"33 61", Outcome::Unsupported, "unsupported DOS call INT 21h AH=3Dh"},
+    ::testing::Values(CallCase{"33 61", Outcome::Unsupported, "unsupported DOS call INT 21h AH=3Dh (AX=3D00h) called from 1000:0110"},
                       CallCase{"33 72", Outcome::Unsupported, "unsupported DOS call INT 21h AH=48h"},
                       CallCase{"47 0", Outcome::Unsupported, "unsupported interrupt INT 2Fh"},
                       CallCase{"22 5", Outcome::Unsupported, "unsupported keyboard call INT 16h AH=05h"},
