@@ -35,6 +35,22 @@ TEST(Dos, ConsoleAndExitAreLogged) {
   EXPECT_TRUE(m->events().contains("run", "exited")) << m->events().dump();
 }
 
+TEST(Dos, CallsAreLoggedWithTheirRegistersWhenAskedFor) {
+  MachineConfig c;
+  c.logCalls = true;
+  auto m = guestMachine("hello", {}, c);
+  m->run();
+  const auto calls = m->events().of("call");
+  ASSERT_EQ(calls.size(), 3u) << m->events().dump();
+  EXPECT_EQ(calls[0].text.substr(0, 13), "INT 21h AX=09");
+  EXPECT_NE(calls[0].text.find("DS=1000"), std::string::npos) << calls[0].text;
+  EXPECT_NE(calls[0].text.find("called from 1000:0105"), std::string::npos) << calls[0].text;
+  EXPECT_EQ(calls[2].text.substr(0, 15), "INT 21h AX=4C2A");
+  auto quiet = guestMachine("hello");
+  quiet->run();
+  EXPECT_EQ(quiet->events().count("call"), 0u);
+}
+
 TEST(Dos, ReturnFromComProgramEndsThroughPspInt20) {
   const RunResult r = runGuest("ret");
   EXPECT_EQ(r.outcome, Outcome::Exited) << r.message;
