@@ -149,5 +149,20 @@ TEST(Ega, TextModeUsesFourteenLineCharacters) {
   EXPECT_EQ(s.at(0, 24 * 14 - 1), Rgb{});
 }
 
+// Mode 10h on the EGA: 365 lines of 744 dots at 16.257 MHz, picture on
+// lines 0..349, vertical retrace from line 350 for 13 lines.
+TEST(Ega, StatusBitsFollowTheBeamOverVirtualTime) {
+  Rig rig("ega");
+  rig.setMode(0x10);
+  const double line = 744 / 16.257e6;
+  struct { double lines; uint8_t bits; } samples[] = {
+      {0.01, 0x00}, {200.5, 0x00}, {200.95, 0x01}, {349.5, 0x00}, {350.5, 0x09},
+      {362.5, 0x09}, {363.5, 0x01}, {365.01, 0x00}, {365 + 351.5, 0x09}};
+  for (const auto& s : samples) {
+    rig.machine.now = s.lines * line;
+    EXPECT_EQ(rig.in(0x3DA) & 0x09, s.bits) << s.lines;
+  }
+}
+
 }  // namespace
 }  // namespace pcsim::video
