@@ -124,8 +124,17 @@ void Cpu::stop() {
 
 uint32_t Cpu::readMemory(uint32_t addr, unsigned bytes) {
   if (addr < kVideoStart && bytes <= kVideoStart - addr) {
-    uint32_t v = 0;
-    std::memcpy(&v, bus_.array() + addr, bytes);
+    // Fixed-size loads: a variable-length copy into a word costs a stall
+    // on every instruction fetch.
+    const uint8_t* p = bus_.array() + addr;
+    if (bytes == 1) return *p;
+    if (bytes == 2) {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return v;
+    }
+    uint32_t v;
+    std::memcpy(&v, p, 4);
     return v;
   }
   uint32_t v = 0;
