@@ -28,15 +28,13 @@ void writeDacEntries(const PaletteEntry* source, uint16_t count) {
 void loadDacPalette() { writeDacEntries(picturePalette, DacEntries); }
 
 void setSixteenColourPalette() {
-  if (viewerState.adapter == AdapterVga) {
-    for (uint8_t index = 0; index < AttributePaletteRegisters; ++index) {
-      const PaletteEntry& entry = picturePalette[index];
+  const bool vga = viewerState.adapter == AdapterVga;
+  for (uint8_t index = 0; index < AttributePaletteRegisters; ++index) {
+    const PaletteEntry& entry = picturePalette[index];
+    if (vga)
       setDacRegister(index, dacValue(entry.red), dacValue(entry.green), dacValue(entry.blue));
-    }
-    for (uint8_t index = 0; index < AttributePaletteRegisters; ++index) setAttributeRegister(index, index);
-  } else {
-    for (uint8_t index = 0; index < AttributePaletteRegisters; ++index)
-      setAttributeRegister(index, egaColourFromRgb(picturePalette[index]));
+    // On a VGA attribute register i selects DAC register i.
+    setAttributeRegister(index, vga ? index : egaColourFromRgb(entry));
   }
 }
 

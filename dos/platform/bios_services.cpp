@@ -23,7 +23,7 @@ constexpr uint8_t ReadTickCount = 0x00;
 
 }  // namespace
 
-void setVideoMode(uint8_t mode) { serviceCallWithoutResult(VideoBiosVector, byteRegisterPair(SetMode, mode)); }
+void setVideoMode(uint8_t mode) { serviceCall(VideoBiosVector, byteRegisterPair(SetMode, mode)); }
 
 uint8_t currentVideoMode() { return serviceCall(VideoBiosVector, byteRegisterPair(GetMode, 0)).al(); }
 
@@ -37,23 +37,26 @@ uint8_t egaInformation() {
 }
 
 void setAttributeRegister(uint8_t index, uint8_t value) {
-  serviceCallWithoutResult(VideoBiosVector, SetAttributeRegisterFunction, byteRegisterPair(value, index));
+  serviceCall(VideoBiosVector, SetAttributeRegisterFunction, byteRegisterPair(value, index));
 }
 
 void setDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  serviceCallWithoutResult(VideoBiosVector, SetDacRegisterFunction, index, byteRegisterPair(green, blue), byteRegisterPair(red, 0));
+  serviceCall(VideoBiosVector, SetDacRegisterFunction, index, byteRegisterPair(green, blue), byteRegisterPair(red, 0));
 }
 
 uint8_t readKey() { return serviceCall(KeyboardVector, byteRegisterPair(ReadKeyFunction, 0)).al(); }
 
+// Called from the timer hook, so with a record of its own.
 bool keyWaiting(uint8_t& character) {
-  const Registers registers = serviceCall(KeyboardVector, byteRegisterPair(KeyStatusFunction, 0));
+  Registers registers = registersForCall();
+  registers.ax = byteRegisterPair(KeyStatusFunction, 0);
+  interruptCall(KeyboardVector, registers);
   character = registers.al();
   return (registers.flags & ZeroFlag) == 0;
 }
 
 uint32_t biosTickCount() {
-  const Registers registers = serviceCall(TimeOfDayVector, byteRegisterPair(ReadTickCount, 0));
+  const Registers& registers = serviceCall(TimeOfDayVector, byteRegisterPair(ReadTickCount, 0));
   return static_cast<uint32_t>(registers.cx) << 16 | registers.dx;
 }
 

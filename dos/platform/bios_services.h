@@ -26,7 +26,7 @@ void setDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 // code (0 for keys without one).
 uint8_t readKey();
 // True when a key waits; `character` receives its code. The key stays in
-// the buffer.
+// the buffer. Safe to call from an interrupt handler.
 bool keyWaiting(uint8_t& character);
 
 // The BIOS tick count since midnight.

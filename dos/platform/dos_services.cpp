@@ -14,17 +14,17 @@ constexpr uint8_t GetPrefixSegment = 0x62;
 
 }  // namespace
 
-void printText(const char* text) { serviceCallWithoutResult(DosVector, byteRegisterPair(PrintString, 0), 0, 0, nearOffset(text)); }
+void printText(const char* text) { serviceCall(DosVector, byteRegisterPair(PrintString, 0), 0, 0, nearOffset(text)); }
 
 void exitProgram(uint8_t exitCode) {
-  serviceCallWithoutResult(DosVector, byteRegisterPair(EndProgram, exitCode));
+  serviceCall(DosVector, byteRegisterPair(EndProgram, exitCode));
   __builtin_unreachable();
 }
 
 uint16_t programSegmentPrefix() { return serviceCall(DosVector, byteRegisterPair(GetPrefixSegment, 0)).bx; }
 
 FarAddress interruptVector(uint8_t vector) {
-  const Registers registers = serviceCall(DosVector, byteRegisterPair(GetVector, vector));
+  const Registers& registers = serviceCall(DosVector, byteRegisterPair(GetVector, vector));
   return {registers.bx, registers.es};
 }
 

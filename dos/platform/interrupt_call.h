@@ -33,13 +33,12 @@ inline Registers registersForCall() {
 }
 
 // INT `vector` with the given registers, the others zero and DS = ES = the
-// viewer's segment; gives back what the service returns. The common case,
-// kept out of line so that each call site stays small.
-Registers serviceCall(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
-                      uint16_t di = 0);
-// The same for services whose results are not needed. (A discarded record
-// would make g++ realign the caller's stack at every call site.)
-void serviceCallWithoutResult(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+// viewer's segment. The common case, kept out of line so that each call
+// site stays small: the registers the service returns are in one shared
+// record, valid until the next call. Only the main line of the viewer
+// uses it; code that runs in an interrupt builds its own record.
+const Registers& serviceCall(uint8_t vector, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
+                             uint16_t di = 0);
 
 // INT `vector` with the record's registers; the record receives the
 // registers and flags the handler returns; DS is the viewer's again.
