@@ -12,6 +12,12 @@ namespace {
 
 uint8_t dacValue(uint8_t component) { return static_cast<uint8_t>(component >> DacComponentShift); }
 
+// With fades the VGA paths load the working palette, black until the fade
+// in: the picture is then drawn unseen.
+const PaletteEntry* paletteToLoad() {
+  return viewerState.fadeEnabled ? viewerState.workingPalette : picturePalette;
+}
+
 }  // namespace
 
 void writeDacEntries(const PaletteEntry* source, uint16_t count) {
@@ -25,12 +31,14 @@ void writeDacEntries(const PaletteEntry* source, uint16_t count) {
   }
 }
 
-void loadDacPalette() { writeDacEntries(picturePalette, DacEntries); }
+void loadDacPalette() { writeDacEntries(paletteToLoad(), DacEntries); }
 
 void setSixteenColourPalette() {
+  // An EGA has no DAC to fade: it always gets the picture's colours.
   const bool vga = viewerState.adapter == AdapterVga;
+  const PaletteEntry* source = vga ? paletteToLoad() : picturePalette;
   for (uint8_t index = 0; index < AttributePaletteRegisters; ++index) {
-    const PaletteEntry& entry = picturePalette[index];
+    const PaletteEntry& entry = source[index];
     if (vga)
       setDacRegister(index, dacValue(entry.red), dacValue(entry.green), dacValue(entry.blue));
     // On a VGA attribute register i selects DAC register i.

@@ -1,6 +1,7 @@
 // The whole run of the viewer: each stage once, in a fixed order, then the
 // exit through DOS. A stage that fails ends the program here with its
 // message and exit code.
+#include "colour/fade.h"
 #include "display/detect_base.h"
 #include "display/display_mode.h"
 #include "picture/header.h"
@@ -32,7 +33,10 @@ extern "C" [[noreturn]] void runViewer() {
   if (viewerState.adapter == AdapterNone && detectBaseAdapter() == AdapterNone) fail(NoAdapterMessage, ExitNoAdapter);
   if (!setDisplayMode()) fail(WrongAdapterMessage, ExitWrongAdapter);
   transferPicture();
+  const bool fades = fadesApply();
+  if (fades) fadeIn();
   holdPicture();
+  if (fades) fadeOut();
   returnToTextMode();
   exitProgram(viewerState.exitCode);
 }

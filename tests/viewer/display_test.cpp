@@ -35,6 +35,34 @@ void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 // so that a row or plane put in the wrong place shows.
 int pattern(int x, int y) { return x / 3 + (y / 2) * 5 + (x ^ y) / 64; }
 
+// Where the screen differs from the picture shown in its top left corner
+// (the rest black), as text; empty when it shows exactly that.
+std::string pictureDifference(const pcsim::Image& screen, const Picture& picture, Colours colours) {
+  const format::IndexedImage& image = picture.image;
+  const auto valueAt = [&](int x, int y) -> uint8_t {
+    return x < image.width && y < image.height ? image.at(x, y) : 0;
+  };
+  if (colours == Colours::Lit) {
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x)
+        if ((screen.at(x, y) != Black) != (valueAt(x, y) != 0))
+          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is wrongly " +
+                 (valueAt(x, y) ? "dark" : "lit");
+    return {};
+  }
+  return firstDifference(screen, [&](int x, int y) {
+    const format::Rgb& colour = picture.palette[valueAt(x, y)];
+    switch (colours) {
+      case Colours::Dac:
+        return dacColour(colour);
+      case Colours::Ega:
+        return pcsim::Rgb{colour.r, colour.g, colour.b};
+      default:
+        return valueAt(x, y) ? pcsim::Rgb{255, 255, 255} : Black;
+    }
+  });
+}
+
 class Display : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(Display, ShowsThePictureUntilAKeyAndGivesBackTextMode) {
@@ -48,30 +76,7 @@ TEST_P(Display, ShowsThePictureUntilAKeyAndGivesBackTextMode) {
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
   ASSERT_EQ(session.heldScreen.width, c.screenWidth);
   ASSERT_EQ(session.heldScreen.height, c.screenHeight);
-  const auto valueAt = [&](int x, int y) -> uint8_t {
-    return x < c.width && y < c.height ? picture.image.at(x, y) : 0;
-  };
-  std::string difference;
-  if (c.colours == Colours::Lit) {
-    for (int y = 0; y < c.screenHeight && difference.empty(); ++y)
-      for (int x = 0; x < c.screenWidth && difference.empty(); ++x)
-        if ((session.heldScreen.at(x, y) != Black) != (valueAt(x, y) != 0))
-          difference = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is wrongly " +
-                       (valueAt(x, y) ? "dark" : "lit");
-  } else {
-    difference = firstDifference(session.heldScreen, [&](int x, int y) {
-      const uint8_t value = valueAt(x, y);
-      switch (c.colours) {
-        case Colours::Dac:
-          return dacColour(picture.palette[value]);
-        case Colours::Ega:
-          return pcsim::Rgb{picture.palette[value].r, picture.palette[value].g, picture.palette[value].b};
-        default:
-          return value ? pcsim::Rgb{255, 255, 255} : Black;
-      }
-    });
-  }
-  EXPECT_EQ(difference, "") << session.events;
+  EXPECT_EQ(pictureDifference(session.heldScreen, picture, c.colours), "") << session.events;
 
   EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
   EXPECT_EQ(session.result.exitCode, 'x');
@@ -115,6 +120,61 @@ INSTANTIATE_TEST_SUITE_P(TwoColour, Display, testing::Values(
     DisplayCase{"Hercules720x348RunLength", "hercules", "", 720, 348, 1, Rle, 720, 348, Colours::Lit},
     DisplayCase{"HerculesSmall", "hercules", " /HER", 333, 111, 1, Rle, 720, 348, Colours::Lit}));
 // clang-format on
+
+// "/FAD": the picture fades in before the hold and out after it, on the
+// adapters with a DAC and for pictures with colours; "/DIS" keeps the
+// last screen, so it shows what the fade left.
+struct FadeCase {
+  const char* name;
+  const char* adapter;
+  const char* tail;
+  int width, height, bitsPerPixel;
+  Colours colours;
+  bool fades;
+};
+
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
+
+class Fade : public testing::TestWithParam<FadeCase> {};
+
+TEST_P(Fade, ShowsThePictureDuringTheHoldAndEndsBlack) {
+  const FadeCase& c = GetParam();
+  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, EncodingChoice::RunLength, pattern);
+  RunOptions options;
+  options.adapter = c.adapter;
+  options.tail = c.tail;
+  const Session session = runViewer(exeOf(picture), options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(pictureDifference(session.heldScreen, picture, c.colours), "");
+  EXPECT_EQ(session.result.exitCode, 'x');
+  EXPECT_FALSE(session.result.textMode);
+  if (c.fades)
+    EXPECT_EQ(firstDifference(session.finalScreen, [](int, int) { return Black; }), "");
+  else
+    EXPECT_EQ(pictureDifference(session.finalScreen, picture, c.colours), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fades, Fade, testing::Values(
+    FadeCase{"Planar16", "vga", " /FAD /DIS", 640, 480, 4, Colours::Dac, true},
+    FadeCase{"Planar4", "vga", " /dis/fad", 300, 200, 2, Colours::Dac, true},
+    FadeCase{"Byte256", "vga", " /FAD /DIS", 320, 200, 8, Colours::Dac, true},
+    FadeCase{"OneBitDoesNotFade", "vga", " /FAD /DIS", 640, 480, 1, Colours::White, false},
+    FadeCase{"EgaDoesNotFade", "ega", " /FAD /DIS", 640, 350, 4, Colours::Ega, false},
+    FadeCase{"EgaSwitchDoesNotFade", "vga", " /EGA /FAD /DIS", 640, 350, 4, Colours::Ega, false}));
+// clang-format on
+
+TEST(Fade, WithoutAHoldTheFadeOutFollowsAtOnce) {
+  const Picture picture = makePicture(320, 200, 8, EncodingChoice::RunLength, pattern);
+  RunOptions options;
+  options.tail = " /FAD /W00 /DIS";
+  options.keyAfterHold = "";
+  const Session session = runViewer(exeOf(picture), options);
+  EXPECT_FALSE(session.held);
+  EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  EXPECT_EQ(session.result.exitCode, 0);
+  EXPECT_EQ(firstDifference(session.finalScreen, [](int, int) { return Black; }), "");
+}
 
 }  // namespace
 }  // namespace viewer_test
