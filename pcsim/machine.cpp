@@ -35,6 +35,12 @@ std::string hex(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
   return buf;
 }
 
+std::string secondsText(double seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f s", seconds);
+  return buf;
+}
+
 }  // namespace
 
 std::string outcomeName(Outcome outcome) {
@@ -99,7 +105,7 @@ RunResult Machine::Impl::run() {
     for (int n : r.changedVectors) changed += hex(" %02Xh", static_cast<unsigned>(n));
     events.add("run",
                outcomeName(r.outcome) + ": " + r.message + "; " + std::to_string(r.instructions) +
-                   " instructions, " + std::to_string(r.seconds) + " s; " + (r.textMode ? "text mode" : "graphics mode") +
+                   " instructions, " + secondsText(r.seconds) + "; " + (r.textMode ? "text mode" : "graphics mode") +
                    "; vectors changed:" + (changed.empty() ? " none" : changed),
                r.instructions);
   }
@@ -127,7 +133,7 @@ void Machine::Impl::step() {
   }
   if (clock.seconds(t) >= config.secondsLimit) {
     stop(Outcome::BudgetExhausted,
-         "virtual time limit of " + std::to_string(config.secondsLimit) + " s reached " + where());
+         "virtual time limit of " + secondsText(config.secondsLimit) + " reached " + where());
     return;
   }
   const bool timerOpen = timerRequest && !bus.irqMasked(0);

@@ -21,10 +21,10 @@
         int     21h
 
         print   text
-        call    peek
+        call    print_key_status
         mov     ah, 00h
         int     16h
-        call    peek
+        call    print_key_status
 
         push    ds
         lds     dx, [old16]
@@ -44,14 +44,6 @@
         call    print_hex16
         exit    0
 
-peek:   mov     ah, 01h
-        int     16h
-        mov     dl, '-'
-        jz      .show
-        mov     dl, al
-.show:  mov     ah, 02h
-        int     21h
-        ret
 
 hook21: inc     word [cs:calls21]
         jmp     far [cs:old21]

@@ -2,20 +2,13 @@
 ; looks again; prints the character seen or "-" for an empty buffer.
 %include "dos.inc"
         org     100h
-        call    peek
-        call    peek
+        call    print_key_status
+        call    print_key_status
         mov     ah, 00h
         int     16h
         mov     dl, al
         mov     ah, 02h
         int     21h
-        call    peek
+        call    print_key_status
         exit    0
-peek:   mov     ah, 01h
-        int     16h
-        mov     dl, '-'
-        jz      .show
-        mov     dl, al
-.show:  mov     ah, 02h
-        int     21h
-        ret
+%include "routines.inc"
