@@ -11,43 +11,9 @@ namespace showpic::format {
 namespace {
 
 using testing::patternImage;
+using testing::pcxFile;
 using testing::putLe16;
 using testing::rampPalette;
-
-// Writes a PCX file the way common writers do: every scan line (plane line)
-// run-length coded by itself, the 256-colour palette at the end.
-std::vector<uint8_t> pcxFile(const IndexedImage& image, int bitsPerPlane, int planes, const Palette& palette) {
-  std::vector<uint8_t> f(128, 0);
-  f[0] = 0x0A;
-  f[1] = 5;
-  f[2] = 1;
-  f[3] = static_cast<uint8_t>(bitsPerPlane);
-  putLe16(f, 8, static_cast<unsigned>(image.width - 1));
-  putLe16(f, 10, static_cast<unsigned>(image.height - 1));
-  for (int i = 0; i < 16; ++i) {
-    f[16 + 3 * i] = palette[i].r;
-    f[17 + 3 * i] = palette[i].g;
-    f[18 + 3 * i] = palette[i].b;
-  }
-  f[65] = static_cast<uint8_t>(planes);
-  unsigned bytesPerLine = (static_cast<unsigned>(image.width * bitsPerPlane) + 15) / 16 * 2;  // even, as PCX wants
-  putLe16(f, 66, bytesPerLine);
-  for (int y = 0; y < image.height; ++y)
-    for (int p = 0; p < planes; ++p) {
-      std::vector<uint8_t> line(bytesPerLine, 0);
-      for (int x = 0; x < image.width; ++x) {
-        unsigned sample = image.at(x, y) >> (p * bitsPerPlane) & ((1u << bitsPerPlane) - 1);
-        size_t bit = static_cast<size_t>(x * bitsPerPlane);
-        line[bit / 8] = static_cast<uint8_t>(line[bit / 8] | sample << (8 - bitsPerPlane - bit % 8));
-      }
-      appendEncodedLine(line, f);
-    }
-  if (bitsPerPlane == 8) {
-    f.push_back(0x0C);
-    for (const Rgb& c : palette) f.insert(f.end(), {c.r, c.g, c.b});
-  }
-  return f;
-}
 
 struct PcxCase {
   std::string name;
