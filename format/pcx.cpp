@@ -88,16 +88,23 @@ PcxPicture readPcx(std::span<const uint8_t> file) {
   // The scan lines, plane after plane for each row, as one stream: some
   // writers let a run continue into the next line.
   size_t rowBytes = bytesPerLine * static_cast<size_t>(planes);
-  std::vector<uint8_t> lines(rowBytes * static_cast<size_t>(height));
+  size_t lineBytes = rowBytes * static_cast<size_t>(height);
+  auto endsInside = [&](size_t decoded) {
+    return PcxError("PCX data ends inside row " + std::to_string(decoded / rowBytes) + " of " +
+                    std::to_string(height));
+  };
+  // The most the data can decode to (runs of 63 from every two bytes):
+  // a header that claims more is refused before its rows are allocated,
+  // so a small file cannot make the reader take gigabytes.
+  size_t mostDecoded = encoding == EncodingRunLength
+                           ? body.size() / 2 * layout::MaxRunLength + body.size() % 2
+                           : body.size();
+  if (lineBytes > mostDecoded) throw endsInside(mostDecoded);
+  std::vector<uint8_t> lines(lineBytes);
   if (encoding == EncodingRunLength) {
     LineDecode d = decodeLine(body, lines);
-    if (!d.complete)
-      throw PcxError("PCX data ends inside row " + std::to_string(d.decoded / rowBytes) + " of " +
-                     std::to_string(height));
+    if (!d.complete) throw endsInside(d.decoded);
   } else {
-    if (body.size() < lines.size())
-      throw PcxError("PCX data ends inside row " + std::to_string(body.size() / rowBytes) + " of " +
-                     std::to_string(height));
     std::copy_n(body.begin(), lines.size(), lines.begin());
   }
 

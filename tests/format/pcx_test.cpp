@@ -93,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "too large"},
         PcxBrokenCase{"LineTooShort", [](auto& f) { putLe16(f, 66, 29); }, "bytes per line is 29"},
         PcxBrokenCase{"NoPalette", [](auto& f) { f[f.size() - 769] = 0; }, "no palette"},
-        PcxBrokenCase{"DataEndsEarly", [](auto& f) { f.erase(f.begin() + 200, f.end() - 769); }, "ends inside row"}),
+        PcxBrokenCase{"DataEndsEarly", [](auto& f) { f.erase(f.begin() + 200, f.end() - 769); }, "ends inside row"},
+        // Lines of 64 KB in 32,768 rows: refused from the file's size, not
+        // by trying to allocate the 2 GB its header describes.
+        PcxBrokenCase{"RowsFarBeyondTheData", [](auto& f) { putLe16(f, 66, 0xFFFE); putLe16(f, 10, 0x7FFF); },
+                      "ends inside row"},
+        PcxBrokenCase{"RawRowsFarBeyondTheData",
+                      [](auto& f) { f[2] = 0; putLe16(f, 66, 0xFFFE); putLe16(f, 10, 0x7FFF); }, "ends inside row"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Pcx, SurvivesEveryTruncation) {
