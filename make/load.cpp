@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -114,6 +115,78 @@ std::string reason() {
   return why ? why : "unknown reason";
 }
 
+// Binary PNM (P5 grey, P6 colour): the decoder hands back its buffer
+// unfilled when the file stops short (the picture would show whatever the
+// heap held), so the length is checked first. The header is the magic,
+// width, height and maximum value, separated by white space or comments,
+// then one white space byte before the samples.
+bool isBinaryPnm(std::span<const std::uint8_t> b) { return startsWith(b, "P5") || startsWith(b, "P6"); }
+
+bool pnmHoldsItsPixels(std::span<const std::uint8_t> b, std::uint64_t pixels, int channels) {
+  constexpr int HeaderNumbers = 3;
+  constexpr unsigned MaxByteSample = 255;
+  std::size_t i = 2;
+  unsigned long long maxValue = 0;
+  for (int field = 0; field < HeaderNumbers; ++field) {
+    while (i < b.size() && (std::isspace(b[i]) || b[i] == '#'))
+      if (b[i] == '#')
+        while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
+      else
+        ++i;
+    maxValue = 0;
+    while (i < b.size() && std::isdigit(b[i])) maxValue = std::min<unsigned long long>(maxValue * 10 + (b[i++] - '0'), 1u << 16);
+  }
+  const std::uint64_t sampleBytes = maxValue > MaxByteSample ? 2 : 1;
+  const std::uint64_t dataStart = i + 1;
+  return b.size() >= dataStart && b.size() - dataStart >= pixels * static_cast<std::uint64_t>(channels) * sampleBytes;
+}
+
+// The decoded samples, checked to be as many as the size it reports.
+template <typename Sample>
+std::span<const Sample> decodedSamples(const Sample* data, const std::string& name, int width, int height, int channels) {
+  if (!data) throw Error(name + " is damaged or truncated: " + reason());
+  checkDimensions(width, height, name);
+  if (channels < 1 || channels > RgbaImage::Channels)
+    throw Error(name + " has " + std::to_string(channels) + " colour channels, which cannot be read");
+  return {data, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)};
+}
+
+std::vector<std::uint8_t> byteSamples(std::span<const std::uint8_t> b, const std::string& name, int& width, int& height,
+                                      int& channels) {
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(
+      stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
+  std::span<const stbi_uc> samples = decodedSamples(data.get(), name, width, height, channels);
+  return {samples.begin(), samples.end()};
+}
+
+// 16-bit PNM samples come back as the file's two bytes, most significant
+// first, copied unswapped: the first byte of each is its 8-bit value.
+std::vector<std::uint8_t> deepPnmSamples(std::span<const std::uint8_t> b, const std::string& name, int& width,
+                                         int& height, int& channels) {
+  std::unique_ptr<stbi_us, void (*)(void*)> data(
+      stbi_load_16_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
+  std::span<const stbi_us> samples = decodedSamples(data.get(), name, width, height, channels);
+  std::vector<std::uint8_t> out(samples.size());
+  const auto* fileBytes = reinterpret_cast<const std::uint8_t*>(samples.data());
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = fileBytes[2 * i];
+  return out;
+}
+
+// One to four channels (grey, grey and alpha, RGB, RGBA) as RGBA.
+std::vector<std::uint8_t> toRgba(const stbi_uc* samples, std::uint64_t pixels, int channels) {
+  constexpr std::uint8_t Opaque = 255;
+  constexpr int Grey = 1, GreyAlpha = 2, Rgb = 3;
+  std::vector<std::uint8_t> out;
+  out.reserve(pixels * RgbaImage::Channels);
+  for (std::uint64_t p = 0; p < pixels; ++p, samples += channels) {
+    if (channels == Grey || channels == GreyAlpha)
+      out.insert(out.end(), {samples[0], samples[0], samples[0], channels == GreyAlpha ? samples[1] : Opaque});
+    else
+      out.insert(out.end(), {samples[0], samples[1], samples[2], channels == Rgb ? Opaque : samples[3]});
+  }
+  return out;
+}
+
 }  // namespace
 
 RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& name) {
@@ -131,12 +204,16 @@ RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& na
   checkDimensions(width, height, name);
   const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
 
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(
-      stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, RgbaImage::Channels), stbi_image_free);
-  if (!data) throw Error(name + " is damaged or truncated: " + reason());
+  if (isBinaryPnm(bytes) && !pnmHoldsItsPixels(bytes, pixels, channels))
+    throw Error(name + " is damaged or truncated: its pixel data is shorter than its header says");
 
+  // Decoded in the file's own channels and widened here: the decoder's own
+  // widening of 16-bit PNM files reads past its buffer.
+  std::vector<std::uint8_t> samples = isBinaryPnm(bytes) && stbi_is_16_bit_from_memory(bytes.data(), length)
+                                          ? deepPnmSamples(bytes, name, width, height, channels)
+                                          : byteSamples(bytes, name, width, height, channels);
   RgbaImage image{width, height, {}};
-  image.pixels.assign(data.get(), data.get() + pixels * RgbaImage::Channels);
+  image.pixels = toRgba(samples.data(), static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height), channels);
   return image;
 }
 

@@ -32,6 +32,18 @@ TEST(DecodeImage, ReadsTheLosslessFormatsExactly) {
   const RgbaImage pnm = decodeImage(bytesOf("P6\n2 1\n255\n\x01\x02\x03\xFA\xFB\xFC"), "x");
   EXPECT_EQ(pnm.at(0, 0), (Rgb{1, 2, 3}));
   EXPECT_EQ(pnm.at(1, 0), (Rgb{0xFA, 0xFB, 0xFC}));
+  // Grey PNM, with a comment, in 8 and in 16 bits a sample (the high byte
+  // counts), widened to RGB.
+  const RgbaImage grey = decodeImage(bytesOf("P5 # grey\n2 1 255\n\x10\xE0"), "x");
+  EXPECT_EQ(grey.at(0, 0), (Rgb{0x10, 0x10, 0x10}));
+  EXPECT_EQ(grey.at(1, 0), (Rgb{0xE0, 0xE0, 0xE0}));
+  const RgbaImage deep = decodeImage(bytesOf(std::string("P5\n3 1\n65535\n\x12\x34\xAB\xCD\x00\xFF", 19)), "x");
+  ASSERT_EQ(deep.pixels.size(), 3u * RgbaImage::Channels);
+  EXPECT_EQ(deep.at(0, 0), (Rgb{0x12, 0x12, 0x12}));
+  EXPECT_EQ(deep.at(1, 0), (Rgb{0xAB, 0xAB, 0xAB}));
+  EXPECT_EQ(deep.at(2, 0), (Rgb{0x00, 0x00, 0x00}));
+  const RgbaImage deepColour = decodeImage(bytesOf(std::string("P6 1 1 65535 \x01\x02\x03\x04\x05\x06", 19)), "x");
+  EXPECT_EQ(deepColour.at(0, 0), (Rgb{0x01, 0x03, 0x05}));
   const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35);
   const RgbaImage g = decodeImage(bytesOf(gif), "x");
   EXPECT_EQ(g.width, 1);
@@ -60,6 +72,10 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"PNG claiming 16384 x 8193", testing::pngClaiming(16384, 8193), "too large"},
       {"BMP claiming a huge size", bmpHuge, "too large"},
       {"PNG claiming more pixels than it holds", testing::pngClaiming(300, 200), "damaged or truncated"},
+      // The decoder would hand these back with heap contents as pixels.
+      {"PNM one sample short", bytesOf("P6\n2 1\n255\n\x01\x02\x03\xFA\xFB"), "damaged or truncated"},
+      {"16-bit PNM one byte short", bytesOf("P5\n2 1\n65535\n\x01\x02\x03"), "damaged or truncated"},
+      {"PNM with no samples", bytesOf("P5 300 200 255\n"), "damaged or truncated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
