@@ -1,0 +1,113 @@
+// Writes the starting inputs of every fuzz target into DIR/<target>/:
+// small valid files of each kind the target reads, and a few that stop
+// short, so that the fuzzer begins from inputs that reach deep into the
+// readers. Usage: showpic_fuzz_seeds DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/format/test_files.h"
+#include "tests/make/fixtures.h"
+
+namespace {
+
+namespace F = showpic::format;
+namespace M = showpic::make;
+using Bytes = std::vector<std::uint8_t>;
+
+// A short stand-in viewer keeps the picture seeds small; the readers do not
+// look inside the viewer's code.
+constexpr std::size_t SeedViewerBytes = 0x340;
+
+void write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
+  std::filesystem::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + (dir / name).string());
+}
+
+Bytes firstBytes(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)); }
+
+void pictureSeeds(const std::filesystem::path& dir) {
+  for (int bits : {1, 2, 3, 4, 8})
+    for (auto [encoding, tag] : {std::pair{F::EncodingChoice::Raw, "raw"}, {F::EncodingChoice::RunLength, "rle"}}) {
+      std::string name = std::to_string(bits) + "bit_" + tag;
+      Bytes file = F::testing::composedFile(F::testing::patternImage(21, 6, bits), bits, encoding, SeedViewerBytes);
+      write(dir, name, file);
+      if (bits == 4) write(dir, name + "_short", firstBytes(file, file.size() - 7));
+    }
+}
+
+void pcxSeeds(const std::filesystem::path& dir) {
+  struct Layout { const char* name; int bitsPerPlane, planes; };
+  for (Layout l : {Layout{"256_colours", 8, 1}, Layout{"16_colours_planar", 1, 4}, Layout{"8_colours_planar", 1, 3},
+                   Layout{"two_colours", 1, 1}, Layout{"4_colours_packed", 2, 1}, Layout{"16_colours_packed", 4, 1}}) {
+    int bits = l.bitsPerPlane * l.planes;
+    write(dir, l.name, F::testing::pcxFile(F::testing::patternImage(19, 5, bits), l.bitsPerPlane, l.planes,
+                                           F::testing::rampPalette()));
+  }
+}
+
+Bytes pnm(const char* magic, int width, int height, int channels) {
+  std::string head = std::string(magic) + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  Bytes out(head.begin(), head.end());
+  for (int i = 0; i < width * height * channels; ++i) out.push_back(static_cast<std::uint8_t>(i * 37));
+  return out;
+}
+
+// A 2 x 2 GIF with a four-colour table, written out by hand: header,
+// screen descriptor, colour table, image descriptor, LZW data, trailer.
+const Bytes Gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
+                   0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF,
+                   0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0,
+                   2, 3, 0x84, 0x1D, 0x05, 0, 0x3B};
+
+void imageSeeds(const std::filesystem::path& dir, const std::filesystem::path& pcxDir) {
+  M::RgbaImage picture = M::testing::gradient(7, 5);
+  write(dir, "gradient.png", M::testing::encodeImage(picture, M::testing::FileType::Png));
+  write(dir, "gradient.bmp", M::testing::encodeImage(picture, M::testing::FileType::Bmp));
+  write(dir, "gradient.tga", M::testing::encodeImage(picture, M::testing::FileType::Tga));
+  write(dir, "gradient.jpg", M::testing::encodeImage(picture, M::testing::FileType::Jpeg));
+  write(dir, "colours.ppm", pnm("P6", 3, 2, 3));
+  write(dir, "grey.pgm", pnm("P5", 3, 2, 1));
+  write(dir, "tiny.gif", Gif);
+  write(dir, "huge_claim.png", M::testing::pngClaiming(1u << 20, 1u << 20));
+  for (const auto& entry : std::filesystem::directory_iterator(pcxDir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    write(dir, entry.path().filename().string() + ".pcx", Bytes(std::istreambuf_iterator<char>(in), {}));
+  }
+}
+
+Bytes lengthThen(unsigned length, Bytes codes) {
+  codes.insert(codes.begin(), {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8)});
+  return codes;
+}
+
+void runLengthSeeds(const std::filesystem::path& dir) {
+  write(dir, "runs_and_bytes", lengthThen(5, {0xC3, 0x11, 0x22, 0xC2, 0x33}));
+  write(dir, "overshoot", lengthThen(4, {0xFF, 0x7E, 0x01}));
+  write(dir, "high_values", lengthThen(3, {0xC1, 0xC0, 0xC1, 0xFF, 0xC1, 0xC5}));
+  write(dir, "stops_short", lengthThen(80, {0xC9, 0x00, 0x10}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 2;
+  }
+  try {
+    std::filesystem::path dir = argv[1];
+    pictureSeeds(dir / "picture_file");
+    pcxSeeds(dir / "pcx_file");
+    imageSeeds(dir / "image_file", dir / "pcx_file");
+    runLengthSeeds(dir / "run_length_line");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "showpic_fuzz_seeds: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The fuzz targets: each takes one input as a file would hold it, runs the
+// host code that reads such files, and checks what must hold for any input.
+// Expected refusals (the library's own error types) are part of normal
+// behaviour; anything else that escapes (InvariantBroken, another
+// exception, a sanitizer report) is a fault.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace showpic::fuzz {
+
+using Target = void (*)(std::span<const std::uint8_t> input);
+
+// A self-displaying picture file: parse, decode, what each adapter shows,
+// and compose/parse round trips of whatever parses.
+void pictureFile(std::span<const std::uint8_t> input);
+// A PCX file as `make` reads it.
+void pcxFile(std::span<const std::uint8_t> input);
+// Any image file `make` loads (PNG, JPEG, BMP, GIF, TGA, PNM, PCX).
+void imageFile(std::span<const std::uint8_t> input);
+// One run-length line: a 16-bit line length, then codes.
+void runLengthLine(std::span<const std::uint8_t> input);
+
+struct NamedTarget {
+  std::string_view name;  // also the folder of its seeds and kept inputs
+  Target run;
+};
+
+inline constexpr NamedTarget Targets[] = {
+    {"picture_file", pictureFile},
+    {"pcx_file", pcxFile},
+    {"image_file", imageFile},
+    {"run_length_line", runLengthLine},
+};
+
+}  // namespace showpic::fuzz
