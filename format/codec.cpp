@@ -124,9 +124,12 @@ DecodedPicture decodeAvailableRows(const PictureHeader& h, std::span<const uint8
 }
 
 IndexedImage decodePicture(const PictureHeader& h, std::span<const uint8_t> data, Extent extent) {
-  DecodedPicture d = decodeAvailableRows(h, data, extent);
-  if (!d.scan.complete(h)) throw FormatError(d.scan.problem);
-  return std::move(d.image);
+  // Missing rows are found by a scan, which holds one row, before the image
+  // is allocated: a short file whose header claims 32,767 rows of 32,767
+  // bytes is refused without taking a gigabyte first.
+  DataScan scan = scanData(h, data);
+  if (!scan.complete(h)) throw FormatError(scan.problem);
+  return std::move(decodeAvailableRows(h, data, extent).image);
 }
 
 std::vector<uint8_t> packRow(const IndexedImage& image, int y, const PictureHeader& h) {
