@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "dos/viewer_image.h"
 #include "format/compose.h"
@@ -14,11 +15,21 @@
 
 namespace showpic::dosbox {
 
-ViewerFile::ViewerFile(const format::IndexedImage& image, int bitsPerPixel, const format::Palette& palette,
-                       format::EncodingChoice encoding) {
-  const format::EncodedPicture picture = format::encodePicture(image, bitsPerPixel, encoding);
-  bytes_ = format::compose(viewerImage(), picture.header, palette, picture.data);
+namespace {
 
+std::vector<uint8_t> composed(const format::IndexedImage& image, int bitsPerPixel, const format::Palette& palette,
+                              format::EncodingChoice encoding) {
+  const format::EncodedPicture picture = format::encodePicture(image, bitsPerPixel, encoding);
+  return format::compose(viewerImage(), picture.header, palette, picture.data);
+}
+
+}  // namespace
+
+ViewerFile::ViewerFile(const format::IndexedImage& image, int bitsPerPixel, const format::Palette& palette,
+                       format::EncodingChoice encoding)
+    : ViewerFile(composed(image, bitsPerPixel, palette, encoding)) {}
+
+ViewerFile::ViewerFile(std::vector<uint8_t> fileBytes) : bytes_(std::move(fileBytes)) {
   const char* base = std::getenv("TMPDIR");
   std::string name = std::string(base && *base ? base : "/tmp") + "/showpic-XXXXXX.EXE";
   const int fd = ::mkstemps(name.data(), 4);

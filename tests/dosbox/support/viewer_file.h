@@ -1,6 +1,6 @@
-// A self-displaying picture made with the real viewer image, written to a
-// private file for a DOSBox run, and the screen it must show there, worked
-// out by the format library from the file's own bytes.
+// A self-displaying picture, written to a private file for a DOSBox run,
+// and the screen it must show there, worked out by the format library from
+// the file's own bytes.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,11 @@ namespace showpic::dosbox {
 
 class ViewerFile {
  public:
+  // Composes the file from a picture.
   ViewerFile(const format::IndexedImage& image, int bitsPerPixel, const format::Palette& palette,
              format::EncodingChoice encoding = format::EncodingChoice::Smaller);
+  // Takes a file made elsewhere, e.g. by `showpic make`.
+  explicit ViewerFile(std::vector<uint8_t> fileBytes);
   ~ViewerFile();
   ViewerFile(const ViewerFile&) = delete;
   ViewerFile& operator=(const ViewerFile&) = delete;
