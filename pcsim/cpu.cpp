@@ -115,6 +115,8 @@ Cpu::Stop Cpu::run(uint64_t instructions) {
 
 bool Cpu::protectedMode() const { return emu_->x86.R_CR0 & 1; }
 
+uint32_t Cpu::instructionPointer() const { return emu_->x86.R_EIP; }
+
 void Cpu::stop() {
   hostStop_ = true;
   x86emu_stop(emu_);
@@ -192,7 +194,10 @@ void Cpu::normaliseFlags() { emu_->x86.R_FLG = (emu_->x86.R_FLG & flagsKeep_) | 
 int Cpu::beforeInstruction() {
   normaliseFlags();
   if (pendingPushf_ || pendingRep_) finishPrevious();
-  if (protectedMode()) {  // stop at once: nothing here models protected mode
+  // Stop at once when the program left real mode (nothing here models
+  // protected mode) or its EIP left the 64 KB code segment (a 32-bit far
+  // jump can do that; a 386 faults, the library would fetch from there).
+  if (protectedMode() || emu_->x86.R_EIP > 0xFFFF) {
     hostStop_ = true;
     return 1;
   }

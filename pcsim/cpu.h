@@ -75,6 +75,8 @@ class Cpu {
   uint64_t executed() const;
   // CR0.PE: the program left real mode.
   bool protectedMode() const;
+  // EIP, which a 32-bit jump can put beyond the segment's 64 KB.
+  uint32_t instructionPointer() const;
 
   BiosRegs regs() const;
   void setRegs(const BiosRegs& regs);  // general, DS, ES, CF and ZF

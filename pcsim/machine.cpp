@@ -172,6 +172,9 @@ void Machine::Impl::step() {
   }
   if (cpu.protectedMode())
     stop(Outcome::Fault, "the program switched to protected mode " + where() + "; this machine runs real mode only");
+  if (cpu.instructionPointer() > 0xFFFF)
+    stop(Outcome::Fault, hex("general protection fault: EIP %08X lies beyond the 64 KB code segment %04X",
+                             cpu.instructionPointer(), cpu.codeAddress().segment));
 }
 
 void Machine::Impl::stop(Outcome outcome, std::string message) {

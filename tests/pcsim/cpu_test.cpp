@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "guest.h"
+#include "test_card.h"
 
 namespace pcsim::testing {
 namespace {
@@ -101,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"5", Outcome::Fault, "halted with the timer interrupt disabled"},
                       // With its own handler the program deals with the fault itself.
                       FaultCase{"6", Outcome::Exited, "exited with code 3"},
-                      FaultCase{"7", Outcome::Fault, "switched to protected mode"}));
+                      FaultCase{"7", Outcome::Fault, "switched to protected mode"},
+                      FaultCase{"8", Outcome::Fault, "EIP 00012345 lies beyond the 64 KB code segment 1000"}));
 
 TEST(Budget, EndlessLoopEndsWithinTheBudget) {
   const RunResult r = runGuest("spin", {}, smallBudget(100000));
@@ -119,6 +124,27 @@ TEST(Budget, VirtualTimeLimitEndsAnEndlessSleep) {
   EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
   EXPECT_NE(r.message.find("virtual time limit"), std::string::npos) << r.message;
   EXPECT_NEAR(r.seconds, 30, 0.1);
+}
+
+TEST(Garbage, RandomProgramsEndWithinTheBudgetWithAClearResult) {
+  constexpr uint64_t kBudget = 200000;
+  std::set<Outcome> seen;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> program(4096);
+    for (uint8_t& b : program) b = static_cast<uint8_t>(random());
+    Machine m(smallBudget(kBudget), std::make_unique<TextCard>());
+    m.load(program, {}, ProgramFormat::Com);
+    const RunResult r = m.run();
+    if (r.outcome == Outcome::Exited) {
+      EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 255) << seed;
+    }
+    EXPECT_FALSE(r.message.empty()) << "seed " << seed;
+    EXPECT_LE(r.instructions, kBudget + 65536) << "seed " << seed << ": " << r.message;
+    seen.insert(r.outcome);
+  }
+  // Random bytes meet unsupported calls and invalid instructions.
+  EXPECT_TRUE(seen.count(Outcome::Unsupported) || seen.count(Outcome::Fault));
 }
 
 }  // namespace

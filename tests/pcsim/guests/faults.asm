@@ -3,7 +3,8 @@
 ;   3 read at an offset beyond FFFFh, 4 halt with interrupts disabled,
 ;   5 halt with the timer masked at the interrupt controller,
 ;   6 divide by zero with its own INT 0 handler (which exits with code 3),
-;   7 switch the processor to protected mode.
+;   7 switch the processor to protected mode,
+;   8 jump far with a 32-bit offset beyond FFFFh.
 %include "dos.inc"
         org     100h
         mov     si, 81h
@@ -22,6 +23,8 @@
         je      caught
         cmp     al, 7
         je      protected
+        cmp     al, 8
+        je      far_beyond
         exit    1
 
 divide: xor     cx, cx
@@ -55,6 +58,9 @@ caught: mov     dx, handler
         jmp     divide
 handler:
         exit    3
+
+far_beyond:
+        jmp     dword 1000h:00012345h
 
 protected:
         mov     eax, cr0
