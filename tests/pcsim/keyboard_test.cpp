@@ -48,6 +48,15 @@ TEST(Keyboard, WaitingAdvancesVirtualTimeToTheKey) {
   EXPECT_LT(r.instructions, 100000u);
 }
 
+TEST(Keyboard, TicksAndTheProgramsHookRunWhileItWaitsForAKey) {
+  const RunResult r = runGuest("keywait", {}, withKeys("k@2s"));
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  EXPECT_EQ(r.exitCode, 'k');
+  // 2 s at 18.2065 ticks a second: 36 ticks, the 37th comes at 2.032 s.
+  EXPECT_EQ(r.console, "0024");
+  EXPECT_TRUE(r.changedVectors.empty());
+}
+
 TEST(Keyboard, KeyEndsTheProgramWithItsCodes) {
   const RunResult r = runGuest("keyread", {}, withKeys("x,q"));
   EXPECT_EQ(r.outcome, Outcome::Exited) << r.message;
