@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{"47 0", Outcome::Unsupported, "unsupported interrupt INT 2Fh"},
                       CallCase{"22 5", Outcome::Unsupported, "unsupported keyboard call INT 16h AH=05h"},
                       CallCase{"26 2", Outcome::Unsupported, "unsupported time call INT 1Ah AH=02h"},
-                      CallCase{"16 79", Outcome::Unsupported, "INT 10h AX=4F00h"},
+                      CallCase{"16 79", Outcome::Unsupported, "INT 10h AX=4F00h called from 1000:0110"},
                       CallCase{"32 0", Outcome::Exited, "exited with code 0"},
                       CallCase{"33 0", Outcome::Exited, "exited with code 0"}));
 
