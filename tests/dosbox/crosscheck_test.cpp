@@ -125,11 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Guests, GuestOnBothMachines, ::testing::ValuesIn(guestC
 
 // --- The viewer, which drives every base adapter ---------------------------------
 
-// The adapter is named by its switch where the two machines' probes part:
-// DOSBox's ega machine keeps A000 writable in text mode, where the simulated
-// EGA (like the real card, whose memory map then starts at B800) decodes
-// nothing, so its probe finds no EGA there. On the cga and hercules machines
-// DOSBox's probe finds an EGA.
+// The CGA and the Hercules card are named by their switches: on DOSBox's cga
+// and hercules machines the viewer's probe finds an EGA (both keep memory
+// at A000), where the simulated PC, like the real machines, has none.
 struct PictureCase {
   const char* name;
   const char* machine;
@@ -154,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"Vga16Colours", "vgaonly", "", 640, 480, 4, EncodingChoice::RunLength},
                       PictureCase{"Vga256Colours", "vgaonly", "", 320, 200, 8, EncodingChoice::Raw},
                       PictureCase{"VgaTwoColours", "vgaonly", "", 640, 480, 1, EncodingChoice::Raw},
-                      PictureCase{"Ega16Colours", "ega", "/EGA", 640, 350, 4, EncodingChoice::Raw},
-                      PictureCase{"EgaTwoColours", "ega", "/EGA", 640, 350, 1, EncodingChoice::RunLength},
+                      PictureCase{"Ega16Colours", "ega", "", 640, 350, 4, EncodingChoice::Raw},
+                      PictureCase{"EgaTwoColours", "ega", "", 640, 350, 1, EncodingChoice::RunLength},
                       PictureCase{"CgaTwoColours", "cga", "/CGA", 640, 200, 1, EncodingChoice::RunLength},
                       PictureCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::Raw}),
     [](const ::testing::TestParamInfo<PictureCase>& testCase) { return std::string(testCase.param.name); });
