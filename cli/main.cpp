@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
   CLI::App app{"showpic: self-displaying pictures for MS-DOS PCs", "showpic"};
   app.set_version_flag("--version", "showpic " SHOWPIC_VERSION);
   app.require_subcommand(1);
+  addMakeCommand(app);
   addInfoCommand(app);
   addExtractCommand(app);
   addRunCommand(app);
-  addMakeCommand(app);
   // CLI11 would only say that a subcommand is required.
   std::string names;
   bool known = false;
