@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Ega8Colours", 640, 480, 3, EncodingChoice::Raw, "ega", "/EGA", M::Ega640x350x16},
                       ScreenCase{"Cga", 640, 200, 1, EncodingChoice::RunLength, "cga", "", M::Cga640x200x2},
                       ScreenCase{"Hercules", 720, 348, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2},
-                      ScreenCase{"OneBitOnVga", 100, 50, 1, EncodingChoice::Raw, "vga", "", M::Vga640x480x16}),
+                      ScreenCase{"OneBitOnVga", 100, 50, 1, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
+                      ScreenCase{"OneBitOnEga", 640, 200, 1, EncodingChoice::RunLength, "ega", "/EGA", M::Ega640x350x16},
+                      ScreenCase{"OneBitOnHercules", 640, 200, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2}),
     [](const auto& info) { return info.param.name; });
 
 struct RunErrorCase {
