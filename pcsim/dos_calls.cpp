@@ -20,23 +20,35 @@ enum DosFunction : uint8_t {
 };
 
 constexpr uint8_t kDosMajor = 5, kDosMinor = 0;
+constexpr uint8_t kTeletype = 0x0E;
+constexpr uint16_t kPageZeroLightGrey = 0x0007;  // BH page, BL colour in graphics modes
 constexpr char kStringEnd = '$';
 constexpr uint32_t kSegmentBytes = 0x10000;
 
 }  // namespace
+
+// DOS's console device writes through the video BIOS's teletype, so the
+// text also appears on the screen.
+void Machine::Impl::consoleOut(std::string text) {
+  console += text;
+  for (char c : text) {
+    BiosRegs teletype;
+    teletype.ax = static_cast<uint16_t>((kTeletype << 8) | static_cast<uint8_t>(c));
+    teletype.bx = kPageZeroLightGrey;
+    card->videoBios(teletype);
+  }
+  events.add("console", std::move(text), cpu.executed());
+}
 
 bool Machine::Impl::dosCall(BiosRegs& r) {
   switch (r.ah()) {
     case kTerminate:
       exitProgram(0, "INT 21h AH=00h");
       return false;
-    case kPrintCharacter: {
-      const char c = static_cast<char>(r.dl());
-      console += c;
-      events.add("console", std::string(1, c), cpu.executed());
+    case kPrintCharacter:
+      consoleOut(std::string(1, static_cast<char>(r.dl())));
       r.setAl(r.dl());
-      return true;
-    }
+      return !stopped;
     case kPrintString: {
       // The text runs to the first "$"; it cannot run past its segment.
       std::string text;
@@ -52,10 +64,9 @@ bool Machine::Impl::dosCall(BiosRegs& r) {
         if (c == kStringEnd) break;
         text += c;
       }
-      console += text;
-      events.add("console", std::move(text), cpu.executed());
+      consoleOut(std::move(text));
       r.setAl(kStringEnd);
-      return true;
+      return !stopped;
     }
     case kSetVector:
       setVector(r.al(), {r.ds, r.dx}, "INT 21h AH=25h");

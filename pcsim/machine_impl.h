@@ -35,6 +35,7 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   // Each returns false when the call cannot complete now (it stopped the
   // run, or waits for a key).
   bool dosCall(BiosRegs& r);        // INT 21h (dos_calls.cpp)
+  void consoleOut(std::string text);
   bool keyboardCall(BiosRegs& r);   // INT 16h (bios_calls.cpp)
   bool timeCall(BiosRegs& r);       // INT 1Ah (bios_calls.cpp)
   FarPtr vector(int n) const;

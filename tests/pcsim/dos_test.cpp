@@ -27,6 +27,17 @@ TEST(Dos, PrintsAndExitsWithItsCode) {
   EXPECT_TRUE(r.changedVectors.empty());
 }
 
+TEST(Dos, ConsoleTextAppearsOnTheScreenThroughTheVideoBios) {
+  auto m = guestMachine("hello");
+  m->run();
+  const Image screen = m->screen();
+  std::string firstLine, secondLine;
+  for (int x = 0; x < 10; ++x) firstLine += static_cast<char>(screen.at(x, 0).r);
+  secondLine += static_cast<char>(screen.at(0, 1).r);
+  EXPECT_EQ(firstLine, "Hello, DOS");
+  EXPECT_EQ(secondLine, "!");
+}
+
 TEST(Dos, ConsoleAndExitAreLogged) {
   auto m = guestMachine("hello");
   m->run();

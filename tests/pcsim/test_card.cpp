@@ -9,7 +9,8 @@ namespace {
 // An option ROM: the 55h AAh signature, its size in 512-byte blocks, then
 // the text a program may look for.
 constexpr std::string_view kRom{"\x55\xAA\x01TEST VIDEO BIOS"};
-constexpr uint8_t kSetMode = 0x00, kGetMode = 0x0F;
+constexpr uint8_t kSetMode = 0x00, kTeletype = 0x0E, kGetMode = 0x0F;
+constexpr uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A;
 }  // namespace
 
 TextCard::TextCard() : text_(kTextBytes, 0), rom_(kRom.begin(), kRom.end()) {}
@@ -58,6 +59,16 @@ void TextCard::videoBios(BiosRegs& r) {
   if (r.ah() == kSetMode && (r.al() == kTextMode || r.al() == kFakeGraphicsMode)) {
     mode_ = r.al();
     machine_->logEvent("mode", "mode " + std::to_string(mode_));
+  } else if (r.ah() == kTeletype) {
+    const int cells = kColumns * kRows;
+    if (r.al() == kCarriageReturn) {
+      cursor_ -= cursor_ % kColumns;
+    } else if (r.al() == kLineFeed) {
+      cursor_ = (cursor_ + kColumns) % cells;
+    } else {
+      text_[2 * cursor_] = r.al();
+      cursor_ = (cursor_ + 1) % cells;
+    }
   } else if (r.ah() == kGetMode) {
     r.ax = static_cast<uint16_t>((kColumns << 8) | mode_);
     r.bx &= 0x00FF;

@@ -1,7 +1,8 @@
 // A minimal display card for the machine's own tests: colour text mode 3
 // only, its 32 KB of memory at B8000h, a CRTC index/data pair that logs
 // its writes, a small ROM with an identification text, and INT 10h
-// functions 00h (set mode, 3 only) and 0Fh (get mode), and a far-called
+// functions 00h (set mode, 3 only), 0Eh (teletype, without scrolling) and
+// 0Fh (get mode), and a far-called
 // ROM routine (as a VESA window function is) that logs DX and returns AX =
 // 004Fh.
 #pragma once
@@ -50,6 +51,7 @@ class TextCard final : public Card {
   std::array<uint8_t, 32> crtc_{};
   uint8_t crtcIndex_ = 0;
   int mode_ = kTextMode;
+  int cursor_ = 0;  // cell of the teletype's next character
 };
 
 }  // namespace pcsim::testing
