@@ -35,6 +35,11 @@ std::string hex(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
   return buf;
 }
 
+// "INT 1Ch <- 1234:0056 (how)", the text of a vector change.
+std::string vectorChange(int n, FarPtr to, std::string_view how) {
+  return hex("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), to.segment, to.offset) + " (" + std::string(how) + ")";
+}
+
 std::string secondsText(double seconds) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.3f s", seconds);
@@ -310,16 +315,11 @@ void Machine::Impl::setVector(int n, FarPtr to, std::string_view how) {
   const uint32_t at = static_cast<uint32_t>(n) * 4;
   bus.hostWrite16(at, to.offset);
   bus.hostWrite16(at + 2, to.segment);
-  events.add("vector", hex("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), to.segment, to.offset) + " (" +
-                           std::string(how) + ")",
-             cpu.executed());
+  events.add("vector", vectorChange(n, to, how), cpu.executed());
 }
 
 void Machine::Impl::vectorWritten(int n) {
-  const FarPtr v = vector(n);
-  events.add("vector",
-             hex("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), v.segment, v.offset) + " (direct write " + where() + ")",
-             cpu.executed());
+  events.add("vector", vectorChange(n, vector(n), "direct write " + where()), cpu.executed());
 }
 
 void Machine::Impl::strayWrite(uint32_t linear, uint8_t value, std::string_view what) {
