@@ -59,12 +59,6 @@ void runExtract(const ExtractOptions& options) {
   make::writeFileAtomically(options.output, png, options.force);
 }
 
-std::string adapterList() {
-  std::string list;
-  for (std::string_view name : F::adapterNames()) list += (list.empty() ? "" : ", ") + std::string(name);
-  return list;
-}
-
 }  // namespace
 
 void addExtractCommand(CLI::App& app) {
@@ -76,7 +70,7 @@ void addExtractCommand(CLI::App& app) {
   extract->add_option("-o,--output", options->output, "the PNG file to write")->required();
   extract
       ->add_option("--as-shown", options->adapter,
-                   "write the whole screen, in RGB, as this adapter shows the picture: " + adapterList())
+                   "write the whole screen, in RGB, as this adapter shows the picture")
       ->check(CLI::IsMember(std::vector<std::string>(F::adapterNames().begin(), F::adapterNames().end())));
   extract->add_flag("-f,--force", options->force, "replace OUT if it exists");
   extract->callback([options] { runExtract(*options); });

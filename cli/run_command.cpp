@@ -131,12 +131,6 @@ void runRun(const RunOptions& options) {
     throw CommandError("the run did not end normally: " + pcsim::outcomeName(run.result.outcome), ExitRunFailed);
 }
 
-std::string cardList() {
-  std::string list;
-  for (const std::string& name : pcsim::cardNames()) list += (list.empty() ? "" : ", ") + name;
-  return list;
-}
-
 }  // namespace
 
 void addRunCommand(CLI::App& app) {
@@ -145,7 +139,7 @@ void addRunCommand(CLI::App& app) {
       "run", "Run a self-displaying picture in the simulated PC: print its console text and how it ended, "
              "and write a screenshot");
   run->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
-  run->add_option("--adapter", options->adapter, "the display card: " + cardList())
+  run->add_option("--adapter", options->adapter, "the display card")
       ->check(CLI::IsMember(pcsim::cardNames()))
       ->capture_default_str();
   run->add_option("--args", options->args, "the command line given to the program, e.g. \"/W5 /KEY\"");
