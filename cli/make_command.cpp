@@ -157,6 +157,16 @@ void addMakeCommand(CLI::App& app) {
          std::map<std::string, Encoding>{{"auto", Encoding::Auto}, {"rle", Encoding::RunLength}, {"raw", Encoding::Raw}},
          "auto: run-length or raw, whichever is smaller (default); rle; raw");
   make->add_flag("-f,--force", args->force, "replace output files that exist");
+  make->footer(
+      "The picture keeps its shape as a 4:3 monitor shows the mode (the pixels of 320x200, 640x350, 640x200 and\n"
+      "720x348 are not square). A custom size gets the pixel shape of the mode it is shown in: 320x200 for\n"
+      "256 colours up to 320x200, the EGA's for exactly 640x350, CGA's and Hercules' for their sizes at 2\n"
+      "colours, square pixels otherwise.\n\n"
+      "Examples:\n"
+      "  showpic make photo.jpg -o PHOTO.EXE\n"
+      "  showpic make photo.jpg -o PHOTO.EXE --target ega16 --fit cover\n"
+      "  showpic make *.png -o pictures/ --target svga256\n"
+      "  showpic make logo.png -o LOGO.EXE --size 160x100 --background white");
   make->callback([args, colours] {
     args->coloursGiven = colours->count() > 0;
     run(*args);

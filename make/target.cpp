@@ -60,11 +60,18 @@ Target customTarget(int width, int height, int bitsPerPixel) {
 
   Target t{std::to_string(width) + "x" + std::to_string(height), width, height, bitsPerPixel,
            bitsPerPixel == 1 ? ColourSpace::Monochrome : ColourSpace::Dac, 1.0};
+  // The mode the viewer will show the picture in: 256-colour pictures up
+  // to 320x200 always go to the 320x200 mode; the others are matched by
+  // their exact size and a depth the mode shows (the EGA's mode also shows
+  // fewer bits). The first match wins, so 640x480 stays square.
   for (const Target& m : table()) {
-    if (m.width != width || m.height != height) continue;
+    const bool depth = bitsPerPixel == m.bitsPerPixel || (m.colours == ColourSpace::Ega && bitsPerPixel < m.bitsPerPixel);
+    const bool size = m.bitsPerPixel == layout::BytePerPixelBits ? width <= m.width && height <= m.height
+                                                                 : width == m.width && height == m.height;
+    if (!depth || !size) continue;
     t.pixelAspect = m.pixelAspect;
-    if (m.colours == ColourSpace::Ega && bitsPerPixel <= m.bitsPerPixel && bitsPerPixel > 1)
-      t.colours = ColourSpace::Ega;
+    if (m.colours == ColourSpace::Ega && bitsPerPixel > 1) t.colours = ColourSpace::Ega;
+    break;
   }
   return t;
 }

@@ -36,9 +36,11 @@ std::span<const Target> namedTargets();
 std::optional<Target> findTarget(std::string_view name);
 
 // A custom size: any width and height from 1 to 32,767 and 1, 2, 3, 4 or 8
-// bits a pixel, whose rows stay within the viewer's row limit. A size that
-// is one of the display modes gets that mode's pixel shape (and, at 640x350
-// with 16 colours or fewer, the EGA's colours); any other size is taken to
+// bits a pixel, whose rows stay within the viewer's row limit. It gets the
+// pixel shape of the mode the viewer shows it in where that is certain: a
+// 256-colour picture up to 320x200 that of 320x200; a picture of exactly
+// 640x350, 640x200 or 720x348 at a depth that mode shows, that mode's (and
+// at 640x350 with 4 to 16 colours the EGA's colours); any other is taken to
 // have square pixels. Throws Error for what the file format cannot hold.
 Target customTarget(int width, int height, int bitsPerPixel);
 

@@ -50,6 +50,41 @@ TEST(DecodeImage, ReadsTheLosslessFormatsExactly) {
   EXPECT_EQ(g.at(0, 0), (Rgb{255, 0, 0}));
 }
 
+// A raw 256-colour PCX of 3x2 pixels (lines padded to 4 bytes) whose
+// palette entry i is (i, 255 - i, 7).
+std::vector<std::uint8_t> pcx3x2() {
+  std::vector<std::uint8_t> pcx(128);
+  pcx[0] = 0x0A;  // manufacturer
+  pcx[1] = 5;     // version
+  pcx[2] = 0;     // raw
+  pcx[3] = 8;     // bits per plane
+  pcx[8] = 2;     // x max
+  pcx[10] = 1;    // y max
+  pcx[65] = 1;    // planes
+  pcx[66] = 4;    // bytes per line
+  for (std::uint8_t v : {10, 200, 0xC5, 0, 3, 4, 5, 0}) pcx.push_back(v);
+  pcx.push_back(0x0C);
+  for (int i = 0; i < 256; ++i)
+    for (int c : {i, 255 - i, 7}) pcx.push_back(static_cast<std::uint8_t>(c));
+  return pcx;
+}
+
+TEST(DecodeImage, ReadsPcxThroughItsPalette) {
+  const RgbaImage image = decodeImage(pcx3x2(), "x.pcx");
+  ASSERT_EQ(image.width, 3);
+  ASSERT_EQ(image.height, 2);
+  EXPECT_EQ(image.at(0, 0), (Rgb{10, 245, 7}));
+  EXPECT_EQ(image.at(1, 0), (Rgb{200, 55, 7}));
+  EXPECT_EQ(image.at(2, 0), (Rgb{0xC5, 255 - 0xC5, 7}));
+  EXPECT_EQ(image.at(0, 1), (Rgb{3, 252, 7}));
+  EXPECT_EQ(image.at(2, 1), (Rgb{5, 250, 7}));
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) EXPECT_EQ(image.pixels[i], 255);
+
+  std::vector<std::uint8_t> cut = pcx3x2();
+  cut.resize(131);
+  EXPECT_THROW(decodeImage(cut, "x.pcx"), Error);
+}
+
 TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
   const std::vector<std::uint8_t> png = testing::encodeImage(testing::noise(40, 30, 1), FileType::Png);
   const std::vector<std::uint8_t> bmp = testing::encodeImage(testing::noise(4, 4, 1), FileType::Bmp);

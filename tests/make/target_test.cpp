@@ -43,11 +43,20 @@ TEST(CustomTarget, TakesTheShapeOfAMatchingMode) {
     ColourSpace colours;
     double aspect;
   } cases[] = {
+      // Up to 320x200 a 256-colour picture is shown in the 320x200 mode.
       {320, 200, 8, ColourSpace::Dac, 4.0 / 3.0 * 200 / 320},
+      {160, 100, 8, ColourSpace::Dac, 4.0 / 3.0 * 200 / 320},
+      {321, 200, 8, ColourSpace::Dac, 1.0},
+      // 16 colours and fewer go to 640x480, unless the size is the EGA's.
+      {320, 200, 4, ColourSpace::Dac, 1.0},
       {640, 350, 4, ColourSpace::Ega, 4.0 / 3.0 * 350 / 640},
       {640, 350, 2, ColourSpace::Ega, 4.0 / 3.0 * 350 / 640},
-      {640, 350, 8, ColourSpace::Dac, 4.0 / 3.0 * 350 / 640},
+      {640, 350, 8, ColourSpace::Dac, 1.0},
       {640, 350, 1, ColourSpace::Monochrome, 4.0 / 3.0 * 350 / 640},
+      {640, 200, 1, ColourSpace::Monochrome, 4.0 / 3.0 * 200 / 640},
+      {640, 200, 4, ColourSpace::Dac, 1.0},
+      {720, 348, 1, ColourSpace::Monochrome, 4.0 / 3.0 * 348 / 720},
+      {640, 480, 2, ColourSpace::Dac, 1.0},
       {800, 600, 8, ColourSpace::Dac, 1.0},
       {17, 3, 3, ColourSpace::Dac, 1.0},
       {32767, 1, 4, ColourSpace::Dac, 1.0},  // 4 plane lines of 4,096 bytes
