@@ -100,10 +100,10 @@ std::string hex(unsigned value) {
 void printText(const Json& d, std::ostream& out) {
   auto u = [](const Json& v) { return v.get<unsigned>(); };
   out << d["file"].get<std::string>() << ": self-displaying picture, " << d["width"] << " x " << d["height"] << ", "
-      << d["bitsPerPixel"] << " bit(s) a pixel (" << d["colours"] << " colours, " << d["kind"].get<std::string>()
+      << d["bitsPerPixel"] << (d["bitsPerPixel"] == 1 ? " bit" : " bits") << " a pixel (" << d["colours"] << " colours, " << d["kind"].get<std::string>()
       << "), " << d["encoding"]["name"].get<std::string>() << "\n";
   out << "  target        " << d["target"].get<std::string>() << "\n";
-  out << "  bytes a line  " << d["bytesPerLine"] << " stored, lines of " << d["lineBytes"] << " bytes\n";
+  out << "  lines         " << d["lineBytes"] << " bytes (bytesPerLine field " << d["bytesPerLine"] << ")\n";
   out << "  data          at image offset " << hex(u(d["dataStart"])) << " (file offset "
       << hex(u(d["dataFileOffset"])) << "), " << d["dataBytes"] << " bytes, " << d["dataBytesUsed"]
       << " used by the rows\n";

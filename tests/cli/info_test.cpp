@@ -24,9 +24,10 @@ TEST(Info, DescribesAPictureInText) {
   RunResult r = s.showpic({"info", "VGA16.EXE"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;
-  EXPECT_TRUE(contains(r.out, "VGA16.EXE: self-displaying picture, 640 x 480, 4 bit(s) a pixel (16 colours, planar), run-length"))
+  EXPECT_TRUE(contains(r.out, "VGA16.EXE: self-displaying picture, 640 x 480, 4 bits a pixel (16 colours, planar), run-length"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "target        vga16")) << r.out;
+  EXPECT_TRUE(contains(r.out, "lines         80 bytes (bytesPerLine field 80)")) << r.out;
   EXPECT_TRUE(contains(r.out, "rows          480 of 480 complete\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "creator \"showpic\"")) << r.out;
   EXPECT_TRUE(contains(r.out, "ega 640x350x16 (clipped)")) << r.out;
