@@ -22,9 +22,29 @@ constexpr std::array<ScreenModeInfo, 6> Modes{{
     {ScreenMode::Svga640x480x256, "640x480x256", 640, 480},
 }};
 
-constexpr std::array<std::string_view, 10> Adapters{
-    "cga", "hercules", "ega", "vga", "paradise", "ati", "trident", "tseng", "oak", "vesa"};
-constexpr size_t FirstSuperVga = 4;  // Adapters[4..] are the Super VGA cards
+// What decides the mode: the adapter's family.
+enum class Family { Cga, Hercules, Ega, Vga, SuperVga };
+struct Adapter {
+  std::string_view name;
+  Family family;
+};
+constexpr std::array<Adapter, 10> Adapters{{
+    {"cga", Family::Cga},
+    {"hercules", Family::Hercules},
+    {"ega", Family::Ega},
+    {"vga", Family::Vga},
+    {"paradise", Family::SuperVga},
+    {"ati", Family::SuperVga},
+    {"trident", Family::SuperVga},
+    {"tseng", Family::SuperVga},
+    {"oak", Family::SuperVga},
+    {"vesa", Family::SuperVga},
+}};
+constexpr auto AdapterNames = [] {
+  std::array<std::string_view, Adapters.size()> names{};
+  for (size_t i = 0; i < Adapters.size(); ++i) names[i] = Adapters[i].name;
+  return names;
+}();
 
 // The mode-13h screen; 256-colour pictures that fit it need no Super VGA.
 constexpr int Vga256Width = 320;
@@ -58,24 +78,27 @@ const ScreenModeInfo& screenModeInfo(ScreenMode mode) {
   return *std::find_if(Modes.begin(), Modes.end(), [&](const ScreenModeInfo& m) { return m.mode == mode; });
 }
 
-std::span<const std::string_view> adapterNames() { return Adapters; }
+std::span<const std::string_view> adapterNames() { return AdapterNames; }
 
 bool isAdapterName(std::string_view name) {
-  return std::find(Adapters.begin(), Adapters.end(), name) != Adapters.end();
+  return std::find(AdapterNames.begin(), AdapterNames.end(), name) != AdapterNames.end();
 }
 
 std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureHeader& h) {
-  auto found = std::find(Adapters.begin(), Adapters.end(), adapter);
+  auto found = std::find_if(Adapters.begin(), Adapters.end(), [&](const Adapter& a) { return a.name == adapter; });
   if (found == Adapters.end()) throw std::invalid_argument("unknown adapter \"" + std::string(adapter) + "\"");
   bool oneBit = h.bitsPerPixel == L::OneBitPerPixel;
   bool sixteenColours = h.bitsPerPixel <= L::MaxPlanarBitsPerPixel;
-  if (adapter == "cga") return oneBit ? std::optional(ScreenMode::Cga640x200x2) : std::nullopt;
-  if (adapter == "hercules") return oneBit ? std::optional(ScreenMode::Hercules720x348x2) : std::nullopt;
-  if (adapter == "ega") return sixteenColours ? std::optional(ScreenMode::Ega640x350x16) : std::nullopt;
+  bool largerThanVga256 = h.width > Vga256Width || h.height > Vga256Height;
+  switch (found->family) {
+    case Family::Cga: return oneBit ? std::optional(ScreenMode::Cga640x200x2) : std::nullopt;
+    case Family::Hercules: return oneBit ? std::optional(ScreenMode::Hercules720x348x2) : std::nullopt;
+    case Family::Ega: return sixteenColours ? std::optional(ScreenMode::Ega640x350x16) : std::nullopt;
+    case Family::Vga: return sixteenColours ? ScreenMode::Vga640x480x16 : ScreenMode::Vga320x200x256;
+    case Family::SuperVga: break;
+  }
   if (sixteenColours) return ScreenMode::Vga640x480x16;
-  bool superVga = static_cast<size_t>(found - Adapters.begin()) >= FirstSuperVga;
-  if (superVga && (h.width > Vga256Width || h.height > Vga256Height)) return ScreenMode::Svga640x480x256;
-  return ScreenMode::Vga320x200x256;
+  return largerThanVga256 ? ScreenMode::Svga640x480x256 : ScreenMode::Vga320x200x256;
 }
 
 uint8_t egaColourFromRgb(Rgb c) {
