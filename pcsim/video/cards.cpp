@@ -3,6 +3,7 @@
 #include "pcsim/video/ega.h"
 #include "pcsim/video/hercules.h"
 #include "pcsim/video/mda.h"
+#include "pcsim/video/svga/cards.h"
 #include "pcsim/video/vga.h"
 
 namespace pcsim {
@@ -15,9 +16,13 @@ std::unique_ptr<Card> makeCard(std::string_view name) {
   if (name == "hercules") return std::make_unique<HerculesCard>();
   if (name == "mda") return std::make_unique<MdaCard>();
   if (name == "none") return std::make_unique<NoCard>();
-  return nullptr;
+  return svga::makeSvgaCard(name);
 }
 
-std::vector<std::string> cardNames() { return {"vga", "ega", "cga", "hercules", "mda", "none"}; }
+std::vector<std::string> cardNames() {
+  std::vector<std::string> names = {"vga", "ega", "cga", "hercules", "mda", "none"};
+  for (std::string& n : video::svga::svgaCardNames()) names.push_back(std::move(n));
+  return names;
+}
 
 }  // namespace pcsim

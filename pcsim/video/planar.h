@@ -155,6 +155,7 @@ class PlanarCard : public Card {
   virtual PlaneAddress chain4Address(uint32_t offset) const { return {static_cast<int>(offset & 3), offset & ~3u}; }
   // Byte `plane` of plane address `address` (wrapped to the memory size).
   uint8_t& planeByte(uint32_t address, int plane) { return vram_[(address & planeMask_) * 4 + plane]; }
+  uint8_t planeByte(uint32_t address, int plane) const { return vram_[(address & planeMask_) * 4 + plane]; }
   size_t videoMemoryBytes() const { return vram_.size(); }
 
   // Video BIOS services common to EGA and VGA: set mode, get mode,

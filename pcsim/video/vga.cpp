@@ -277,6 +277,9 @@ void VgaCard::videoBios(BiosRegs& r) {
     return;
   }
   if (commonBios(r)) return;
+  // The VESA BIOS extension: the IBM VGA BIOS has none and, like any BIOS
+  // for a function it lacks, returns with AX as it was called.
+  if (r.ah() == 0x4F) return;
   m.unsupported(biosFunctionName(r) + " is not modelled on the VGA");
 }
 

@@ -1,0 +1,167 @@
+#include "pcsim/video/svga/svga_card.h"
+
+#include <cstdio>
+
+#include "pcsim/video/text_cells.h"
+
+namespace pcsim::video::svga {
+
+namespace {
+
+std::string bankText(uint32_t offset) {
+  std::string text = std::to_string(offset / BankBytes);
+  if (const uint32_t within = offset % BankBytes) {
+    char extra[16];
+    std::snprintf(extra, sizeof extra, " + 0x%04X", within);
+    text += extra;
+  }
+  return text;
+}
+
+constexpr uint8_t KeepMemory = 0x80;
+constexpr uint8_t BiosModeMask = 0x7F;
+constexpr uint8_t HighestVgaMode = 0x13;
+
+}  // namespace
+
+std::string bankEventText(uint32_t readOffset, uint32_t writeOffset) {
+  if (readOffset == writeOffset) return "bank <- " + bankText(writeOffset);
+  return "bank <- read " + bankText(readOffset) + ", write " + bankText(writeOffset);
+}
+
+PlanarCard::BiosMode SvgaCard::extendedMode(uint8_t number, int lines, uint16_t bytesPerRow) {
+  // The 640-dot horizontal timing of the VGA's 640x480 modes; the vertical
+  // timing of its 480-line (25 MHz, negative syncs) or 400-line modes.
+  const auto offset = static_cast<uint8_t>(bytesPerRow / 8);
+  RegisterSet r;
+  if (lines == 480) {
+    r.misc = 0xE3;
+    r.crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00,
+              0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, offset, 0x00, 0xE7, 0x04, 0xE3, 0xFF};
+  } else {
+    r.misc = 0x63;
+    r.crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00,
+              0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, offset, 0x00, 0x96, 0xB9, 0xE3, 0xFF};
+  }
+  // Chain 4 and the 256-colour shift, a 64 KB window at A0000h, the
+  // attribute controller passing 8-bit pixels through an identity palette.
+  r.seq = {0x03, 0x01, 0x0F, 0x00, 0x0E};
+  r.gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF};
+  for (uint8_t i = 0; i < attr::PaletteCount; ++i) r.attr[i] = i;
+  r.attr[attr::ModeControl] = attr::Graphics | attr::PelWidth8;
+  r.attr[attr::ColourPlaneEnable] = 0x0F;
+  BiosMode m;
+  m.number = number;
+  m.regs = r;
+  m.text = false;
+  m.columns = 80;
+  m.rows = static_cast<uint8_t>(lines / 16);
+  m.charHeight = 16;
+  m.pageBytes = 0;  // a page of 300 KB does not fit the BIOS's 16-bit field
+  m.dac = DefaultDac::Full256;
+  return m;
+}
+
+SvgaCard::SvgaCard(size_t memoryBytes, std::optional<BiosMode> chipMode)
+    : VgaCard(memoryBytes), chipMode_(std::move(chipMode)) {}
+
+bool SvgaCard::biosHasMode(uint8_t number) const {
+  return VgaCard::biosHasMode(number) || (chipMode_ && number > HighestVgaMode);
+}
+
+PlanarCard::PlaneAddress SvgaCard::chain4Address(uint32_t offset) const {
+  if (!extended_) return VgaCard::chain4Address(offset);
+  return {static_cast<int>(offset & 3), offset >> 2};
+}
+
+void SvgaCard::selectBanks(uint32_t readOffset, uint32_t writeOffset) {
+  readOffset_ = readOffset;
+  writeOffset_ = writeOffset;
+  machine().logEvent("bank", bankEventText(readOffset, writeOffset));
+}
+
+void SvgaCard::setExtendedMode(const BiosMode& mode, bool keepMemory) {
+  extended_ = true;
+  readOffset_ = writeOffset_ = 0;
+  setMode(mode, keepMemory);
+  modeWasSet(true);
+}
+
+void SvgaCard::videoBios(BiosRegs& r) {
+  if (r.ah() != 0x00) {
+    VgaCard::videoBios(r);
+    return;
+  }
+  const uint8_t number = r.al() & BiosModeMask;
+  if (chipMode_ && number == chipMode_->number) {
+    setExtendedMode(*chipMode_, r.al() & KeepMemory);
+    return;
+  }
+  const bool standard = findMode(number) != nullptr;
+  if (standard) {
+    extended_ = false;
+    readOffset_ = writeOffset_ = 0;
+  }
+  VgaCard::videoBios(r);
+  if (standard) modeWasSet(false);
+}
+
+// --------------------------------------------------------------- render
+
+Image SvgaCard::render() const { return extended_ ? renderExtended() : VgaCard::render(); }
+
+Image SvgaCard::renderExtended() const {
+  const uint8_t overflow = crtcRegister(crtc::Overflow);
+  constexpr uint8_t DisplayEndBit8 = 0x02, DisplayEndBit9 = 0x40;
+  const int lines = (crtcRegister(crtc::VerticalDisplayEnd) | ((overflow & DisplayEndBit8) ? 0x100 : 0) |
+                     ((overflow & DisplayEndBit9) ? 0x200 : 0)) + 1;
+  const uint8_t maxScan = crtcRegister(crtc::MaxScanLine);
+  const int scansPerRow = ((maxScan & 0x1F) + 1) * ((maxScan & crtc::DoubleScan) ? 2 : 1);
+  constexpr int PixelsPerCharacter = 8, BytesPerPlaneAddress = 4, BytesPerOffsetUnit = 8;
+  Image image = blankImage((crtcRegister(crtc::HorizontalDisplayEnd) + 1) * PixelsPerCharacter, lines / scansPerRow);
+
+  const bool screenOff = sequencer(seq::ClockingMode) & seq::ScreenOff;
+  if (screenOff || !(attributeIndexState() & attr::PaletteAddressSource)) return image;
+
+  const uint32_t startAddress =
+      static_cast<uint32_t>((crtcRegister(crtc::StartHigh) << 8) | crtcRegister(crtc::StartLow)) |
+      (displayStartHigh() << 16);
+  const uint32_t start = startAddress * BytesPerPlaneAddress;
+  const uint32_t pitch = static_cast<uint32_t>(crtcRegister(crtc::Offset)) * BytesPerOffsetUnit;
+  for (int y = 0; y < image.height; ++y) {
+    Rgb* out = &image.pixels[static_cast<size_t>(y) * image.width];
+    const uint32_t row = start + static_cast<uint32_t>(y) * pitch;
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t pixel = row + static_cast<uint32_t>(x);
+      const PlaneAddress at = chain4Address(pixel);
+      const uint8_t b = planeByte(at.address, at.plane);
+      // In 8-bit pel mode each nibble still passes the attribute palette.
+      const auto v = static_cast<uint8_t>(((attribute(b >> 4) & 0x0F) << 4) | (attribute(b & 0x0F) & 0x0F));
+      out[x] = outputColour(v);
+    }
+  }
+  return image;
+}
+
+// ------------------------------------------------------------------ ROM
+
+void SvgaCard::putRomText(uint16_t offset, std::string_view text) {
+  auto& rom = romBytes();
+  std::copy(text.begin(), text.end(), rom.begin() + offset);
+}
+
+void SvgaCard::putRomWord(uint16_t offset, uint16_t value) {
+  auto& rom = romBytes();
+  rom[offset] = static_cast<uint8_t>(value);
+  rom[offset + 1u] = static_cast<uint8_t>(value >> 8);
+}
+
+void SvgaCard::sealRom() {
+  auto& rom = romBytes();
+  rom.back() = 0;
+  uint8_t sum = 0;
+  for (uint8_t b : rom) sum = static_cast<uint8_t>(sum + b);
+  rom.back() = static_cast<uint8_t>(-sum);
+}
+
+}  // namespace pcsim::video::svga

@@ -1,0 +1,172 @@
+#include "pcsim/video/svga/vesa.h"
+
+#include "pcsim/video/bios_data.h"
+#include "pcsim/video/events.h"
+
+namespace pcsim::video::svga {
+
+using namespace vbe;
+
+namespace {
+
+constexpr uint16_t WindowASegment = 0xA000;
+constexpr int Width = 640;
+constexpr uint8_t BitsPerPixel = 8;
+constexpr uint8_t CharWidth = 8, CharHeight = 16;
+// The number the BIOS data area shows for a VBE mode, as the S3 BIOS
+// keeps it (VBE mode - 98h).
+constexpr uint16_t BdaModeBias = 0x98;
+constexpr uint8_t SetWindow = 0x00, GetWindow = 0x01, WindowA = 0x00;
+
+void put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+VesaCard::VesaCard(const VesaOptions& options) : SvgaCard(Memory512K, std::nullopt), options_(options) {
+  modes_.push_back({Mode640x400x256, 400});
+  if (options_.has640x480) modes_.push_back({Mode640x480x256, 480});
+  putRomText(RomOemString, std::string_view("VGA with VESA BIOS Extension 1.2\0", 33));
+  uint16_t at = RomModeList;
+  for (const Mode& m : modes_) {
+    putRomWord(at, m.number);
+    at = static_cast<uint16_t>(at + 2);
+  }
+  putRomWord(at, EndOfList);
+  constexpr uint8_t FarReturn = 0xCB;  // what the CPU would run if nothing took the call
+  romBytes()[RomWindowFunction] = FarReturn;
+  sealRom();
+}
+
+void VesaCard::attach(MachineServices& machine) {
+  SvgaCard::attach(machine);
+  if (options_.windowFunction)
+    machine.addFarCallTrap(linearAddress(RomSegment, RomWindowFunction), &VesaCard::windowFunction, this);
+}
+
+int VesaCard::currentMode() const { return vbeMode_ >= 0 ? vbeMode_ : SvgaCard::currentMode(); }
+
+const VesaCard::Mode* VesaCard::findVbeMode(uint16_t number) const {
+  for (const Mode& m : modes_)
+    if (m.number == number) return &m;
+  return nullptr;
+}
+
+void VesaCard::videoBios(BiosRegs& r) {
+  if (r.ah() == Function) {
+    vbeCall(r);
+    return;
+  }
+  if (r.ah() == 0x00) vbeMode_ = -1;
+  SvgaCard::videoBios(r);
+}
+
+void VesaCard::vbeCall(BiosRegs& r) {
+  bool ok = false;
+  switch (r.al()) {
+    case ControllerInfo:
+      writeControllerInfo(r);
+      ok = true;
+      break;
+    case ModeInfo: ok = writeModeInfo(r); break;
+    case SetMode: ok = setVbeMode(r.bx); break;
+    case CurrentMode:
+      r.bx = static_cast<uint16_t>(currentMode());
+      ok = true;
+      break;
+    case WindowControl: ok = windowControl(r); break;
+    default: machine().unsupported(biosFunctionName(r) + " (VESA) is not modelled"); return;
+  }
+  r.ax = ok ? Supported : Failed;
+}
+
+void VesaCard::writeBlock(const BiosRegs& r, const std::vector<uint8_t>& block) {
+  for (size_t i = 0; i < block.size(); ++i)
+    machine().writeMemory(linearAddress(r.es, static_cast<uint16_t>(r.di + i)), block[i]);
+}
+
+void VesaCard::writeControllerInfo(const BiosRegs& r) {
+  std::vector<uint8_t> b(BlockBytes, 0);
+  b[info::Signature] = 'V', b[info::Signature + 1] = 'E', b[info::Signature + 2] = 'S', b[info::Signature + 3] = 'A';
+  put16(b, info::Version, Version12);
+  put16(b, info::OemString, RomOemString);
+  put16(b, info::OemString + 2, RomSegment);
+  // Capabilities stay 0: a fixed 6-bit DAC.
+  put16(b, info::ModeList, RomModeList);
+  put16(b, info::ModeList + 2, RomSegment);
+  put16(b, info::TotalMemory, static_cast<uint16_t>(memoryBytes() / BankBytes));
+  writeBlock(r, b);
+}
+
+bool VesaCard::writeModeInfo(const BiosRegs& r) {
+  const Mode* m = findVbeMode(r.cx & ModeNumberMask);
+  if (!m) return false;
+  std::vector<uint8_t> b(BlockBytes, 0);
+  put16(b, mode::Attributes, mode::AttributesColourGraphics);
+  b[mode::WinAAttributes] = mode::WindowExistsReadableWritable;
+  b[mode::WinBAttributes] = 0;
+  put16(b, mode::Granularity, options_.granularityKb);
+  put16(b, mode::WinSize, BankBytes / 1024);
+  put16(b, mode::WinASegment, WindowASegment);
+  if (options_.windowFunction) {
+    put16(b, mode::WinFuncPtr, RomWindowFunction);
+    put16(b, mode::WinFuncPtr + 2, RomSegment);
+  }
+  put16(b, mode::BytesPerScanLine, options_.bytesPerScanLine);
+  put16(b, mode::XResolution, Width);
+  put16(b, mode::YResolution, static_cast<uint16_t>(m->lines));
+  b[mode::XCharSize] = CharWidth;
+  b[mode::YCharSize] = CharHeight;
+  b[mode::Planes] = 1;
+  b[mode::BitsPerPixel] = BitsPerPixel;
+  b[mode::Banks] = 1;
+  b[mode::MemoryModel] = mode::PackedPixel;
+  b[mode::BankSize] = 0;
+  const size_t pageBytes = static_cast<size_t>(options_.bytesPerScanLine) * static_cast<size_t>(m->lines);
+  b[mode::ImagePages] = static_cast<uint8_t>(memoryBytes() / pageBytes - 1);
+  b[mode::Reserved] = 1;
+  writeBlock(r, b);
+  return true;
+}
+
+bool VesaCard::setVbeMode(uint16_t bx) {
+  const uint16_t number = bx & ModeNumberMask;
+  const bool keep = bx & KeepMemory;
+  if (number < Mode640x400x256) {
+    // A standard VGA mode, set as AH=00h does.
+    if (!findMode(static_cast<uint8_t>(number))) return false;
+    BiosRegs set;
+    set.ax = static_cast<uint16_t>(number | (keep ? 0x80 : 0));
+    videoBios(set);
+    return true;
+  }
+  const Mode* m = findVbeMode(number);
+  if (!m) return false;
+  setExtendedMode(extendedMode(static_cast<uint8_t>(number - BdaModeBias), m->lines, options_.bytesPerScanLine), keep);
+  vbeMode_ = number;
+  windowPosition_ = 0;
+  return true;
+}
+
+bool VesaCard::windowControl(BiosRegs& r) {
+  if (r.bl() != WindowA) return false;  // window B does not exist
+  if (r.bh() == GetWindow) {
+    r.dx = windowPosition_;
+    return true;
+  }
+  if (r.bh() != SetWindow) return false;
+  const uint32_t offset = static_cast<uint32_t>(r.dx) * options_.granularityKb * 1024u;
+  if (offset >= memoryBytes()) return false;
+  windowPosition_ = r.dx;
+  selectBank(offset);
+  return true;
+}
+
+void VesaCard::windowFunction(void* self, BiosRegs& r) {
+  auto& card = *static_cast<VesaCard*>(self);
+  r.ax = card.windowControl(r) ? Supported : Failed;
+}
+
+}  // namespace pcsim::video::svga
