@@ -316,10 +316,14 @@ TEST(Vga, StateInformationAnswersWithAl1BAndFillsTheBuffer) {
   EXPECT_EQ(dcc.bl(), 0x08);
 }
 
+// The IBM VGA BIOS has no VESA extension: like any BIOS for a function
+// it lacks, it returns with AX as called, and a program probing for VBE
+// goes on (the run must not stop).
 TEST(Vga, VesaFunctionsAreUnknownToAPlainVga) {
   Rig rig("vga");
-  rig.bios(0x4F00, 0, 0, 0, 0x0050, 0);
-  EXPECT_EQ(rig.machine.unsupportedCalls.size(), 1u);
+  const BiosRegs r = rig.bios(0x4F00, 0, 0, 0, 0x0050, 0);
+  EXPECT_EQ(r.ax, 0x4F00);
+  EXPECT_TRUE(rig.machine.unsupportedCalls.empty());
 }
 
 TEST(Vga, TextModeRendersCharactersThroughTheFontInPlaneTwo) {
