@@ -55,7 +55,7 @@ TEST_F(Run, ARunThatStopsEarlyFailsButKeepsItsLog) {
 TEST(RunFourThree, StretchesTheScreenshotAsAMonitorDoes) {
   Scratch s;
   s.write("P.EXE", pictureFile(pattern(640, 350, 4), 4, EncodingChoice::Raw, testPalette()));
-  RunResult r = s.showpic({"run", "P.EXE", "--adapter", "ega", "--args", "/EGA", "--screenshot", "s.png",
+  RunResult r = s.showpic({"run", "P.EXE", "--adapter", "ega", "--screenshot", "s.png",
                            "--four-three"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "showpic run: waiting for a key")) << r.out;
@@ -77,9 +77,7 @@ struct ScreenCase {
 class RunScreenshot : public ::testing::TestWithParam<ScreenCase> {};
 
 // The real viewer in the simulated PC shows what the format library says
-// the adapter shows; the key ends the run with its character code. (The
-// EGA is named by its switch: an EGA in text mode decodes no memory at
-// A000, so the viewer's memory probe does not find it there.)
+// the adapter shows; the key ends the run with its character code.
 TEST_P(RunScreenshot, MatchesThePictureAsTheAdapterShowsIt) {
   const ScreenCase& c = GetParam();
   Scratch s;
@@ -104,13 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Vga256Clipped", 400, 300, 8, EncodingChoice::Raw, "vga", "", M::Vga320x200x256},
                       ScreenCase{"Vga16", 640, 480, 4, EncodingChoice::RunLength, "vga", "", M::Vga640x480x16},
                       ScreenCase{"Vga16Narrow", 300, 100, 4, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
+                      ScreenCase{"Vga16BySwitch", 640, 480, 4, EncodingChoice::Raw, "vga", "/VGA", M::Vga640x480x16},
                       ScreenCase{"Vga4Colours", 640, 480, 2, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
-                      ScreenCase{"Ega16", 640, 350, 4, EncodingChoice::RunLength, "ega", "/EGA", M::Ega640x350x16},
-                      ScreenCase{"Ega8Colours", 640, 480, 3, EncodingChoice::Raw, "ega", "/EGA", M::Ega640x350x16},
+                      ScreenCase{"Ega16", 640, 350, 4, EncodingChoice::RunLength, "ega", "", M::Ega640x350x16},
+                      ScreenCase{"Ega8Colours", 640, 480, 3, EncodingChoice::Raw, "ega", "", M::Ega640x350x16},
                       ScreenCase{"Cga", 640, 200, 1, EncodingChoice::RunLength, "cga", "", M::Cga640x200x2},
                       ScreenCase{"Hercules", 720, 348, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2},
                       ScreenCase{"OneBitOnVga", 100, 50, 1, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
-                      ScreenCase{"OneBitOnEga", 640, 200, 1, EncodingChoice::RunLength, "ega", "/EGA", M::Ega640x350x16},
+                      ScreenCase{"OneBitOnEga", 640, 200, 1, EncodingChoice::RunLength, "ega", "", M::Ega640x350x16},
                       ScreenCase{"OneBitOnHercules", 640, 200, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2}),
     [](const auto& info) { return info.param.name; });
 
