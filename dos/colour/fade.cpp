@@ -25,8 +25,16 @@ void darkenPalette(int16_t darkening) {
 // Each step shows the working palette, then prepares the next: after step
 // s (1..255) the darkening is 255 - s fading in and s fading out. The last
 // step is followed by no preparation.
+// The entries of the picture's depth; a depth outside the format (above 8,
+// 0 or below) fades the whole palette rather than reading past it.
+uint16_t fadedEntries() {
+  const int16_t bitsPerPixel = pictureHeader.bitsPerPixel;
+  return bitsPerPixel > 0 && bitsPerPixel < layout::BytePerPixelBits ? static_cast<uint16_t>(1u << bitsPerPixel)
+                                                                     : layout::PaletteEntries;
+}
+
 void fade(bool in) {
-  const uint16_t entries = static_cast<uint16_t>(1u << pictureHeader.bitsPerPixel);
+  const uint16_t entries = fadedEntries();
   for (int16_t step = 1;; ++step) {
     writeDacEntries(viewerState.workingPalette, entries);
     if (step == FadeSteps) break;
