@@ -1,0 +1,83 @@
+#include "hostile_run.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fuzz_viewer {
+
+const char* faultName(Fault fault) {
+  switch (fault) {
+    case Fault::Refused: return "refused-by-loader";
+    case Fault::OverBudget: return "over-budget";
+    case Fault::ProcessorFault: return "processor-fault";
+    case Fault::UnsupportedCall: return "unsupported-call";
+    case Fault::StrayWrite: return "stray-write";
+    case Fault::TimerVector: return "timer-vector-not-restored";
+    case Fault::GraphicsLeft: return "graphics-mode-left";
+  }
+  return "unknown";
+}
+
+namespace {
+
+constexpr int TimerTickVector = 0x1C;
+const pcsim::ScriptedKey EnterKey = pcsim::parseKeyScript("enter").front();
+
+bool asksToStayInGraphics(std::string tail) {
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::toupper(c); });
+  return tail.find("/DIS") != std::string::npos;
+}
+
+}  // namespace
+
+Verdict runHostile(const HostileInput& input) {
+  pcsim::MachineConfig config;
+  config.adapter = input.adapter;
+  config.instructionBudget = RunInstructionBudget;
+  config.secondsLimit = RunSecondsLimit;
+  if (!input.keys.empty()) config.keys = pcsim::parseKeyScript(input.keys);
+  pcsim::Machine machine(config);
+  Verdict verdict;
+  try {
+    machine.load(input.exe, input.tail);
+  } catch (const pcsim::LoadError& e) {
+    verdict.faults.push_back(Fault::Refused);
+    verdict.detail = e.what();
+    return verdict;
+  }
+  const pcsim::FarPtr tickVector = machine.vector(TimerTickVector);
+  const size_t powerOnModeSets = machine.events().count("mode");
+
+  verdict.result = machine.run();
+  // A hold that waits for a key gets one, however often it asks.
+  for (int key = 0; key < 4 && verdict.result.outcome == pcsim::Outcome::WaitingForKey; ++key) {
+    machine.pressKey(EnterKey);
+    verdict.result = machine.run();
+  }
+  const pcsim::RunResult& r = verdict.result;
+  switch (r.outcome) {
+    case pcsim::Outcome::Exited: break;
+    case pcsim::Outcome::WaitingForKey:
+    case pcsim::Outcome::BudgetExhausted: verdict.faults.push_back(Fault::OverBudget); break;
+    case pcsim::Outcome::Fault: verdict.faults.push_back(Fault::ProcessorFault); break;
+    case pcsim::Outcome::Unsupported: verdict.faults.push_back(Fault::UnsupportedCall); break;
+  }
+  verdict.detail = r.message;
+  if (r.strayWrites > 0) {
+    verdict.faults.push_back(Fault::StrayWrite);
+    const std::vector<pcsim::Event> strays = machine.events().of("stray-write");
+    if (!strays.empty()) verdict.detail += "; first stray write " + strays.front().text;
+  }
+  if (r.outcome == pcsim::Outcome::Exited) {
+    if (!(machine.vector(TimerTickVector) == tickVector)) verdict.faults.push_back(Fault::TimerVector);
+    bool modeSet = machine.events().count("mode") > powerOnModeSets;
+    if (modeSet && !r.textMode && !asksToStayInGraphics(input.tail)) verdict.faults.push_back(Fault::GraphicsLeft);
+  }
+  return verdict;
+}
+
+std::string describe(const HostileInput& input) {
+  return "adapter=" + input.adapter + "\ntail=" + input.tail + "\nkeys=" + input.keys + "\n";
+}
+
+}  // namespace fuzz_viewer

@@ -1,0 +1,53 @@
+// One run of the real viewer in the simulated PC with an input that may be
+// hostile (any header, palette, data, command tail, keys and card), and the
+// verdict on what the run did to the machine: whatever the file holds, the
+// viewer must end in time, write nowhere but its own image, the video
+// memory and its stack, and give back the timer vector and a text mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pcsim/machine.h"
+
+namespace fuzz_viewer {
+
+struct HostileInput {
+  std::vector<std::uint8_t> exe;
+  std::string adapter = "vga";
+  std::string tail;     // the command tail, as DOS passes it (" /W01")
+  std::string keys;     // typed on a schedule from the start (pcsim key script)
+};
+
+// The kinds of fault a run can show; a run may show several.
+enum class Fault {
+  Refused,          // the machine would not load the file (not the viewer's doing)
+  OverBudget,       // the run did not end within its instruction or time budget
+  ProcessorFault,   // an exception the viewer did not handle, or a hang the machine saw
+  UnsupportedCall,  // a DOS or BIOS call outside what a viewer needs
+  StrayWrite,       // a write outside the load image, video memory and stack
+  TimerVector,      // INT 1Ch not given back
+  GraphicsLeft,     // a mode was set and no text mode came back (without /DIS)
+};
+const char* faultName(Fault fault);
+
+struct Verdict {
+  std::vector<Fault> faults;
+  pcsim::RunResult result;
+  std::string detail;  // the machine's message and the first stray write, for reports
+  bool ok() const { return faults.empty(); }
+};
+
+// The budget of one run: above the most a hostile header within the
+// format's ranges can take (480 rows of 32,767-byte run-length lines, some
+// 250 million instructions), far below a hang.
+inline constexpr std::uint64_t RunInstructionBudget = 400'000'000;
+inline constexpr double RunSecondsLimit = 120;
+
+Verdict runHostile(const HostileInput& input);
+
+// A reproducer as text: adapter, tail and keys (the file is kept beside it).
+std::string describe(const HostileInput& input);
+
+}  // namespace fuzz_viewer
