@@ -1,55 +1,23 @@
 // `showpic make` as a user runs it: the real binary, real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "format/parse.h"
 #include "tests/make/fixtures.h"
-#include "tests/make/scratch_dir.h"
+#include "tests/make/run_showpic.h"
 
 namespace showpic::make {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FileType;
+using testing::Outcome;
 using testing::ScratchDir;
+using testing::showpic;
+using testing::slurp;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs showpic in `dir` with the arguments; its output goes to files
-// outside `dir`, so that `dir` holds only what showpic wrote.
-Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args) {
-  static const ScratchDir logs;
-  std::string command = "cd " + quoted(dir.path().string()) + " && " + quoted(SHOWPIC_BINARY);
-  for (const std::string& a : args) command += " " + quoted(a);
-  command += " >" + quoted((logs.path() / "out").string()) + " 2>" + quoted((logs.path() / "err").string());
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(logs.path() / "out"), slurp(logs.path() / "err")};
-}
+format::ParsedPicture parsed(const fs::path& p) { return testing::parsedFile(p); }
 
 std::vector<std::uint8_t> png(int w, int h) { return testing::encodeImage(testing::gradient(w, h), FileType::Png); }
-
-format::ParsedPicture parsed(const fs::path& p) {
-  const std::string bytes = slurp(p);
-  return format::parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
 
 TEST(MakeCommand, RefusesBrokenAndHostileImagesAndLeavesNothing) {
   const std::vector<std::uint8_t> good = png(40, 30);

@@ -1,0 +1,25 @@
+// Running the real `showpic` binary from tests, as a user would.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "format/parse.h"
+#include "tests/make/scratch_dir.h"
+
+namespace showpic::make::testing {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs showpic in `dir` with the arguments; its output goes to files
+// outside `dir`, so that `dir` holds only what showpic wrote.
+Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args);
+
+std::string slurp(const std::filesystem::path& path);
+format::ParsedPicture parsedFile(const std::filesystem::path& path);
+
+}  // namespace showpic::make::testing
