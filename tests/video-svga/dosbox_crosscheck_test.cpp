@@ -1,0 +1,81 @@
+// The Super VGA models against DOSBox's emulation of the same cards: each
+// fill program of guests/ that names a DOSBox machine type must leave the
+// same 640x480 screen in the simulated PC and in DOSBox, and end with the
+// same exit code once a key comes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dosbox_run.h"
+#include "pcsim/machine.h"
+#include "screen_compare.h"
+
+namespace showpic::dosbox {
+namespace {
+
+struct Case {
+  std::string guest;    // paradise_fill
+  std::string adapter;  // paradise: the simulated PC's card, the guest's name up to "_fill"
+  std::string machine;  // svga_paradise
+};
+
+// SVGA_GUESTS: "NAME:MACHINE ..." from guests/list.cmake; "-" for none.
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  std::istringstream entries(SVGA_GUESTS);
+  for (std::string entry; entries >> entry;) {
+    const size_t colon = entry.find(':');
+    const std::string guest = entry.substr(0, colon), machine = entry.substr(colon + 1);
+    if (machine != "-") out.push_back({guest, guest.substr(0, guest.find("_fill")), machine});
+  }
+  return out;
+}
+
+format::RgbImage asRgbImage(const pcsim::Image& image) {
+  format::RgbImage out(image.width, image.height);
+  for (size_t i = 0; i < image.pixels.size(); ++i)
+    out.pixels[i] = {image.pixels[i].r, image.pixels[i].g, image.pixels[i].b};
+  return out;
+}
+
+class SvgaOnBothMachines : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SvgaOnBothMachines, FillLeavesTheSameScreenAndExitCode) {
+  SKIP_WITHOUT_DOSBOX();
+  const Case& c = GetParam();
+  const std::filesystem::path program = std::filesystem::path(SVGA_GUEST_DIR) / (c.guest + ".COM");
+  std::ifstream in(program, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(bytes.empty()) << program;
+
+  pcsim::MachineConfig config;
+  config.adapter = c.adapter;
+  pcsim::Machine pc(config);
+  pc.load(bytes, {}, pcsim::ProgramFormat::Com);
+  const pcsim::RunResult waiting = pc.run();
+  ASSERT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
+  const format::RgbImage simulated = asRgbImage(pc.screen());
+  pc.pressKey(pcsim::parseKeyScript("x").front());
+  const pcsim::RunResult ended = pc.run();
+  ASSERT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;
+
+  DosboxRun run;
+  run.program = program;
+  run.machine = c.machine;
+  run.keys = {"x"};
+  run.screenshot = ScreenSize{simulated.width, simulated.height};
+  const DosboxOutcome dosbox = runInDosbox(run);
+  ASSERT_TRUE(dosbox.screen);
+  EXPECT_TRUE(screensMatch(simulated, *dosbox.screen)) << "simulated PC (actual) against DOSBox (expected)";
+  EXPECT_EQ(ended.exitCode, dosbox.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guests, SvgaOnBothMachines, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& p) { return p.param.guest; });
+
+}  // namespace
+}  // namespace showpic::dosbox
