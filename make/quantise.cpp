@@ -157,6 +157,11 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
     case ColourSpace::Ega: {
       std::vector<Rgb> fixed;
       for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(format::rgbFromEgaColour(n));
+      // One colour comes nearest: every pixel gets it (libimagequant maps
+      // to two colours at the least).
+      if (fixed.size() == 1)
+        return {image.width, image.height, target.bitsPerPixel,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(image.width) * image.height), fixed};
       return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed);
     }
     case ColourSpace::Dac:

@@ -114,6 +114,19 @@ TEST(ReduceColours, GivesFewColoursTheNearestTheDacShowsUndithered) {
   EXPECT_EQ(p.palette.size(), std::size(components));
 }
 
+TEST(ReduceColours, GivesAPictureOfOneColourOneEntry) {
+  for (const Space& s : colourTargets()) {
+    for (Rgb colour : {Rgb{0, 0, 0}, Rgb{100, 100, 100}, Rgb{0xAA, 0x55, 0x00}}) {
+      SCOPED_TRACE(s.name);
+      const ReducedPicture p =
+          reduceColours(solid(s.target.width, s.target.height, colour), s.target, s.target.maxColours(), Dither::FloydSteinberg);
+      ASSERT_EQ(p.palette.size(), 1u);
+      EXPECT_EQ(p.palette[0], shownBy(s.target, p.palette[0]));
+      EXPECT_EQ(p.pixels, std::vector<std::uint8_t>(p.pixels.size(), 0));
+    }
+  }
+}
+
 TEST(ReduceColours, KeepsWithinTheColourCountAsked) {
   const Target t = customTarget(64, 40, 8);
   for (int colours : {2, 3, 16, 100}) {
