@@ -17,10 +17,15 @@ bool setDisplayMode() {
       return setVgaMode();
     case AdapterHercules:
       return setHerculesMode();
+    case AdapterTseng:
+    case AdapterOak:
+    case AdapterTrident:
+    case AdapterParadise:
+    case AdapterAti:
+    case AdapterVesa:
+      return setSuperVgaMode();
     default:
-      // No adapter, an unknown code, or a Super VGA adapter this viewer
-      // has no mode set-up for.
-      return false;
+      return false;  // no adapter, or a code the viewer does not know
   }
 }
 

@@ -11,6 +11,7 @@ bool setCgaMode();       // cga.cpp
 bool setEgaMode();       // ega.cpp
 bool setVgaMode();       // vga.cpp
 bool setHerculesMode();  // hercules.cpp
+bool setSuperVgaMode();  // super_vga.cpp: the five chips and VESA
 void returnHerculesToText();
 
 }  // namespace viewer

@@ -30,9 +30,9 @@ interruptCall:
 1:      movw    $softwareInterrupt, %ax
         jmp     callService
 
-/* EAX: address of the far routine pointer (offset, segment), EDX: the record. */
+/* EAX: the far routine (offset in the low half, segment in the high half),
+ * EDX: the record. */
 farCall:
-        movl    (%eax), %eax
         movl    %eax, farRoutine
         movw    $farRoutineCall, %ax
 

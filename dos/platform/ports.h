@@ -27,6 +27,21 @@ inline void portOut16(uint16_t port, uint16_t value) {
   asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port));
 }
 
+// A short pause between accesses to the same chip, as old chips need: two
+// jumps, which also empty the prefetch queue.
+inline void ioDelay() { asm volatile("jmp 1f\n1:\tjmp 2f\n2:"); }
+
+// A pause of one instruction.
+inline void shortPause() { asm volatile("nop"); }
+
+// Writes `index` to `indexPort`, then reads the register from the data
+// port behind it.
+inline uint8_t readIndexed(uint16_t indexPort, uint8_t index) {
+  portOut8(indexPort, index);
+  ioDelay();
+  return portIn8(static_cast<uint16_t>(indexPort + 1));
+}
+
 inline void portOutIndexed(uint16_t indexPort, uint8_t index, uint8_t value) {
   portOut16(indexPort, static_cast<uint16_t>(index | value << 8));
 }

@@ -2,6 +2,7 @@
 
 #include "display/vga_registers.h"
 #include "platform/cpu.h"
+#include "transfer/banked_line.h"
 #include "transfer/line.h"
 #include "transfer/plane_mask.h"
 #include "viewer/state.h"
@@ -32,7 +33,14 @@ FarAddress nextRowStart(FarAddress rowStart, uint16_t rowAdvance) {
           static_cast<uint16_t>(rowStart.segment + (rowStart.offset >> 4))};
 }
 
-void transferRow(FarAddress& source, FarAddress destination) {
+void transferRow(FarAddress& source, int16_t row) {
+  const ViewerState& state = viewerState;
+  // A banked mode takes one line a row, whatever the depth.
+  if (state.bankedMode) {
+    transferBankedLine(source, state.rowTable.banked[row]);
+    return;
+  }
+  const FarAddress destination = {state.rowTable.offsets[row], state.geometry.videoSegment};
   const int16_t bitsPerPixel = pictureHeader.bitsPerPixel;
   if (!isPlanar(bitsPerPixel)) {
     // The Map Mask stays at all planes, as the mode set left it: in the
@@ -57,7 +65,7 @@ void transferPicture() {
   int16_t rowsLeft = pictureHeader.height;
   for (state.currentRow = 0; state.currentRow < screenRows && rowsLeft > 0; ++state.currentRow, --rowsLeft) {
     FarAddress source = state.sourcePosition;
-    transferRow(source, {state.rowTable.offsets[state.currentRow], state.geometry.videoSegment});
+    transferRow(source, state.currentRow);
     state.lineCounts.rowAdvance = static_cast<uint16_t>(source.offset - state.sourcePosition.offset);
     state.sourcePosition = nextRowStart(state.sourcePosition, state.lineCounts.rowAdvance);
   }

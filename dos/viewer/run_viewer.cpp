@@ -3,6 +3,7 @@
 // message and exit code.
 #include "colour/fade.h"
 #include "display/detect_base.h"
+#include "display/detect_super_vga.h"
 #include "display/display_mode.h"
 #include "picture/header.h"
 #include "platform/dos_services.h"
@@ -16,10 +17,30 @@
 namespace viewer {
 namespace {
 
+constexpr int16_t PlainVgaWidth = 320;
+constexpr int16_t PlainVgaHeight = 200;
+constexpr int16_t MaxPlanarBitsPerPixel = 4;
+
 [[noreturn]] void fail(const char* message, uint8_t exitCode) {
   printText(message);
   if (exitCode == ExitNoAdapter) printText(HelpText);
   exitProgram(exitCode);
+}
+
+// Only 256-colour pictures larger than the plain VGA's 320x200 screen need
+// a Super VGA.
+bool needsSuperVga() {
+  const PictureHeader& header = pictureHeader;
+  return header.bitsPerPixel > MaxPlanarBitsPerPixel && (header.width > PlainVgaWidth || header.height > PlainVgaHeight);
+}
+
+// Probes the adapter when no switch named one. The Super VGA result
+// replaces whatever the base probe found.
+void detectAdapter() {
+  if (detectBaseAdapter() == AdapterNone) fail(NoAdapterMessage, ExitNoAdapter);
+  if (!needsSuperVga()) return;
+  viewerState.adapter = detectSuperVga();
+  viewerState.bankedMode = isSuperVga(viewerState.adapter);
 }
 
 }  // namespace
@@ -30,7 +51,7 @@ extern "C" [[noreturn]] void runViewer() {
   computeDataStart();
   parseSwitches();
   // A switch that names the adapter skips every probe.
-  if (viewerState.adapter == AdapterNone && detectBaseAdapter() == AdapterNone) fail(NoAdapterMessage, ExitNoAdapter);
+  if (viewerState.adapter == AdapterNone) detectAdapter();
   if (!setDisplayMode()) fail(WrongAdapterMessage, ExitWrongAdapter);
   transferPicture();
   const bool fades = fadesApply();

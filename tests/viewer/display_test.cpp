@@ -11,14 +11,6 @@ namespace {
 
 using format::EncodingChoice;
 
-// How a pixel value shows on the screen of a case.
-enum class Colours {
-  Dac,      // the palette through the VGA DAC
-  Ega,      // the palette as the nearest EGA colour (the standard colours show exactly)
-  White,    // one-bit on EGA/VGA: set bits white, clear bits black
-  Lit,      // two-colour CGA and Hercules: set bits lit, clear bits black
-};
-
 struct DisplayCase {
   const char* name;
   const char* adapter;
@@ -31,43 +23,11 @@ struct DisplayCase {
 
 void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 
-// A pattern with every value, changing along both axes and at odd places,
-// so that a row or plane put in the wrong place shows.
-int pattern(int x, int y) { return x / 3 + (y / 2) * 5 + (x ^ y) / 64; }
-
-// Where the screen differs from the picture shown in its top left corner
-// (the rest black), as text; empty when it shows exactly that.
-std::string pictureDifference(const pcsim::Image& screen, const Picture& picture, Colours colours) {
-  const format::IndexedImage& image = picture.image;
-  const auto valueAt = [&](int x, int y) -> uint8_t {
-    return x < image.width && y < image.height ? image.at(x, y) : 0;
-  };
-  if (colours == Colours::Lit) {
-    for (int y = 0; y < screen.height; ++y)
-      for (int x = 0; x < screen.width; ++x)
-        if ((screen.at(x, y) != Black) != (valueAt(x, y) != 0))
-          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is wrongly " +
-                 (valueAt(x, y) ? "dark" : "lit");
-    return {};
-  }
-  return firstDifference(screen, [&](int x, int y) {
-    const format::Rgb& colour = picture.palette[valueAt(x, y)];
-    switch (colours) {
-      case Colours::Dac:
-        return dacColour(colour);
-      case Colours::Ega:
-        return pcsim::Rgb{colour.r, colour.g, colour.b};
-      default:
-        return valueAt(x, y) ? pcsim::Rgb{255, 255, 255} : Black;
-    }
-  });
-}
-
 class Display : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(Display, ShowsThePictureUntilAKeyAndGivesBackTextMode) {
   const DisplayCase& c = GetParam();
-  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, c.encoding, pattern);
+  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, c.encoding, testPattern);
   RunOptions options;
   options.adapter = c.adapter;
   options.tail = c.tail;
@@ -139,7 +99,7 @@ class Fade : public testing::TestWithParam<FadeCase> {};
 
 TEST_P(Fade, ShowsThePictureDuringTheHoldAndEndsBlack) {
   const FadeCase& c = GetParam();
-  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, EncodingChoice::RunLength, pattern);
+  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, EncodingChoice::RunLength, testPattern);
   RunOptions options;
   options.adapter = c.adapter;
   options.tail = c.tail;
@@ -165,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Fades, Fade, testing::Values(
 // clang-format on
 
 TEST(Fade, WithoutAHoldTheFadeOutFollowsAtOnce) {
-  const Picture picture = makePicture(320, 200, 8, EncodingChoice::RunLength, pattern);
+  const Picture picture = makePicture(320, 200, 8, EncodingChoice::RunLength, testPattern);
   RunOptions options;
   options.tail = " /FAD /W00 /DIS";
   options.keyAfterHold = "";

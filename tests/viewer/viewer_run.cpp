@@ -96,4 +96,33 @@ pcsim::Rgb dacColour(const format::Rgb& colour) {
   return pcsim::video::fromDac(colour.r >> 2, colour.g >> 2, colour.b >> 2);
 }
 
+std::string pictureDifference(const pcsim::Image& screen, const Picture& picture, Colours colours) {
+  const format::IndexedImage& image = picture.image;
+  const auto valueAt = [&](int x, int y) -> uint8_t {
+    return x < image.width && y < image.height ? image.at(x, y) : 0;
+  };
+  if (colours == Colours::Lit) {
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x)
+        if ((screen.at(x, y) != Black) != (valueAt(x, y) != 0))
+          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is wrongly " +
+                 (valueAt(x, y) ? "dark" : "lit");
+    return {};
+  }
+  return firstDifference(screen, [&](int x, int y) {
+    const format::Rgb& colour = picture.palette[valueAt(x, y)];
+    switch (colours) {
+      case Colours::Dac:
+        return dacColour(colour);
+      case Colours::Ega:
+        return pcsim::Rgb{colour.r, colour.g, colour.b};
+      default:
+        return valueAt(x, y) ? pcsim::Rgb{255, 255, 255} : Black;
+    }
+  });
+}
+
+
+int testPattern(int x, int y) { return x / 3 + (y / 2) * 5 + (x ^ y) / 64; }
+
 }  // namespace viewer_test

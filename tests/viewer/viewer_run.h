@@ -66,6 +66,22 @@ std::string firstDifference(const pcsim::Image& screen,
                             const std::function<pcsim::Rgb(int x, int y)>& expected);
 
 pcsim::Rgb dacColour(const format::Rgb& colour);  // as a VGA DAC shows an 8-bit colour
+
+// How a pixel value shows on the screen of a case.
+enum class Colours {
+  Dac,      // the palette through the VGA DAC
+  Ega,      // the palette as the nearest EGA colour (the standard colours show exactly)
+  White,    // one-bit on EGA/VGA: set bits white, clear bits black
+  Lit,      // two-colour CGA and Hercules: set bits lit, clear bits black
+};
+
+// Where the screen differs from the picture shown in its top left corner
+// (the rest black), as text; empty when it shows exactly that.
+std::string pictureDifference(const pcsim::Image& screen, const Picture& picture, Colours colours);
+
+// A pattern with every value, changing along both axes and at odd places,
+// so that a row or plane put in the wrong place shows.
+int testPattern(int x, int y);
 inline constexpr pcsim::Rgb Black{0, 0, 0};
 
 }  // namespace viewer_test
