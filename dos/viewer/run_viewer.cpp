@@ -34,11 +34,14 @@ bool needsSuperVga() {
   return header.bitsPerPixel > MaxPlanarBitsPerPixel && (header.width > PlainVgaWidth || header.height > PlainVgaHeight);
 }
 
-// Probes the adapter when no switch named one. The Super VGA result
-// replaces whatever the base probe found.
+// Probes the adapter when no switch named one. The Super VGA probes look
+// at VGA registers, so they run on a VGA only: on the other adapters a
+// 256-colour picture is refused like any other there, instead of being
+// sent to a VGA mode they do not have.
 void detectAdapter() {
-  if (detectBaseAdapter() == AdapterNone) fail(NoAdapterMessage, ExitNoAdapter);
-  if (!needsSuperVga()) return;
+  const AdapterCode base = detectBaseAdapter();
+  if (base == AdapterNone) fail(NoAdapterMessage, ExitNoAdapter);
+  if (base != AdapterVga || !needsSuperVga()) return;
   viewerState.adapter = detectSuperVga();
   viewerState.bankedMode = isSuperVga(viewerState.adapter);
 }

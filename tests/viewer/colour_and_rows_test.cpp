@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "colour/ega_colour.h"
+#include "display/banked_rows.h"
 #include "display/row_table.h"
 #include "viewer/state.h"
 
@@ -72,5 +73,71 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"EGA", 350, 80, 0, {{0, 0}, {1, 80}, {349, 0x6D10}}},
                     RowCase{"VGA 16 colours", 480, 80, 0, {{0, 0}, {1, 80}, {479, 0x95B0}}},
                     RowCase{"VGA 256 colours", 200, 320, 0, {{0, 0}, {1, 320}, {199, 0xF8C0}}}));
+
+struct BankedRow {
+  uint16_t row, offset;
+  uint8_t bank;
+  bool crosses;
+};
+
+struct BankedCase {
+  const char* layout;
+  uint16_t rows, bytesPerRow;
+  std::vector<BankedRow> expected;
+  std::vector<uint16_t> flaggedRows;  // every row that may cross its bank's end
+};
+
+void PrintTo(const BankedCase& c, std::ostream* os) { *os << c.layout; }
+
+class BankedRows : public testing::TestWithParam<BankedCase> {};
+
+TEST_P(BankedRows, SplitEachRowIntoBankAndOffset) {
+  const BankedCase& c = GetParam();
+  viewer::viewerState = {};
+  viewer::buildBankedRowTable(c.rows, c.bytesPerRow);
+  const auto& table = viewer::viewerState.rowTable.banked;
+  for (const BankedRow& e : c.expected) {
+    EXPECT_EQ(table[e.row].offset, e.offset) << "row " << e.row;
+    EXPECT_EQ(table[e.row].bank, e.bank) << "row " << e.row;
+    EXPECT_EQ(table[e.row].crossesBank != 0, e.crosses) << "row " << e.row;
+  }
+  std::vector<uint16_t> flagged;
+  for (uint16_t row = 0; row < c.rows; ++row)
+    if (table[row].crossesBank) flagged.push_back(row);
+  EXPECT_EQ(flagged, c.flaggedRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BankedRows,
+    testing::Values(BankedCase{"640 bytes a row",
+                               480,
+                               640,
+                               {{0, 0x0000, 0, false},
+                                {101, 0xFC80, 0, false},
+                                {102, 0xFF00, 0, true},
+                                {103, 0x0180, 1, false},
+                                {479, 0xAD80, 4, false}},
+                               {102, 204, 307, 409}},
+                    BankedCase{"1024 bytes a row",
+                               480,
+                               1024,
+                               {{63, 0xFC00, 0, true}, {64, 0x0000, 1, false}, {479, 0x7C00, 7, false}},
+                               {63, 127, 191, 255, 319, 383, 447}}));
+
+struct ShiftCase {
+  uint16_t winSize, winGranularity, shift;
+};
+
+class GranularityShift : public testing::TestWithParam<ShiftCase> {};
+
+TEST_P(GranularityShift, CountsBanksInWindowUnits) {
+  EXPECT_EQ(viewer::computeGranularityShift(GetParam().winSize, GetParam().winGranularity), GetParam().shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GranularityShift,
+                         testing::Values(ShiftCase{64, 64, 0}, ShiftCase{64, 32, 1}, ShiftCase{64, 16, 2},
+                                         ShiftCase{64, 8, 3}, ShiftCase{64, 4, 4}, ShiftCase{64, 2, 5},
+                                         ShiftCase{64, 1, 6}, ShiftCase{48, 16, 0}, ShiftCase{128, 1, 0},
+                                         ShiftCase{64, 0, 0}, ShiftCase{0, 0, 0}));
 
 }  // namespace

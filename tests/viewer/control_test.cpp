@@ -111,6 +111,9 @@ TEST_P(Failure, EndsWithItsMessageAndLeavesTheTextScreen) {
 INSTANTIATE_TEST_SUITE_P(Refused, Failure, testing::Values(
     FailureCase{"cga", "", 640, 200, 4, 2, printed(WrongAdapter)},
     FailureCase{"hercules", "", 720, 348, 8, 2, printed(WrongAdapter)},
+    FailureCase{"hercules", "", 320, 200, 8, 2, printed(WrongAdapter)},
+    FailureCase{"ega", "", 640, 480, 8, 2, printed(WrongAdapter)},
+    FailureCase{"cga", "", 640, 200, 8, 2, printed(WrongAdapter)},
     FailureCase{"ega", "", 320, 200, 8, 2, printed(WrongAdapter)},
     FailureCase{"vga", " /EGA", 320, 200, 8, 2, printed(WrongAdapter)},
     FailureCase{"vga", " /HER", 640, 480, 4, 2, printed(WrongAdapter)},
@@ -205,6 +208,15 @@ TEST(Hold, StayInGraphicsKeepsThePictureOnScreen) {
   EXPECT_EQ(session.result.exitCode, 'x');
   EXPECT_FALSE(session.result.textMode);
   EXPECT_EQ(firstDifference(session.finalScreen, [&](int x, int y) { return session.heldScreen.at(x, y); }), "");
+}
+
+// A switch may name a mode the adapter does not have; the run still ends
+// when the key comes, instead of waiting for a retrace that never ends.
+TEST(Hold, AVgaModeOnAHerculesCardStillEnds) {
+  const Session session = runViewer(pictureExe(320, 200, 8), on("hercules", " /VGA"));
+  EXPECT_TRUE(session.held) << session.result.message;
+  EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  EXPECT_EQ(session.result.exitCode, 'x');
 }
 
 TEST(Hold, HerculesGetsItsTextModeBack) {
