@@ -32,17 +32,16 @@ bool vesaOffers640x480() {
   return false;
 }
 
-template <unsigned N>
-bool romHolds(uint16_t offset, const char (&text)[N]) {
-  for (unsigned i = 0; i + 1 < N; ++i)
-    if (farRead8(VideoBiosSegment, static_cast<uint16_t>(offset + i)) != static_cast<uint8_t>(text[i])) return false;
+// Compares the video BIOS from `offset` with `text`, up to its NUL.
+bool romHolds(uint16_t offset, const char* text) {
+  for (; *text; ++text, ++offset)
+    if (farRead8(VideoBiosSegment, offset) != static_cast<uint8_t>(*text)) return false;
   return true;
 }
 
-template <unsigned N>
-bool isOneOf(uint8_t value, const uint8_t (&values)[N]) {
-  for (uint8_t candidate : values)
-    if (value == candidate) return true;
+bool isOneOf(uint8_t value, const uint8_t* values, uint8_t count) {
+  while (count--)
+    if (value == *values++) return true;
   return false;
 }
 
@@ -107,10 +106,10 @@ AdapterCode detectSuperVga() {
   if (romHolds(AtiMarkOffset, AtiMark)) return AdapterAti;
   const uint8_t tridentVersion = readIndexed(SequencerIndexPort, TridentVersionRegister);
   if (tridentVersion == TridentPlainVga) return AdapterVga;
-  if (isOneOf(tridentVersion, TridentVersions)) return AdapterTrident;
+  if (isOneOf(tridentVersion, TridentVersions, sizeof TridentVersions)) return AdapterTrident;
   portOut8(OakIndexPort, OakProbeIndex);
   shortPause();
-  if (isOneOf(portIn8(OakIndexPort), OakIdentifications)) return AdapterOak;
+  if (isOneOf(portIn8(OakIndexPort), OakIdentifications, sizeof OakIdentifications)) return AdapterOak;
   if (!tsengAttributeBitWritable() || !tsengCrtcBitsWritable()) return AdapterVga;
   return AdapterTseng;
 }
