@@ -141,8 +141,10 @@ TEST(MakeCommand, WarnsOfFilesTooLargeForDos) {
   testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
   const Outcome big = showpic(dir, {"make", "in.png", "-o", "BIG.EXE", "--size", "1024x768", "--encoding", "raw"});
   EXPECT_EQ(big.exitCode, 0) << big.err;
-  EXPECT_NE(big.err.find("warning: BIG.EXE is 796"), std::string::npos) << big.err;
-  EXPECT_TRUE(fs::exists(dir.path() / "BIG.EXE"));
+  ASSERT_TRUE(fs::exists(dir.path() / "BIG.EXE"));
+  // The size depends on the viewer image inside: take it from the file.
+  const std::string size = std::to_string(fs::file_size(dir.path() / "BIG.EXE"));
+  EXPECT_NE(big.err.find("warning: BIG.EXE is " + size + " bytes"), std::string::npos) << big.err;
   const Outcome small = showpic(dir, {"make", "in.png", "-o", "SMALL.EXE", "-t", "svga256", "--encoding", "raw"});
   EXPECT_EQ(small.err, "");
 }
