@@ -94,6 +94,12 @@ TEST(CustomTarget, RefusesWhatTheFormatCannotHold) {
 TEST(ParseSize, ReadsWidthByHeight) {
   EXPECT_EQ(parseSize("640x480"), std::make_pair(640, 480));
   EXPECT_EQ(parseSize("1X2"), std::make_pair(1, 2));
+  try {
+    parseSize("99999999999x5");
+    ADD_FAILURE() << "accepted";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+  }
   for (const char* bad : {"", "640", "x480", "640x", "640x480x3", "a×b", "640 x 480", "+1x2", "0x10x"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(parseSize(bad), Error);
