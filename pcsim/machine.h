@@ -70,7 +70,9 @@ std::string outcomeName(Outcome outcome);
 struct RunResult {
   Outcome outcome = Outcome::Fault;
   int exitCode = -1;       // 0..255 after Exited, else -1
-  std::string console;     // all DOS console output so far, bytes as printed
+  // All DOS console output so far, bytes as printed. DOS writes it through
+  // the video BIOS's teletype too, so it also shows on a text screen.
+  std::string console;
   std::string message;     // one line saying why the run stopped
   uint64_t instructions = 0;
   double seconds = 0;      // virtual time since power-on
