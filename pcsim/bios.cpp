@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint8_t kIret = 0xCF;
 constexpr uint8_t kInt = 0xCD;
+constexpr uint8_t kPushAx = 0x50, kPopAx = 0x58, kMovAlImm = 0xB0, kOutImmAl = 0xE6;
 constexpr std::string_view kRomDate = "06/01/92";
 
 // Equipment word: a floppy drive, no maths coprocessor, the initial video
@@ -26,7 +27,10 @@ constexpr uint16_t kKeyBufferLast = 0x003E;
 
 void powerOn(Bus& bus, bool monochrome) {
   for (int n = 0; n < 256; ++n) bus.hostWrite8(stub(n).linear(), kIret);
-  const std::array<uint8_t, 3> timer{kInt, kUserTickVector, kIret};
+  // INT 1Ch; PUSH AX; MOV AL, 20h; OUT 20h, AL; POP AX; IRET
+  const std::array<uint8_t, 9> timer{kInt,     kUserTickVector,
+                                     kPushAx,  kMovAlImm, Bus::kNonSpecificEoi, kOutImmAl,
+                                     static_cast<uint8_t>(Bus::kPicCommandPort), kPopAx, kIret};
   bus.hostWrite(timerEntry().linear(), timer);
   for (size_t i = 0; i < kRomDate.size(); ++i)
     bus.hostWrite8(linear(kRomSegment, kDateOffset) + static_cast<uint32_t>(i), static_cast<uint8_t>(kRomDate[i]));

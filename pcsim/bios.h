@@ -10,7 +10,8 @@
 //
 // The timer interrupt (INT 8) has real code: at F000:E100h the machine
 // counts the tick in C++, then the processor executes INT 1Ch through the
-// vector table (so a program's hook runs) and IRET.
+// vector table (so a program's hook runs), ends the interrupt at the
+// interrupt controller and returns.
 #pragma once
 
 #include <cstdint>

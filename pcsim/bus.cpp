@@ -58,7 +58,7 @@ void Bus::write8(uint32_t linear, uint8_t value) {
 uint8_t Bus::in8(uint16_t port) {
   if (card_.ownsPort(port)) return card_.in8(port);
   if (port == kPicMaskPort) return picMask_;
-  if (port == kPicCommandPort) return 0;  // no request or service pending
+  if (port == kPicCommandPort) return 0;  // the request register: the machine keeps requests itself
   return kOpenBus;
 }
 
@@ -69,7 +69,14 @@ void Bus::out8(uint16_t port, uint8_t value) {
     picMask_ = value;
     observer_.portWritten(port, value, "interrupt mask");
   } else if (port == kPicCommandPort) {
-    observer_.portWritten(port, value, "interrupt controller command");
+    // End of interrupt, which every timer tick's handler sends: not logged.
+    if (value == kNonSpecificEoi) {
+      picInService_ &= static_cast<uint8_t>(picInService_ - 1);  // the lowest line: highest priority
+    } else if ((value & ~7) == kSpecificEoi) {
+      picInService_ &= static_cast<uint8_t>(~(1u << (value & 7)));
+    } else {
+      observer_.portWritten(port, value, "interrupt controller command");
+    }
   } else {
     observer_.portWritten(port, value, "no device");
   }

@@ -29,10 +29,13 @@ class BusObserver {
 
 class Bus {
  public:
-  // The 8259 interrupt controller's ports, of which the machine models the
-  // mask register (IRQ0, the timer, can be masked there).
+  // The 8259 interrupt controller's ports. The machine models its mask
+  // register and its in-service bits: an interrupt taken blocks its line
+  // until the handler writes an end-of-interrupt command.
   static constexpr uint16_t kPicCommandPort = 0x20;
   static constexpr uint16_t kPicMaskPort = 0x21;
+  static constexpr uint8_t kNonSpecificEoi = 0x20;
+  static constexpr uint8_t kSpecificEoi = 0x60;  // + the line's number
 
   Bus(Card& card, BusObserver& observer);
 
@@ -56,7 +59,10 @@ class Bus {
   // Marks [begin, end) as the program's own memory.
   void allowWrites(uint32_t begin, uint32_t end);
 
-  bool irqMasked(int irq) const { return (picMask_ >> irq) & 1; }
+  // The line cannot interrupt: masked, or its last interrupt not yet ended.
+  bool irqBlocked(int irq) const { return ((picMask_ | picInService_) >> irq) & 1; }
+  // The processor takes the line's interrupt.
+  void acknowledgeIrq(int irq) { picInService_ |= static_cast<uint8_t>(1u << irq); }
 
  private:
   bool allowed(uint32_t linear) const;
@@ -69,6 +75,7 @@ class Bus {
   };
   std::vector<Area> allowed_;
   uint8_t picMask_ = 0;
+  uint8_t picInService_ = 0;
 };
 
 }  // namespace pcsim

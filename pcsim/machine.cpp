@@ -141,17 +141,19 @@ void Machine::Impl::step() {
          "virtual time limit of " + secondsText(config.secondsLimit) + " reached " + where());
     return;
   }
-  const bool timerOpen = timerRequest && !bus.irqMasked(0);
+  const bool timerOpen = timerRequest && !bus.irqBlocked(0);
   // A program waiting in INT 16h waits with interrupts enabled, as the
   // BIOS does.
   if (timerOpen && (waitingForKeyUntil || (cpu.interruptsEnabled() && !cpu.inShadow()))) {
     timerRequest = false;
     waitingForKeyUntil.reset();
+    bus.acknowledgeIrq(0);
     cpu.interrupt(bios::kTimerVector);
     return;
   }
   if (waitingForKeyUntil) {
-    const uint64_t until = bus.irqMasked(0) ? *waitingForKeyUntil : std::min(*waitingForKeyUntil, clock.tickCycle(nextTick));
+    const uint64_t until =
+        bus.irqBlocked(0) ? *waitingForKeyUntil : std::min(*waitingForKeyUntil, clock.tickCycle(nextTick));
     idleUntil(until);
     if (now() >= *waitingForKeyUntil) waitingForKeyUntil.reset();  // the key is there: ask again
     return;
@@ -167,7 +169,7 @@ void Machine::Impl::step() {
       stop(Outcome::Fault, "the processor stopped " + where() + " for no reason this machine knows");
       break;
     case Cpu::Stop::Halt:
-      if (!cpu.interruptsEnabled() || bus.irqMasked(0)) {
+      if (!cpu.interruptsEnabled() || bus.irqBlocked(0)) {
         stop(Outcome::Fault, "the processor halted with the timer interrupt disabled " + where() +
                                  ": nothing could wake it");
       } else if (!timerRequest) {

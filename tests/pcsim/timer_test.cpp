@@ -104,6 +104,32 @@ TEST(Timer, TicksWaitWhileInterruptsAreDisabledAndOnlyOneIsKept) {
   EXPECT_GT(r.seconds, 5.0);
 }
 
+struct EoiCase {
+  const char* tail;
+  Outcome outcome;
+  int minTicks, maxTicks;
+};
+
+class EndOfInterrupt : public ::testing::TestWithParam<EoiCase> {};
+
+TEST_P(EndOfInterrupt, AnUnendedTimerInterruptHoldsOffTheNext) {
+  MachineConfig c;
+  c.instructionsPerSecond = 1'000'000;  // the wait: about 1.3 s, 23 ticks
+  const RunResult r = runGuest("eoi", GetParam().tail, c);
+  ASSERT_EQ(r.outcome, GetParam().outcome) << r.message;
+  if (r.outcome != Outcome::Exited) {
+    EXPECT_NE(r.message.find("halted with the timer interrupt disabled"), std::string::npos) << r.message;
+    return;
+  }
+  const long ticks = std::stol(r.console, nullptr, 16);
+  EXPECT_GE(ticks, GetParam().minTicks);
+  EXPECT_LE(ticks, GetParam().maxTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, EndOfInterrupt,
+                         ::testing::Values(EoiCase{"0", Outcome::Exited, 1, 1}, EoiCase{"1", Outcome::Exited, 22, 25},
+                                           EoiCase{"2", Outcome::Fault, 0, 0}));
+
 TEST(Timer, BiosReportsDeviceAndTimeOfDayWithMidnightRollover) {
   auto m = guestMachine("bios");
   // Two ticks before midnight: the first halt ends the day.
