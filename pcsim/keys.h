@@ -45,7 +45,6 @@ class KeyQueue {
   std::optional<ScriptedKey> take(double now);
   // Arrival time of the next key, or nothing when the script is used up.
   std::optional<double> nextArrival() const;
-  bool empty() const { return keys_.empty(); }
 
  private:
   std::deque<ScriptedKey> keys_;

@@ -5,8 +5,7 @@
 
 namespace pcsim::memory_map {
 
-inline constexpr uint32_t kIvtEnd = 0x400;  // 256 vectors of 4 bytes
-inline constexpr uint32_t kBdaStart = 0x400;
+inline constexpr uint32_t kIvtEnd = 0x400;  // 256 vectors of 4 bytes; the BIOS data area follows
 inline constexpr uint32_t kBdaEnd = 0x500;
 inline constexpr uint32_t kVideoStart = 0xA0000;  // the display card's window
 inline constexpr uint32_t kVideoEnd = 0xC0000;
