@@ -28,14 +28,15 @@ TEST_P(CpuModels, ClassicCheckSeesTheProcessor) {
   const RunResult r = runGuest("cpuflags", {}, c);
   ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
   EXPECT_EQ(r.exitCode, GetParam().detected);
-  EXPECT_EQ(r.console.substr(0, 2), GetParam().flags);
+  EXPECT_EQ(r.console, GetParam().flags);
 }
 
-// After clearing bits 12-15: F0xx on an 8086, 00xx on a 286 and 386.
+// After clearing bits 12-15: Fxxx on an 8086, 0xxx on a 286 and 386; after
+// setting 12-14: 0xxx on a 286, 7xxx on a 386, through PUSHF and PUSHFD.
 INSTANTIATE_TEST_SUITE_P(Models, CpuModels,
-                         ::testing::Values(ModelCase{CpuModel::I8086, 0, "F2"},
-                                           ModelCase{CpuModel::I286, 2, "02"},
-                                           ModelCase{CpuModel::I386, 3, "02"}),
+                         ::testing::Values(ModelCase{CpuModel::I8086, 0, "F202 "},
+                                           ModelCase{CpuModel::I286, 2, "0202 0207"},
+                                           ModelCase{CpuModel::I386, 3, "0202 7207 7216"}),
                          [](const auto& model) { return std::to_string(model.param.detected); });
 
 // The guest parses its tail digit by digit: keep the digits the same.

@@ -1,5 +1,6 @@
 ; The classic processor check on FLAGS bits 12-15: exits with 0 for an
-; 8086, 2 for a 286 and 3 for a 386; prints the FLAGS words it saw.
+; 8086, 2 for a 286 and 3 for a 386; prints the FLAGS words it saw (on a
+; 386 also the low word that PUSHFD stores).
 %include "dos.inc"
         org     100h
         pushf
@@ -24,6 +25,10 @@
         call    print_hex16
         test    ax, 7000h
         jz      .i286                   ; they stay clear: 286 in real mode
+        pushfd                          ; the 32-bit push shows the same bits
+        pop     eax
+        call    print_space
+        call    print_hex16
         exit    3
 .i286:  exit    2
 .i8086: exit    0
