@@ -77,5 +77,44 @@ TEST_P(SvgaOnBothMachines, FillLeavesTheSameScreenAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(Guests, SvgaOnBothMachines, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& p) { return p.param.guest; });
 
+// The identification program (guests/probe.asm) finds in DOSBox what it
+// finds on the simulated PC's card of the same kind.
+struct ProbeCase {
+  const char* machine;
+  const char* adapter;
+  int exitCode;
+};
+
+class ProbeOnBothMachines : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ProbeOnBothMachines, IdentifiesTheSameCard) {
+  SKIP_WITHOUT_DOSBOX();
+  const ProbeCase& c = GetParam();
+  const std::filesystem::path program = std::filesystem::path(SVGA_GUEST_DIR) / "probe.COM";
+  std::ifstream in(program, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(bytes.empty()) << program;
+
+  pcsim::MachineConfig config;
+  config.adapter = c.adapter;
+  pcsim::Machine pc(config);
+  pc.load(bytes, {}, pcsim::ProgramFormat::Com);
+  const pcsim::RunResult simulated = pc.run();
+  ASSERT_EQ(simulated.outcome, pcsim::Outcome::Exited) << simulated.message;
+  EXPECT_EQ(simulated.exitCode, c.exitCode);
+
+  DosboxRun run;
+  run.program = program;
+  run.machine = c.machine;
+  EXPECT_EQ(runInDosbox(run).exitCode, c.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, ProbeOnBothMachines,
+                         ::testing::Values(ProbeCase{"vgaonly", "vga", 0x09},
+                                           ProbeCase{"svga_paradise", "paradise", 0x5F},
+                                           ProbeCase{"svga_et4000", "tseng", 0x2E},
+                                           ProbeCase{"vesa_nolfb", "vesa", 0x01}),
+                         [](const ::testing::TestParamInfo<ProbeCase>& p) { return std::string(p.param.machine); });
+
 }  // namespace
 }  // namespace showpic::dosbox

@@ -112,5 +112,30 @@ TEST(SvgaGuestsRefused, VesaProgramWithoutMode101) {
   }
 }
 
+// The identification program on every card: each is found as what it is,
+// the plain VGA and the VESA BIOS without mode 101h as none of the chips.
+TEST(SvgaProbe, EachCardIsIdentifiedAsItself) {
+  const struct {
+    const char* adapter;
+    int exitCode;
+  } cases[] = {{"vga", 0x09},         {"paradise", 0x5F},       {"ati", 0x62},
+               {"trident", 0x5D},     {"tseng", 0x2E},          {"oak", 0x53},
+               {"vesa", 0x01},        {"vesa-gran4k", 0x01},    {"vesa-nowinfunc", 0x01},
+               {"vesa-pitch1024", 0x01}, {"vesa-no101", 0x09}};
+  const auto program = guestBytes("probe");
+  ASSERT_FALSE(program.empty());
+  for (const auto& c : cases) {
+    MachineConfig config;
+    config.adapter = c.adapter;
+    config.instructionBudget = 1'000'000;
+    Machine m(config);
+    m.load(program, {}, ProgramFormat::Com);
+    const RunResult r = m.run();
+    ASSERT_EQ(r.outcome, Outcome::Exited) << c.adapter << ": " << r.message;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.adapter;
+    EXPECT_TRUE(r.textMode) << c.adapter;
+  }
+}
+
 }  // namespace
 }  // namespace pcsim::video::svga

@@ -9,4 +9,6 @@ set(SVGA_GUESTS
   tseng_fill:svga_et4000
   oak_fill:-
   vesa_fill:vesa_nolfb)
+# The identification program; it runs on every card and machine type.
+set(SVGA_PROBE_GUEST probe)
 set(SVGA_GUEST_DIR "${PROJECT_BINARY_DIR}/tests/video-svga/guests")
