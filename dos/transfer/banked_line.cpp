@@ -9,15 +9,12 @@ namespace {
 
 // Stores byte by byte; where the offset wraps to 0 the row goes on at the
 // start of the next bank.
-struct BankCrossingSink {
-  FarAddress at;
-  void store(uint8_t value, uint8_t count) {
-    while (count--) {
-      farWrite8(at.segment, at.offset, value);
-      if (++at.offset == 0) selectBank(static_cast<uint8_t>(viewerState.currentBank + 1));
-    }
+void storeAcrossBanks(LineSink& sink, uint8_t value, uint8_t count) {
+  while (count--) {
+    farWrite8(sink.at.segment, sink.at.offset, value);
+    if (++sink.at.offset == 0) selectBank(static_cast<uint8_t>(viewerState.currentBank + 1));
   }
-};
+}
 
 }  // namespace
 
@@ -28,14 +25,14 @@ void transferBankedLine(FarAddress& source, const BankedRowEntry& entry) {
     transferLine(source, destination);
     return;
   }
-  BankCrossingSink sink{destination};
+  LineSink sink{destination, storeAcrossBanks};
   if (pictureHeader.encoding == layout::EncodingRunLength) {
     decodeRunLine(source, sink);
     return;
   }
   const LineCounts& counts = viewerState.lineCounts;
   const FarAddress lineStart = source;
-  for (int16_t stored = 0; stored < counts.storeBytes; ++stored) sink.store(nextSourceByte(source), 1);
+  for (int16_t stored = 0; stored < counts.storeBytes; ++stored) storeAcrossBanks(sink, nextSourceByte(source), 1);
   source.offset = static_cast<uint16_t>(lineStart.offset + counts.lineBytes);
 }
 

@@ -6,20 +6,17 @@
 namespace viewer {
 namespace {
 
-struct WindowSink {
-  FarAddress at;
-  void store(uint8_t value, uint8_t count) {
-    farFill8(at, value, count);
-    at.offset = static_cast<uint16_t>(at.offset + count);
-  }
-};
+void storeInWindow(LineSink& sink, uint8_t value, uint8_t count) {
+  farFill8(sink.at, value, count);
+  sink.at.offset = static_cast<uint16_t>(sink.at.offset + count);
+}
 
 }  // namespace
 
 void transferLine(FarAddress& source, FarAddress destination) {
   const LineCounts& counts = viewerState.lineCounts;
   if (pictureHeader.encoding == layout::EncodingRunLength) {
-    WindowSink sink{destination};
+    LineSink sink{destination, storeInWindow};
     decodeRunLine(source, sink);
     return;
   }
