@@ -8,6 +8,7 @@
 namespace viewer {
 
 bool setDisplayMode() {
+  if (isSuperVga(viewerState.adapter)) return setSuperVgaMode();
   switch (viewerState.adapter) {
     case AdapterCga:
       return setCgaMode();
@@ -17,13 +18,6 @@ bool setDisplayMode() {
       return setVgaMode();
     case AdapterHercules:
       return setHerculesMode();
-    case AdapterTseng:
-    case AdapterOak:
-    case AdapterTrident:
-    case AdapterParadise:
-    case AdapterAti:
-    case AdapterVesa:
-      return setSuperVgaMode();
     default:
       return false;  // no adapter, or a code the viewer does not know
   }
