@@ -1,0 +1,93 @@
+// Command tails run end to end: where the scan finds a switch (every
+// switch start takes four characters), which one wins, and what the user
+// sees: the mode set, the console, the exit code and the screen at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "viewer/messages.h"
+#include "viewer_run.h"
+
+namespace viewer_test {
+namespace {
+
+std::string printed(const char* text) {
+  const std::string all = text;
+  return all.substr(0, all.find('$'));
+}
+
+const std::string Help = printed(viewer::HelpText);
+const std::string Version = printed(viewer::VersionMessage);
+
+struct TailCase {
+  const char* name;
+  const char* tail;
+  int bitsPerPixel;       // of a 640x200 picture
+  const char* modeEvent;  // the first mode the viewer sets; "" none
+  std::string console;
+  int exitCode;
+  bool textModeAtEnd;
+};
+
+void PrintTo(const TailCase& c, std::ostream* os) { *os << c.name << " [" << c.tail << "]"; }
+
+class Tail : public testing::TestWithParam<TailCase> {};
+
+TEST_P(Tail, ActsAsTheScanReadsIt) {
+  const TailCase& c = GetParam();
+  RunOptions options;  // a VGA; "x" typed once the viewer waits
+  options.tail = c.tail;
+  const Session session = runViewer(
+      exeOf(makePicture(640, 200, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                        [](int x, int y) { return (x / 8) ^ y; })),
+      options);
+  ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(session.result.console, c.console);
+  EXPECT_EQ(session.result.exitCode, c.exitCode);
+  EXPECT_EQ(session.modeEvents.empty() ? "" : session.modeEvents.front().text, c.modeEvent) << session.events;
+  EXPECT_EQ(session.result.textMode, c.textModeAtEnd);
+}
+
+constexpr const char* Vga16 = "set mode 0x12";
+constexpr const char* Cga = "set mode 0x06";
+constexpr const char* Ega = "set mode 0x10";
+constexpr const char* Vga256 = "set mode 0x13";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Adapters, Tail, testing::Values(
+    TailCase{"EmptyTailDetects", "", 1, Vga16, "", 'x', true},
+    TailCase{"NameWithoutSlashIsText", " CGA", 1, Vga16, "", 'x', true},
+    TailCase{"DoubleSlashMatchesNothing", " //CGA", 1, Vga16, "", 'x', true},
+    TailCase{"SlashInsideASkippedSwitch", " /X/CGA", 1, Vga16, "", 'x', true},
+    TailCase{"UnknownSwitchThenAdapter", " /XYZ /CGA", 1, Cga, "", 'x', true},
+    TailCase{"UnknownSwitchSpacesThenAdapter", " /XYZ     /CGA", 1, Cga, "", 'x', true},
+    TailCase{"LongerWordActsAsItsFirstFour", " /CGAX", 1, Cga, "", 'x', true},
+    TailCase{"MixedCase", " /cGa", 1, Cga, "", 'x', true},
+    TailCase{"LaterAdapterWins", " /VGA /CGA", 1, Cga, "", 'x', true},
+    TailCase{"LaterAdapterWinsTheOtherWay", " /CGA /VGA", 1, Vga16, "", 'x', true},
+    TailCase{"SwitchesBackToBack", " /cga/ega", 1, Ega, "", 'x', true},
+    TailCase{"SuperVgaSwitchOnAPlanarPictureIsVga", " /TRI", 4, Vga16, "", 'x', true},
+    TailCase{"OakSwitchOnATwoBitPictureIsVga", " /oak", 2, Vga16, "", 'x', true},
+    TailCase{"SuperVgaThenVgaOnByteColour", " /TNG /VGA", 8, Vga256, "", 'x', true}));
+
+INSTANTIATE_TEST_SUITE_P(Printing, Tail, testing::Values(
+    TailCase{"SlashQuestionMarkIsNoHelp", " /?", 4, Vga16, "", 'x', true},
+    TailCase{"QuestionMarkInsideAWait", " /W0?", 4, Vga16, "", 0, true},
+    TailCase{"QuestionMarkAfterAnAdapter", " /VGA?", 4, "", Help + Version, 0, true},
+    TailCase{"QuestionMarkAfterText", " x ?", 4, "", Help + Version, 0, true},
+    TailCase{"QuestionMarkAfterKey", " /KEY?", 4, "", Help + Version, 0, true},
+    TailCase{"HelpBeforeVersion", " ? /VER", 4, "", Help + Version, 0, true},
+    TailCase{"VersionBeforeHelp", " /VER ?", 4, "", Version, 0, true},
+    TailCase{"VersionAfterStayInGraphics", " /DIS /VER", 4, "", Version, 0, true},
+    TailCase{"VersionLongerWord", " /version", 4, "", Version, 0, true},
+    TailCase{"VersionAfterARefusedAdapter", " /HER /VER", 4, "", Version, 0, true}));
+
+INSTANTIATE_TEST_SUITE_P(Flags, Tail, testing::Values(
+    TailCase{"StayInGraphicsTwice", " /DIS /DIS", 4, Vga16, "", 'x', false},
+    TailCase{"StayInGraphicsLowerCase", " /dis", 4, Vga16, "", 'x', false},
+    TailCase{"ShortenedNameAtTheEndIsNoSwitch", " /DI", 4, Vga16, "", 'x', true},
+    TailCase{"FadeTwiceStillFades", " /FAD /fad", 4, Vga16, "", 'x', true}));
+// clang-format on
+
+}  // namespace
+}  // namespace viewer_test
