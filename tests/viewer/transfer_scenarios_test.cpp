@@ -1,0 +1,239 @@
+// Picture data written byte by byte, shown by the real viewer: run-length
+// lines whose last run overshoots, line lengths taken from the width or
+// from bytesPerLine by the kind of picture, header fields the viewer must
+// ignore, and the planes a planar picture writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/compose.h"
+#include "dos/viewer_image.h"
+#include "format/layout.h"
+#include "viewer_run.h"
+
+namespace viewer_test {
+namespace {
+
+namespace layout = showpic::layout;
+
+struct HandMade {
+  format::PictureHeader header;
+  std::vector<uint8_t> data;
+  format::Palette palette;
+};
+
+HandMade handMade(int width, int height, int bitsPerPixel, int bytesPerLine, unsigned encoding,
+                  std::vector<uint8_t> data) {
+  HandMade picture;
+  picture.header.width = width;
+  picture.header.height = height;
+  picture.header.bitsPerPixel = bitsPerPixel;
+  picture.header.bytesPerLine = bytesPerLine;
+  picture.header.encoding = encoding;
+  picture.data = std::move(data);
+  picture.palette = bitsPerPixel == 8 ? rampPalette() : standardEgaPalette();
+  return picture;
+}
+
+std::vector<uint8_t> exeOf(const HandMade& picture) {
+  return format::compose(showpic::viewerImage(), picture.header, picture.palette, picture.data);
+}
+
+// Pixel values of the top left corner, row by row; the rest of the screen
+// holds value 0, as the mode set cleared it.
+using Rows = std::vector<std::vector<int>>;
+
+std::string cornerDifference(const pcsim::Image& screen, const format::Palette& palette, const Rows& rows) {
+  return firstDifference(screen, [&](int x, int y) {
+    const size_t row = static_cast<size_t>(y), column = static_cast<size_t>(x);
+    const int value = row < rows.size() && column < rows[row].size() ? rows[row][column] : 0;
+    return dacColour(palette[static_cast<size_t>(value)]);
+  });
+}
+
+Session show(const std::vector<uint8_t>& exe, const char* tail = "") {
+  RunOptions options;
+  options.tail = tail;
+  return runViewer(exe, options);
+}
+
+// Expands the bytes of a row's plane lines (plane 0 first) into pixel values.
+std::vector<int> planarPixels(const std::vector<std::vector<uint8_t>>& planes, int width) {
+  std::vector<int> pixels(static_cast<size_t>(width), 0);
+  for (size_t p = 0; p < planes.size(); ++p)
+    for (int x = 0; x < width; ++x)
+      if (planes[p][static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) pixels[static_cast<size_t>(x)] |= 1 << p;
+  return pixels;
+}
+
+// --- Run-length lines -----------------------------------------------------------
+
+struct RunCase {
+  const char* name;
+  HandMade picture;
+  Rows shown;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class RunLengthLine : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunLengthLine, DropsWhatPassesTheLineEnd) {
+  const RunCase& c = GetParam();
+  const Session session = show(exeOf(c.picture));
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(cornerDifference(session.heldScreen, c.picture.palette, c.shown), "");
+}
+
+constexpr unsigned Rle = layout::EncodingRunLength;
+
+// Plane lines of a 16-pixel-wide 4-bit picture, two bytes each; the third
+// plane's run of five overshoots by three.
+const std::vector<std::vector<uint8_t>> PlanarRow0 = {{0xFF, 0xFF}, {0x0F, 0x81}, {0x00, 0x00}, {0xAA, 0xAA}};
+const std::vector<std::vector<uint8_t>> PlanarRow1 = {{0x55, 0x55}, {0x00, 0x00}, {0x00, 0x00}, {0x00, 0x00}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RunLengthLine,
+    testing::Values(
+        // Run of three, a literal, a run of two of which one fits: the
+        // next row starts right behind the run's value byte.
+        RunCase{"OvershootingRunByteColour",
+                handMade(5, 2, 8, 5, Rle, {0xC3, 0x11, 0x22, 0xC2, 0x33, 0x44, 0x55, 0xC3, 0x66}),
+                {{0x11, 0x11, 0x11, 0x22, 0x33}, {0x44, 0x55, 0x66, 0x66, 0x66}}},
+        RunCase{"RunAsLongAsTheLine", handMade(4, 2, 8, 4, Rle, {0xC4, 0x07, 0xC1, 0xC5, 0xC3, 0x09}),
+                {{7, 7, 7, 7}, {0xC5, 9, 9, 9}}},
+        RunCase{"LongRunOnAShortLine", handMade(3, 2, 8, 3, Rle, {0xFF, 0x21, 0x01, 0x02, 0x03}),
+                {{0x21, 0x21, 0x21}, {1, 2, 3}}},
+        RunCase{"OvershootingRunInAPlaneLine",
+                handMade(16, 2, 4, 2, Rle,
+                         {0xC3, 0xFF, 0x0F, 0x81, 0xC5, 0x00, 0xC2, 0xAA,  // row 0
+                          0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
+                {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}));
+
+// --- Line lengths and ignored header fields ---------------------------------------
+
+struct LengthCase {
+  const char* name;
+  HandMade picture;
+  Rows shown;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+class LineLength : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(LineLength, ComesFromTheKindOfPicture) {
+  const LengthCase& c = GetParam();
+  const Session session = show(exeOf(c.picture));
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(cornerDifference(session.heldScreen, c.picture.palette, c.shown), "");
+}
+
+constexpr unsigned Raw = layout::EncodingRaw;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineLength,
+    testing::Values(
+        // A byte-per-pixel row is bytesPerLine long, and all of it fits the
+        // screen, so the bytes past the width show too.
+        LengthCase{"BytePerPixelRowIsBytesPerLineLong",
+                   handMade(3, 2, 8, 5, Raw, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                   {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}},
+        LengthCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
+                   handMade(2, 2, 8, 4, Rle, {0xC4, 0x03, 0x01, 0xC3, 0x02}),
+                   {{3, 3, 3, 3}, {1, 2, 2, 2}}}));
+
+// Header fields the viewer does not read, or reads only for some kinds of
+// picture, patched into a file after it was made.
+struct PatchCase {
+  const char* name;
+  void (*patch)(format::PictureHeader&);
+};
+
+void PrintTo(const PatchCase& c, std::ostream* os) { *os << c.name; }
+
+class IgnoredField : public testing::TestWithParam<PatchCase> {};
+
+// The same picture as made, patched: both must look the same.
+TEST_P(IgnoredField, LeavesThePictureAsItWas) {
+  for (const format::EncodingChoice encoding : {format::EncodingChoice::Raw, format::EncodingChoice::RunLength}) {
+    const Picture picture = makePicture(100, 60, 4, encoding, [](int x, int y) { return x / 5 + y; });
+    std::vector<uint8_t> exe = viewer_test::exeOf(picture);
+    format::PictureHeader patched = picture.header;
+    patched.dataOffset = 0x287E;
+    GetParam().patch(patched);
+    if (encoding == format::EncodingChoice::RunLength && patched.encoding != layout::EncodingRunLength) continue;
+    format::writeHeaderFields(std::span(exe).subspan(layout::ExeHeaderBytes), patched);
+    const Session session = show(exe);
+    ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+    EXPECT_EQ(firstDifference(session.heldScreen,
+                              [&](int x, int y) {
+                                const int value = x < 100 && y < 60 ? picture.image.at(x, y) : 0;
+                                return dacColour(picture.palette[static_cast<size_t>(value)]);
+                              }),
+              "")
+        << (encoding == format::EncodingChoice::Raw ? "raw" : "run-length");
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Header, IgnoredField, testing::Values(
+    PatchCase{"DataOffsetZero", [](format::PictureHeader& h) { h.dataOffset = 0; }},
+    PatchCase{"DataOffsetAnywhere", [](format::PictureHeader& h) { h.dataOffset = 0x1234; }},
+    PatchCase{"DataOffsetAtTheTop", [](format::PictureHeader& h) { h.dataOffset = 0xFFFF; }},
+    PatchCase{"PlanarBytesPerLineTooSmall", [](format::PictureHeader& h) { h.bytesPerLine = 1; }},
+    PatchCase{"PlanarBytesPerLineTooLarge", [](format::PictureHeader& h) { h.bytesPerLine = 400; }},
+    PatchCase{"SignatureAndVersion", [](format::PictureHeader& h) { h.signature = 0; h.versionMajor = 9; h.versionMinor = 9; }},
+    PatchCase{"ReservedAndCreator", [](format::PictureHeader& h) { h.reserved.fill(0xEE); h.creatorText.fill('Z'); }},
+    // Any encoding but run-length is raw.
+    PatchCase{"EncodingZeroIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0; }},
+    PatchCase{"EncodingThreeIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 3; }},
+    PatchCase{"EncodingAllOnesIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0xFFFF; }}));
+// clang-format on
+
+// --- The planes a planar picture writes ----------------------------------------------
+
+// The Map Mask values the viewer writes once the mode is set, in order.
+std::vector<int> mapMaskWrites(const std::string& events) {
+  std::vector<int> masks;
+  const std::string marker = "(sequencer map mask)";
+  size_t at = events.find("mode: set mode 0x12");
+  for (size_t line = events.find('\n', at); line != std::string::npos; line = events.find('\n', line + 1)) {
+    const size_t end = events.find('\n', line + 1);
+    const std::string text = events.substr(line + 1, end == std::string::npos ? std::string::npos : end - line - 1);
+    if (text.rfind("port: port 3C5 <- 0x", 0) == 0 && text.find(marker) != std::string::npos)
+      masks.push_back(std::stoi(text.substr(20, 2), nullptr, 16));
+  }
+  return masks;
+}
+
+struct PlaneCase {
+  int bitsPerPixel;
+  std::vector<int> masksPerRow;
+};
+
+void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.bitsPerPixel << " bits"; }
+
+class PlanesWritten : public testing::TestWithParam<PlaneCase> {};
+
+TEST_P(PlanesWritten, AreThePicturesOwnThenAllAgain) {
+  const PlaneCase& c = GetParam();
+  constexpr int Rows = 6;
+  const Picture picture = makePicture(40, Rows, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                                      [](int x, int y) { return x + y; });
+  const Session session = show(viewer_test::exeOf(picture));
+  ASSERT_TRUE(session.held) << session.result.message;
+  std::vector<int> expected;
+  for (int row = 0; row < Rows; ++row) expected.insert(expected.end(), c.masksPerRow.begin(), c.masksPerRow.end());
+  EXPECT_EQ(mapMaskWrites(session.events), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,
+                         testing::Values(PlaneCase{2, {1, 2, 0x0F}}, PlaneCase{3, {1, 2, 4, 0x0F}},
+                                         PlaneCase{4, {1, 2, 4, 8, 0x0F}},
+                                         // A one-bit line goes to every plane at once.
+                                         PlaneCase{1, {}}));
+
+}  // namespace
+}  // namespace viewer_test
