@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "dos/viewer_image.h"
 #include "format/compose.h"
 #include "pcsim/video/colour.h"
@@ -68,6 +70,10 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options) {
       session.result = machine.run();
     }
   }
+  // Whatever the picture, the viewer writes only to its own image, its
+  // stack, video memory and the vectors it may change.
+  if (session.result.strayWrites != 0)
+    ADD_FAILURE() << session.result.strayWrites << " stray writes:\n" << machine.events().dump();
   session.finalScreen = machine.screen();
   session.tickVectorAfter = machine.vector(0x1C);
   session.events = machine.events().dump();
