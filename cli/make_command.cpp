@@ -72,6 +72,7 @@ void makeOne(const fs::path& input, const fs::path& output, const MakeArguments&
   const RgbaImage fitted = fitImage(loadImage(input.string()), target, args.fit, background);
   ReducedPicture picture = reduceColours(fitted, target, colours, args.dither);
   putNearestColourFirst(picture, background);
+  orderPaletteForRunLength(picture);
   const PictureFile file = composePictureFile(picture, args.encoding, viewerImage());
   writeFileAtomically(output, file.bytes, args.force);
   if (file.bytes.size() > LoadableBytes)

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <string>
 
 #include "format/display.h"
+#include "format/layout.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
@@ -133,6 +135,18 @@ int squaredDistance(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
+// Puts palette entry order[k] at k, renumbering the pixels to match.
+void reorderPalette(ReducedPicture& picture, const std::vector<std::size_t>& order) {
+  std::vector<std::uint8_t> newValue(order.size());
+  std::vector<Rgb> palette(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    newValue[order[k]] = static_cast<std::uint8_t>(k);
+    palette[k] = picture.palette[order[k]];
+  }
+  picture.palette = std::move(palette);
+  for (std::uint8_t& p : picture.pixels) p = newValue[p];
+}
+
 }  // namespace
 
 void putNearestColourFirst(ReducedPicture& picture, Rgb colour) {
@@ -140,10 +154,28 @@ void putNearestColourFirst(ReducedPicture& picture, Rgb colour) {
   const auto nearest = std::min_element(picture.palette.begin(), picture.palette.end(), [&](Rgb a, Rgb b) {
     return squaredDistance(a, colour) < squaredDistance(b, colour);
   });
-  const auto chosen = static_cast<std::uint8_t>(nearest - picture.palette.begin());
-  if (chosen == 0) return;
-  std::swap(picture.palette[0], picture.palette[chosen]);
-  for (std::uint8_t& p : picture.pixels) p = p == chosen ? 0 : p == 0 ? chosen : p;
+  std::vector<std::size_t> order(picture.palette.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::swap(order[0], order[static_cast<std::size_t>(nearest - picture.palette.begin())]);
+  reorderPalette(picture, order);
+}
+
+void orderPaletteForRunLength(ReducedPicture& picture) {
+  if (picture.bitsPerPixel != layout::BytePerPixelBits || picture.palette.size() <= layout::RunFlagMask) return;
+  // A lone pixel of a value that looks like a run code (0xC0 and up) takes
+  // a run of one, two bytes: give the values below 0xC0 to the colours
+  // that stand alone most often.
+  std::vector<long> lone(picture.palette.size());
+  const std::size_t width = static_cast<std::size_t>(picture.width);
+  for (std::size_t row = 0; row < picture.pixels.size(); row += width)
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint8_t* p = &picture.pixels[row + x];
+      if ((x == 0 || p[-1] != *p) && (x + 1 == width || p[1] != *p)) ++lone[*p];
+    }
+  std::vector<std::size_t> order(picture.palette.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin() + 1, order.end(), [&](std::size_t a, std::size_t b) { return lone[a] > lone[b]; });
+  reorderPalette(picture, order);
 }
 
 ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither) {

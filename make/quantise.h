@@ -32,4 +32,9 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
 // them (or comes as near to black as the palette allows).
 void putNearestColourFirst(ReducedPicture& picture, Rgb colour);
 
+// Renumbers a 256-colour picture's entries 1 and up so that the colours
+// most often standing alone get the values below 0xC0: run-length data
+// stores a lone pixel of 0xC0 or more in two bytes. Entry 0 stays.
+void orderPaletteForRunLength(ReducedPicture& picture);
+
 }  // namespace showpic::make

@@ -6,8 +6,10 @@
 // size of the encoded picture data (ours: the data behind the viewer;
 // ImageMagick's: the PCX data without header and palette) and the colour
 // error of each picture as a 6-bit VGA DAC shows it, against the source,
-// as PSNR. Our pictures are made at the source's own size, so neither
-// tool resamples. Ratios are ours over ImageMagick's.
+// as PSNR. Our pictures are made at the source's own size and stretched
+// to it (a small 256-colour picture would otherwise be reshaped for the
+// 320x200 mode's pixels), so neither tool resamples. Ratios are ours over
+// ImageMagick's.
 #include <stb_image_write.h>
 #include <unistd.h>
 
@@ -99,7 +101,7 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
   const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
   const double ourTime = bench::bestTime(std::string(SHOWPIC_BINARY) + " make " + input.string() + " -o " +
                                              ours.string() + " --size " + size + " --bits " + std::to_string(bits) +
-                                             " --force",
+                                             " --fit stretch --force",
                                          Runs);
   const double theirTime = bench::bestTime(
       "convert " + input.string() + " -colors " + std::to_string(colours) + " " + theirs.string(), Runs);

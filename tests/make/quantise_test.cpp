@@ -172,6 +172,32 @@ TEST(PutNearestColourFirst, SwapsTheEntryAndItsPixels) {
   EXPECT_EQ(mono.pixels, (std::vector<std::uint8_t>{0, 1}));
 }
 
+TEST(OrderPaletteForRunLength, GivesLoneColoursTheOneByteValues) {
+  // 256 colours; values 200..255 stand alone between runs of value 1,
+  // values 2..199 come only in runs, value 0 only at the row ends.
+  ReducedPicture p{0, 0, 8, {}, {}};
+  for (int i = 0; i < 256; ++i) p.palette.push_back({static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)});
+  std::vector<std::uint8_t> row = {0};
+  for (int v = 2; v < 200; ++v) row.insert(row.end(), 3, static_cast<std::uint8_t>(v));
+  for (int v = 200; v < 256; ++v) row.insert(row.end(), {1, 1, static_cast<std::uint8_t>(v)});
+  row.push_back(0);
+  p.width = static_cast<int>(row.size());
+  for (int y = 0; y < 4; ++y) p.pixels.insert(p.pixels.end(), row.begin(), row.end());
+  p.height = 4;
+  const ReducedPicture before = p;
+
+  orderPaletteForRunLength(p);
+  EXPECT_EQ(p.palette[0], before.palette[0]);
+  for (std::size_t i = 0; i < p.pixels.size(); ++i) ASSERT_EQ(p.palette[p.pixels[i]], before.palette[before.pixels[i]]);
+  for (std::size_t x = 0; x < row.size(); ++x)
+    if (row[x] >= 200) EXPECT_LT(p.pixels[x], 0xC0) << "colour " << int(row[x]);
+
+  // Pictures of 16 colours, or of 192 or fewer, keep their order.
+  ReducedPicture planar{2, 1, 4, {3, 1}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}};
+  orderPaletteForRunLength(planar);
+  EXPECT_EQ(planar.pixels, (std::vector<std::uint8_t>{3, 1}));
+}
+
 double meanLinear(const std::vector<std::uint8_t>& bits) {
   double white = 0;
   for (std::uint8_t b : bits) white += b;
