@@ -6,7 +6,9 @@
 //    into video memory, each REP iteration counted as one instruction;
 //  - bytes written to video memory per byte displayed (1.00 means no byte
 //    is drawn twice);
-//  - Map Mask writes per row of a planar picture (one per plane line).
+//  - Map Mask writes per row of a planar picture (one per plane line);
+//  - bank selects per picture in the 640x480 256-colour Super VGA mode
+//    (five for 64 KB banks: banks 0 to 4).
 // Prints figures; never fails on them.
 //
 //   build/bench/viewer/viewer_bench
@@ -22,6 +24,7 @@
 #include "format/compose.h"
 #include "format/picture.h"
 #include "pcsim/machine.h"
+#include "pcsim/video/colour.h"
 
 namespace {
 
@@ -81,10 +84,12 @@ struct Measure {
   uint64_t instructions = 0;
   uint64_t videoWrites = 0;
   uint64_t mapMaskWrites = 0;
+  uint64_t bankSelects = 0;
+  pcsim::Image screen;
 };
 
-Measure run(const std::vector<uint8_t>& exe) {
-  auto card = std::make_unique<CountingCard>(pcsim::makeCard("vga"));
+Measure run(const std::vector<uint8_t>& exe, const char* cardName) {
+  auto card = std::make_unique<CountingCard>(pcsim::makeCard(cardName));
   CountingCard* counting = card.get();
   pcsim::Machine machine({}, std::move(card));
   counting->watch(&machine);
@@ -94,7 +99,8 @@ Measure run(const std::vector<uint8_t>& exe) {
     std::fprintf(stderr, "the picture was not held: %s\n", result.message.c_str());
     std::exit(1);
   }
-  return {counting->transferInstructions(), counting->videoWrites(), counting->mapMaskWrites()};
+  return {counting->transferInstructions(), counting->videoWrites(), counting->mapMaskWrites(),
+          machine.events().count("bank"), machine.screen()};
 }
 
 std::vector<uint8_t> referenceViewer() {
@@ -120,8 +126,27 @@ format::IndexedImage picture(int width, int height, int bits) {
   return image;
 }
 
+// The colours the BIOS gives each mode, so that the reference viewer, which
+// loads no palette, shows the same screen as the viewer, which loads this.
+format::Palette biosPalette(int bits) {
+  format::Palette palette{};
+  if (bits == 8) {
+    const auto dac = pcsim::video::defaultDac256();
+    for (size_t i = 0; i < dac.size(); ++i)
+      palette[i] = {static_cast<uint8_t>(dac[i].red << 2), static_cast<uint8_t>(dac[i].green << 2),
+                    static_cast<uint8_t>(dac[i].blue << 2)};
+    return palette;
+  }
+  for (int i = 0; i < 16; ++i) {
+    const pcsim::Rgb c = pcsim::video::cgaColour(static_cast<uint8_t>(i));
+    palette[i] = {c.r, c.g, c.b};
+  }
+  return palette;
+}
+
 struct Case {
   const char* name;
+  const char* card;
   int width, height, bits;
   format::EncodingChoice encoding;
 };
@@ -130,27 +155,33 @@ struct Case {
 
 int main() {
   const Case cases[] = {
-      {"640x480x16 raw (mode 12h)", 640, 480, 4, format::EncodingChoice::Raw},
-      {"640x480x16 run-length", 640, 480, 4, format::EncodingChoice::RunLength},
-      {"320x200x256 raw (mode 13h)", 320, 200, 8, format::EncodingChoice::Raw},
-      {"320x200x256 run-length", 320, 200, 8, format::EncodingChoice::RunLength},
+      {"640x480x16 raw (mode 12h)", "vga", 640, 480, 4, format::EncodingChoice::Raw},
+      {"640x480x16 run-length", "vga", 640, 480, 4, format::EncodingChoice::RunLength},
+      {"320x200x256 raw (mode 13h)", "vga", 320, 200, 8, format::EncodingChoice::Raw},
+      {"320x200x256 run-length", "vga", 320, 200, 8, format::EncodingChoice::RunLength},
+      {"640x480x256 raw (Paradise)", "paradise", 640, 480, 8, format::EncodingChoice::Raw},
+      {"640x480x256 run-length", "paradise", 640, 480, 8, format::EncodingChoice::RunLength},
   };
   const std::vector<uint8_t> reference = referenceViewer();
-  format::Palette palette{};
 
-  std::printf("%-28s %12s %12s %7s %13s %13s\n", "picture", "viewer i/B", "reference", "ratio",
-              "video writes", "mask writes");
-  std::printf("%-28s %12s %12s %7s %13s %13s\n", "", "", "i/B", "", "per byte", "per row");
+  std::printf("%-28s %12s %12s %7s %13s %13s %13s\n", "picture", "viewer i/B", "reference", "ratio",
+              "video writes", "mask writes", "bank selects");
+  std::printf("%-28s %12s %12s %7s %13s %13s %13s\n", "", "", "i/B", "", "per byte", "per row", "(reference)");
   for (const Case& c : cases) {
+    const format::Palette palette = biosPalette(c.bits);
     const format::EncodedPicture encoded = format::encodePicture(picture(c.width, c.height, c.bits), c.bits, c.encoding);
-    const Measure viewer = run(format::compose(showpic::viewerImage(), encoded.header, palette, encoded.data));
-    const Measure yardstick = run(format::compose(reference, encoded.header, palette, encoded.data));
+    const Measure viewer = run(format::compose(showpic::viewerImage(), encoded.header, palette, encoded.data), c.card);
+    const Measure yardstick = run(format::compose(reference, encoded.header, palette, encoded.data), c.card);
+    if (viewer.screen.pixels != yardstick.screen.pixels)
+      std::printf("%s: the reference viewer's screen differs from the viewer's; its figures mean nothing\n", c.name);
     const double displayed = static_cast<double>(c.width) * c.height * c.bits / 8.0;
     const double viewerPerByte = static_cast<double>(viewer.instructions) / displayed;
     const double referencePerByte = static_cast<double>(yardstick.instructions) / displayed;
-    std::printf("%-28s %12.3f %12.3f %7.2f %13.2f %13.2f\n", c.name, viewerPerByte, referencePerByte,
+    std::printf("%-28s %12.3f %12.3f %7.2f %13.2f %13.2f %8llu (%llu)\n", c.name, viewerPerByte, referencePerByte,
                 viewerPerByte / referencePerByte, static_cast<double>(viewer.videoWrites) / displayed,
-                static_cast<double>(viewer.mapMaskWrites) / c.height);
+                static_cast<double>(viewer.mapMaskWrites) / c.height,
+                static_cast<unsigned long long>(viewer.bankSelects),
+                static_cast<unsigned long long>(yardstick.bankSelects));
   }
   std::printf("\nratio: viewer instructions per displayed byte / reference's (lower is better)\n");
   return 0;
