@@ -59,6 +59,7 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
 INSTANTIATE_TEST_SUITE_P(Targets, Shown,
                          ::testing::Values(Case{"vga256", "vga", 320, 200},
                                            Case{"svga256", "vga", 320, 200},  // plain VGA: the top-left 320x200
+                                           Case{"svga256", "vesa", 640, 480},
                                            Case{"vga16", "vga", 640, 480}, Case{"ega16", "ega", 640, 350},
                                            Case{"ega16", "vga", 640, 480}, Case{"cga", "cga", 640, 200},
                                            Case{"hercules", "hercules", 720, 348}),
