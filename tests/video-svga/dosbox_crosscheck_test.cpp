@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,22 @@ std::vector<Case> cases() {
   return out;
 }
 
+std::filesystem::path guestFile(const std::string& name) {
+  return std::filesystem::path(SVGA_GUEST_DIR) / (name + ".COM");
+}
+
+// The guest loaded into a simulated PC with the given card.
+std::unique_ptr<pcsim::Machine> simulatedPc(const std::filesystem::path& program, const std::string& adapter) {
+  std::ifstream in(program, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_FALSE(bytes.empty()) << program;
+  pcsim::MachineConfig config;
+  config.adapter = adapter;
+  auto pc = std::make_unique<pcsim::Machine>(config);
+  pc->load(bytes, {}, pcsim::ProgramFormat::Com);
+  return pc;
+}
+
 format::RgbImage asRgbImage(const pcsim::Image& image) {
   format::RgbImage out(image.width, image.height);
   for (size_t i = 0; i < image.pixels.size(); ++i)
@@ -47,20 +64,13 @@ class SvgaOnBothMachines : public ::testing::TestWithParam<Case> {};
 TEST_P(SvgaOnBothMachines, FillLeavesTheSameScreenAndExitCode) {
   SKIP_WITHOUT_DOSBOX();
   const Case& c = GetParam();
-  const std::filesystem::path program = std::filesystem::path(SVGA_GUEST_DIR) / (c.guest + ".COM");
-  std::ifstream in(program, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(bytes.empty()) << program;
-
-  pcsim::MachineConfig config;
-  config.adapter = c.adapter;
-  pcsim::Machine pc(config);
-  pc.load(bytes, {}, pcsim::ProgramFormat::Com);
-  const pcsim::RunResult waiting = pc.run();
+  const std::filesystem::path program = guestFile(c.guest);
+  const auto pc = simulatedPc(program, c.adapter);
+  const pcsim::RunResult waiting = pc->run();
   ASSERT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
-  const format::RgbImage simulated = asRgbImage(pc.screen());
-  pc.pressKey(pcsim::parseKeyScript("x").front());
-  const pcsim::RunResult ended = pc.run();
+  const format::RgbImage simulated = asRgbImage(pc->screen());
+  pc->pressKey(pcsim::parseKeyScript("x").front());
+  const pcsim::RunResult ended = pc->run();
   ASSERT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;
 
   DosboxRun run;
@@ -90,16 +100,8 @@ class ProbeOnBothMachines : public ::testing::TestWithParam<ProbeCase> {};
 TEST_P(ProbeOnBothMachines, IdentifiesTheSameCard) {
   SKIP_WITHOUT_DOSBOX();
   const ProbeCase& c = GetParam();
-  const std::filesystem::path program = std::filesystem::path(SVGA_GUEST_DIR) / "probe.COM";
-  std::ifstream in(program, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(bytes.empty()) << program;
-
-  pcsim::MachineConfig config;
-  config.adapter = c.adapter;
-  pcsim::Machine pc(config);
-  pc.load(bytes, {}, pcsim::ProgramFormat::Com);
-  const pcsim::RunResult simulated = pc.run();
+  const std::filesystem::path program = guestFile("probe");
+  const pcsim::RunResult simulated = simulatedPc(program, c.adapter)->run();
   ASSERT_EQ(simulated.outcome, pcsim::Outcome::Exited) << simulated.message;
   EXPECT_EQ(simulated.exitCode, c.exitCode);
 

@@ -13,6 +13,7 @@
 
 #include "pcsim/machine.h"
 #include "pcsim/video/colour.h"
+#include "tests/video-svga/chips.h"
 
 namespace pcsim::video::svga {
 namespace {
@@ -87,12 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, SvgaGuests,
                                            GuestCase{"vesa_fill", "vesa-gran4k", 640, 5},
                                            GuestCase{"vesa_fill", "vesa-nowinfunc", 640, 5},
                                            GuestCase{"vesa_fill", "vesa-pitch1024", 1024, 8}),
-                         [](const ::testing::TestParamInfo<GuestCase>& p) {
-                           std::string n = p.param.adapter;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<GuestCase>& p) { return testing::testName(p.param.adapter); });
 
 // The VESA program on a BIOS without mode 101h, and on a plain VGA whose
 // BIOS has no VESA extension at all: it gives up with exit code 1 and the

@@ -9,14 +9,13 @@
 // ATI 28800.) The BIOS's 640x480x256 mode is 62h.
 #pragma once
 
-#include <array>
-
-#include "pcsim/video/svga/svga_card.h"
+#include "pcsim/video/svga/indexed_ports.h"
 
 namespace pcsim::video::svga {
 
 namespace ati {
-constexpr uint16_t IndexPort = 0x1CE, DataPort = 0x1CF;
+constexpr uint16_t IndexPort = 0x1CE;  // the data port follows it
+constexpr uint8_t IndexMask = 0xFF;      // all eight index bits
 constexpr uint8_t Memory = 0xB0, Bank = 0xB2, Misc = 0xBE;
 constexpr uint8_t MemoryBits = 0x18, MemoryIs512K = 0x10;  // B0h bits 3-4: 0 = 256K, 1 = 1M, 2 = 512K
 constexpr uint8_t DualBank = 0x08;                        // BEh bit 3
@@ -26,23 +25,19 @@ constexpr uint8_t Mode640x480x256 = 0x62;
 constexpr uint16_t RomPortOffset = 0x10, RomSignatureOffset = 0x31, RomRevisionOffset = 0x40;
 }  // namespace ati
 
-class AtiCard : public SvgaCard {
+class AtiCard : public IndexedPortCard {
  public:
   AtiCard();
   std::string_view name() const override { return "ati"; }
-  bool ownsPort(uint16_t port) const override;
-  uint8_t in8(uint16_t port) override;
-  void out8(uint16_t port, uint8_t value) override;
 
  protected:
+  uint8_t kept(uint8_t index, uint8_t value) const override;
+  void registerWritten(uint8_t index, uint8_t oldValue) override;
   void modeWasSet(bool extended) override;
   uint32_t displayStartHigh() const override;
 
  private:
   void updateBanks();
-
-  std::array<uint8_t, 256> regs_{};
-  uint8_t index_ = 0;
 };
 
 }  // namespace pcsim::video::svga

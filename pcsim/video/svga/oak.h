@@ -9,14 +9,12 @@
 // 53h.
 #pragma once
 
-#include <array>
-
-#include "pcsim/video/svga/svga_card.h"
+#include "pcsim/video/svga/indexed_ports.h"
 
 namespace pcsim::video::svga {
 
 namespace oak {
-constexpr uint16_t IndexPort = 0x3DE, DataPort = 0x3DF;
+constexpr uint16_t IndexPort = 0x3DE;  // the data port follows it
 constexpr uint8_t IndexMask = 0x1F;
 constexpr uint8_t ChipIdOti067 = 0x40;  // bits 5-7 = 2
 constexpr uint8_t Bank = 0x11, StartBit16 = 0x14, StartBit17 = 0x16, StartBitFlag = 0x08;
@@ -24,21 +22,16 @@ constexpr uint8_t ReadBankField = 0x0F, WriteBankShift = 4;
 constexpr uint8_t Mode640x480x256 = 0x53;
 }  // namespace oak
 
-class OakCard : public SvgaCard {
+class OakCard : public IndexedPortCard {
  public:
   OakCard();
   std::string_view name() const override { return "oak"; }
-  bool ownsPort(uint16_t port) const override;
-  uint8_t in8(uint16_t port) override;
-  void out8(uint16_t port, uint8_t value) override;
 
  protected:
+  uint8_t indexRead() const override { return static_cast<uint8_t>(index() | oak::ChipIdOti067); }
+  void registerWritten(uint8_t index, uint8_t oldValue) override;
   void modeWasSet(bool extended) override;
   uint32_t displayStartHigh() const override;
-
- private:
-  std::array<uint8_t, oak::IndexMask + 1> regs_{};
-  uint8_t index_ = 0;
 };
 
 }  // namespace pcsim::video::svga

@@ -11,6 +11,14 @@
 ; Every register it toggles is written back.
         org     100h
 
+%macro attribute_16 0           ; status port read (flip-flop to index), then index 16h | 20h
+        lea     dx, [bp + 0Ah]
+        in      al, dx
+        mov     dx, 3C0h
+        mov     al, 36h
+        out     dx, al
+%endmacro
+
         push    cs
         pop     es
         mov     di, vbe_info
@@ -93,33 +101,21 @@ tseng:  mov     dx, 3CCh
         lea     dx, [bp + 0Ah]
         in      al, dx
         mov     dx, 3C0h
-        in      ax, dx
+        in      ax, dx                  ; the word at 3C0h/3C1h, unused
         mov     al, 36h
         out     dx, al
         inc     dx
         in      al, dx
         mov     bl, al                  ; saved attribute 16h
-        lea     dx, [bp + 0Ah]
-        in      al, dx
-        mov     dx, 3C0h
-        mov     al, 36h
-        out     dx, al
+        attribute_16
         mov     al, bl
         xor     al, 10h
         out     dx, al
-        lea     dx, [bp + 0Ah]
-        in      al, dx
-        mov     dx, 3C0h
-        mov     al, 36h
-        out     dx, al
+        attribute_16
         inc     dx
         in      al, dx
         mov     bh, al                  ; read back
-        lea     dx, [bp + 0Ah]
-        in      al, dx
-        mov     dx, 3C0h
-        mov     al, 36h
-        out     dx, al
+        attribute_16
         mov     al, bl
         out     dx, al
         cmp     bh, bl
