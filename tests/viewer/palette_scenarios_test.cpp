@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pcsim/video/colour.h"
+#include "port_log.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -62,24 +62,6 @@ INSTANTIATE_TEST_SUITE_P(Palettes, EgaColours, testing::Values(
 // clang-format on
 
 // --- Port writes to the DAC ----------------------------------------------------
-
-struct PortWrite {
-  unsigned port, value;
-};
-
-// The port writes of the run, in order, from the event log.
-std::vector<PortWrite> portWrites(const std::string& events) {
-  std::vector<PortWrite> writes;
-  std::istringstream lines(events);
-  const std::string prefix = "port: port ";
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    // "port: port 3C9 <- 0x3F (DAC data, entry 5)"
-    writes.push_back({static_cast<unsigned>(std::stoul(line.substr(prefix.size(), 3), nullptr, 16)),
-                      static_cast<unsigned>(std::stoul(line.substr(prefix.size() + 9, 2), nullptr, 16))});
-  }
-  return writes;
-}
 
 constexpr unsigned PelMask = 0x3C6, DacWriteIndex = 0x3C8, DacData = 0x3C9;
 

@@ -10,6 +10,7 @@
 #include "format/compose.h"
 #include "dos/viewer_image.h"
 #include "format/layout.h"
+#include "port_log.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -194,23 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Header, IgnoredField, testing::Values(
 
 // --- The planes a planar picture writes ----------------------------------------------
 
-// The Map Mask values the viewer writes once the mode is set, in order.
-std::vector<int> mapMaskWrites(const std::string& events) {
-  std::vector<int> masks;
-  const std::string marker = "(sequencer map mask)";
-  size_t at = events.find("mode: set mode 0x12");
-  for (size_t line = events.find('\n', at); line != std::string::npos; line = events.find('\n', line + 1)) {
-    const size_t end = events.find('\n', line + 1);
-    const std::string text = events.substr(line + 1, end == std::string::npos ? std::string::npos : end - line - 1);
-    if (text.rfind("port: port 3C5 <- 0x", 0) == 0 && text.find(marker) != std::string::npos)
-      masks.push_back(std::stoi(text.substr(20, 2), nullptr, 16));
-  }
-  return masks;
-}
-
 struct PlaneCase {
   int bitsPerPixel;
-  std::vector<int> masksPerRow;
+  std::vector<unsigned> masksPerRow;
 };
 
 void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.bitsPerPixel << " bits"; }
@@ -224,9 +211,10 @@ TEST_P(PlanesWritten, AreThePicturesOwnThenAllAgain) {
                                       [](int x, int y) { return x + y; });
   const Session session = show(viewer_test::exeOf(picture));
   ASSERT_TRUE(session.held) << session.result.message;
-  std::vector<int> expected;
+  std::vector<unsigned> expected;
   for (int row = 0; row < Rows; ++row) expected.insert(expected.end(), c.masksPerRow.begin(), c.masksPerRow.end());
-  EXPECT_EQ(mapMaskWrites(session.events), expected);
+  // The Map Mask, register 2 of the sequencer.
+  EXPECT_EQ(indexedWrites(portWrites(session.events), 0x3C4, 0x02), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,

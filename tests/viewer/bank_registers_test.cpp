@@ -1,0 +1,142 @@
+// The register values by which the viewer selects each 64 KB bank of a
+// Super VGA chip, read from its port writes, and the windows a VESA BIOS
+// is moved to at each granularity and scan line length.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "port_log.h"
+#include "viewer_run.h"
+
+namespace viewer_test {
+namespace {
+
+Session showOn(const char* adapter, const char* tail = "") {
+  RunOptions options;
+  options.adapter = adapter;
+  options.tail = tail;
+  return runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::Raw,
+                                     [](int x, int y) { return x + 3 * y; })),
+                   options);
+}
+
+struct ChipCase {
+  const char* adapter;
+  unsigned indexPort;  // 0: a plain port, `index` unused
+  unsigned index;
+  std::vector<unsigned> bankValues;  // banks 0..4 in turn
+};
+
+void PrintTo(const ChipCase& c, std::ostream* os) { *os << c.adapter; }
+
+class ChipBankRegister : public testing::TestWithParam<ChipCase> {};
+
+TEST_P(ChipBankRegister, TakesEachBankInTheChipsForm) {
+  const ChipCase& c = GetParam();
+  const Session session = showOn(c.adapter);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  const std::vector<PortWrite> writes = portWrites(session.events);
+  EXPECT_EQ(c.indexPort ? indexedWrites(writes, c.indexPort, c.index) : writesTo(writes, c.index), c.bankValues);
+}
+
+// Paradise: bank A register (Graphics Controller 09h) in 4 KB units.
+// Trident: Sequencer 0Eh takes the bank with bit 1 inverted. Tseng: the
+// segment select port 3CDh holds the bank for reads and writes. Oak:
+// extended register 11h, the bank in both halves.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Chips, ChipBankRegister, testing::Values(
+    ChipCase{"paradise", 0x3CE, 0x09, {0x00, 0x10, 0x20, 0x30, 0x40}},
+    ChipCase{"trident", 0x3C4, 0x0E, {0x02, 0x03, 0x00, 0x01, 0x06}},
+    ChipCase{"tseng", 0, 0x3CD, {0x00, 0x11, 0x22, 0x33, 0x44}},
+    ChipCase{"oak", 0x3DE, 0x11, {0x00, 0x11, 0x22, 0x33, 0x44}}));
+// clang-format on
+
+// Every Paradise bank change first opens the extension registers (lock
+// register 0Fh gets 05h); every Tseng one first sends the extension key.
+TEST(ChipBankSequence, ParadiseUnlocksBeforeEachBank) {
+  const Session session = showOn("paradise");
+  ASSERT_TRUE(session.held) << session.result.message;
+  const std::vector<PortWrite> writes = portWrites(session.events);
+  std::vector<PortWrite> expected;
+  for (unsigned bank = 0; bank < 5; ++bank)
+    expected.insert(expected.end(), {{0x3CE, 0x0F}, {0x3CF, 0x05}, {0x3CE, 0x09}, {0x3CF, bank << 4}});
+  std::vector<PortWrite> seen;
+  for (size_t i = 0; i + 1 < writes.size(); ++i)
+    if (writes[i].port == 0x3CE && (writes[i].value == 0x0F || writes[i].value == 0x09) && writes[i + 1].port == 0x3CF) {
+      seen.push_back(writes[i]);
+      seen.push_back(writes[i + 1]);
+      ++i;
+    }
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(ChipBankSequence, TsengSendsTheKeyBeforeEachBank) {
+  const Session session = showOn("tseng");
+  ASSERT_TRUE(session.held) << session.result.message;
+  const std::vector<PortWrite> writes = portWrites(session.events);
+  std::vector<unsigned> banks;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i].port != 0x3CD) continue;
+    ASSERT_GE(i, 2u);
+    EXPECT_EQ(writes[i - 2], (PortWrite{0x3BF, 0x03}));
+    EXPECT_EQ(writes[i - 1], (PortWrite{0x3D8, 0xA0}));
+    banks.push_back(writes[i].value);
+  }
+  EXPECT_EQ(banks, (std::vector<unsigned>{0x00, 0x11, 0x22, 0x33, 0x44}));
+}
+
+// ATI: extended register B2h holds the bank in bits 1..4; the other bits
+// keep what the register held.
+TEST(ChipBankSequence, AtiChangesOnlyTheBankBits) {
+  const Session session = showOn("ati");
+  ASSERT_TRUE(session.held) << session.result.message;
+  const std::vector<PortWrite> writes = portWrites(session.events);
+  // The extended port pair is the one that takes index B2h.
+  unsigned port = 0;
+  for (const PortWrite& w : writes)
+    if (w.value == 0xB2 && w.port >= 0x1C0) port = w.port;
+  ASSERT_NE(port, 0u) << session.events;
+  const std::vector<unsigned> values = indexedWrites(writes, port, 0xB2);
+  ASSERT_EQ(values.size(), 5u) << session.events;
+  for (unsigned bank = 0; bank < values.size(); ++bank) {
+    EXPECT_EQ((values[bank] >> 1) & 0x0F, bank) << "bank " << bank;
+    EXPECT_EQ(values[bank] & 0xE1, values[0] & 0xE1) << "bank " << bank;
+  }
+}
+
+// --- VESA windows -------------------------------------------------------------------
+
+struct VesaCase {
+  const char* adapter;
+  std::vector<std::string> banks;  // as the card reports each window move
+};
+
+void PrintTo(const VesaCase& c, std::ostream* os) { *os << c.adapter; }
+
+class VesaWindow : public testing::TestWithParam<VesaCase> {};
+
+TEST_P(VesaWindow, MovesByWholeBanks) {
+  const VesaCase& c = GetParam();
+  const Session session = showOn(c.adapter);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  std::vector<std::string> banks;
+  std::istringstream lines(session.events);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("bank: ", 0) == 0) banks.push_back(line.substr(6));
+  EXPECT_EQ(banks, c.banks);
+}
+
+// 1024 bytes a scan line: 480 rows take banks 0..7, a new one every 64
+// rows, the row that starts at FC00h being the last of its bank.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Variants, VesaWindow, testing::Values(
+    VesaCase{"vesa-gran4k", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}},
+    VesaCase{"vesa-nowinfunc", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}},
+    VesaCase{"vesa-pitch1024", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4", "bank <- 5",
+                                "bank <- 6", "bank <- 7"}}));
+// clang-format on
+
+}  // namespace
+}  // namespace viewer_test
