@@ -35,7 +35,10 @@ bool setVesaMode() {
   if (serviceCall(VideoBiosVector, VbeControllerInformation, 0, 0, 0, nearOffset(state.vbeControllerInfo)).ax !=
       VbeSupported)
     return false;
-  serviceCall(VideoBiosVector, VbeSetMode, VbeMode640x480x256);
+  // A VESA BIOS that lacks the mode refuses to set it and leaves the text
+  // screen as it was: drawing on would put the picture nowhere and the
+  // picture's colours into the text screen, and report success.
+  if (serviceCall(VideoBiosVector, VbeSetMode, VbeMode640x480x256).ax != VbeSupported) return false;
   loadDacPalette();
   const uint8_t* const info = state.vbeModeInfo;
   serviceCall(VideoBiosVector, VbeModeInformation, 0, VbeMode640x480x256, 0, nearOffset(info));

@@ -1,0 +1,51 @@
+// "/VSA" where no VESA BIOS can give the 640x480 256-colour mode: the
+// viewer says the card is inappropriate and leaves the text screen as it
+// was, instead of drawing into a mode that was never entered.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "viewer/messages.h"
+#include "viewer_run.h"
+
+namespace viewer_test {
+namespace {
+
+struct RefusalCase {
+  const char* name;
+  const char* adapter;
+  const char* tail;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class VesaRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(VesaRefusal, EndsWithCodeTwoAndAnUntouchedScreen) {
+  const RefusalCase& c = GetParam();
+  RunOptions options;
+  options.adapter = c.adapter;
+  options.tail = c.tail;
+  const Session session = runViewer(
+      exeOf(makePicture(640, 480, 8, format::EncodingChoice::RunLength, [](int x, int y) { return x ^ y; })), options);
+  EXPECT_FALSE(session.held) << session.events;
+  ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  EXPECT_EQ(session.result.exitCode, 2);
+  const std::string message = viewer::WrongAdapterMessage;
+  EXPECT_EQ(session.result.console, message.substr(0, message.find('$')));
+  EXPECT_TRUE(session.result.textMode);
+  EXPECT_TRUE(session.modeEvents.empty()) << session.events;
+  // Nothing of the picture's palette reached the DAC.
+  EXPECT_EQ(session.events.find("(DAC data"), std::string::npos) << session.events;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cards, VesaRefusal, testing::Values(
+    // The BIOS answers 4F00h but has no mode 101h, so 4F02h fails.
+    RefusalCase{"VesaBiosWithoutTheMode", "vesa-no101", " /VSA"},
+    RefusalCase{"ChipWithoutVesaBios", "tseng", " /VSA"},
+    RefusalCase{"EgaHasNoVesaBios", "ega", " /vsa"}));
+// clang-format on
+
+}  // namespace
+}  // namespace viewer_test
