@@ -108,6 +108,15 @@ TEST(ChipBankSequence, AtiChangesOnlyTheBankBits) {
 
 // --- VESA windows -------------------------------------------------------------------
 
+// The banks the card was set to, as it logs them ("bank <- 3").
+std::vector<std::string> bankMoves(const std::string& events) {
+  std::vector<std::string> banks;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("bank: ", 0) == 0) banks.push_back(line.substr(6));
+  return banks;
+}
+
 struct VesaCase {
   const char* adapter;
   std::vector<std::string> banks;  // as the card reports each window move
@@ -121,11 +130,7 @@ TEST_P(VesaWindow, MovesByWholeBanks) {
   const VesaCase& c = GetParam();
   const Session session = showOn(c.adapter);
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
-  std::vector<std::string> banks;
-  std::istringstream lines(session.events);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("bank: ", 0) == 0) banks.push_back(line.substr(6));
-  EXPECT_EQ(banks, c.banks);
+  EXPECT_EQ(bankMoves(session.events), c.banks);
 }
 
 // 1024 bytes a scan line: 480 rows take banks 0..7, a new one every 64
@@ -136,6 +141,51 @@ INSTANTIATE_TEST_SUITE_P(Variants, VesaWindow, testing::Values(
     VesaCase{"vesa-nowinfunc", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}},
     VesaCase{"vesa-pitch1024", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4", "bank <- 5",
                                 "bank <- 6", "bank <- 7"}}));
+// clang-format on
+
+
+// --- Rows that end at or near a bank's end -------------------------------------------
+
+struct EdgeCase {
+  const char* name;
+  const char* adapter;
+  int width;
+  format::EncodingChoice encoding;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class BankEdge : public testing::TestWithParam<EdgeCase> {};
+
+// Row 102 starts at FF00h, 256 bytes before the end of bank 0: a row of
+// 255 bytes stops short of it, one of 256 ends on its last byte (and
+// selects bank 1 after it), one of 257 goes on in bank 1. A picture whose
+// rows are each one colour has runs of 63 that straddle the bank end.
+TEST_P(BankEdge, ShowsTheRowWholeAndSelectsEachBankOnce) {
+  const EdgeCase& c = GetParam();
+  const Picture picture = makePicture(c.width, 480, 8, c.encoding, [](int x, int y) { return y + (x >= 250 ? 1 : 0); });
+  RunOptions options;
+  options.adapter = c.adapter;
+  const Session session = runViewer(exeOf(picture), options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(pictureDifference(session.heldScreen, picture, Colours::Dac), "");
+  EXPECT_EQ(bankMoves(session.events),
+            (std::vector<std::string>{"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}))
+      << session.events;
+}
+
+constexpr auto RawRows = format::EncodingChoice::Raw;
+constexpr auto RunRows = format::EncodingChoice::RunLength;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, BankEdge, testing::Values(
+    EdgeCase{"ShortOfTheEndRaw", "paradise", 255, RawRows},
+    EdgeCase{"OnTheLastByteRaw", "tseng", 256, RawRows},
+    EdgeCase{"OnTheLastByteRunLength", "oak", 256, RunRows},
+    EdgeCase{"OneByteIntoTheNextBankRaw", "trident", 257, RawRows},
+    EdgeCase{"OneByteIntoTheNextBankRunLength", "ati", 257, RunRows},
+    EdgeCase{"RunsStraddleTheEnd", "vesa", 640, RunRows},
+    EdgeCase{"RunsStraddleTheEndSmallWindows", "vesa-gran4k", 640, RunRows}));
 // clang-format on
 
 }  // namespace

@@ -1,6 +1,7 @@
-// "/VSA" where no VESA BIOS can give the 640x480 256-colour mode: the
-// viewer says the card is inappropriate and leaves the text screen as it
-// was, instead of drawing into a mode that was never entered.
+// Large 256-colour pictures where no 640x480 256-colour mode can be had:
+// "/VSA" without a VESA BIOS that offers it, and adapters that are no VGA
+// at all. The viewer says the card is inappropriate and leaves the text
+// screen as it was, instead of drawing into a mode that was never entered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(Cards, VesaRefusal, testing::Values(
     // The BIOS answers 4F00h but has no mode 101h, so 4F02h fails.
     RefusalCase{"VesaBiosWithoutTheMode", "vesa-no101", " /VSA"},
     RefusalCase{"ChipWithoutVesaBios", "tseng", " /VSA"},
-    RefusalCase{"EgaHasNoVesaBios", "ega", " /vsa"}));
+    RefusalCase{"EgaHasNoVesaBios", "ega", " /vsa"},
+    // The Super VGA probes look at VGA registers: off a VGA they do not
+    // run, and the adapter found refuses the picture itself.
+    RefusalCase{"ProbedEga", "ega", ""},
+    RefusalCase{"ProbedCga", "cga", ""},
+    RefusalCase{"ProbedHercules", "hercules", ""}));
 // clang-format on
 
 }  // namespace
