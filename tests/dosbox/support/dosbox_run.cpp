@@ -64,6 +64,7 @@ std::vector<std::string> scriptArguments(const DosboxRun& run, const std::filesy
     args.insert(args.end(), {"--screenshot", (out / "screen.png").string(), "--size",
                              std::to_string(run.screenshot->width) + "x" + std::to_string(run.screenshot->height)});
   }
+  if (run.screenshotAfterExit) args.push_back("--after-exit");
   if (run.captureConsole) args.insert(args.end(), {"--console", (out / "console.txt").string()});
   args.push_back(run.program.string());
   return args;

@@ -30,6 +30,9 @@ struct DosboxRun {
   // The size of the mode the program shows: the run waits for a steady
   // screen of this size and returns it sampled down to it.
   std::optional<ScreenSize> screenshot;
+  // Take that screenshot once the program has ended instead: what it left
+  // on the screen (a text mode, or the picture after /DIS).
+  bool screenshotAfterExit = false;
   // Run with the output redirected into a file and return its text.
   bool captureConsole = false;
   int timeoutSeconds = 30;
