@@ -144,6 +144,35 @@ TEST(DosboxRunFailure, AScreenThatNeverTakesTheModesSizeIsReported) {
   }
 }
 
+TEST(DosboxRunFailure, AProgramThatEndsBeforeItsKeysIsReported) {
+  SKIP_WITHOUT_DOSBOX();
+  DosboxRun run;
+  run.program = GuestDir / "tailecho.COM";
+  run.commandTail = "7";
+  run.keys = {"a"};
+  run.screenshot = ScreenSize{720, 400};
+  run.screenshotAfterExit = true;
+  run.timeoutSeconds = 20;
+  try {
+    runInDosbox(run);
+    FAIL() << "the run should have failed";
+  } catch (const DosboxError& e) {
+    EXPECT_NE(std::string(e.what()).find("ended (exit code 7) before the keys were typed"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(DosboxRun, TheScreenAfterTheEndIsWhatTheProgramLeft) {
+  SKIP_WITHOUT_DOSBOX();
+  DosboxRun run = pattern13Run("vgaonly", "a");
+  run.screenshot = ScreenSize{720, 400};  // back in text mode 3
+  run.screenshotAfterExit = true;
+  const DosboxOutcome outcome = runInDosbox(run);
+  ASSERT_TRUE(outcome.screen);
+  EXPECT_TRUE(screensMatch(*outcome.screen, RgbImage(720, 400), 0)) << "a cleared text screen, cursor hidden";
+  EXPECT_EQ(outcome.exitCode, 'a');
+}
+
 TEST(DosboxRunFailure, AMissingProgramIsABadRequest) {
   SKIP_WITHOUT_DOSBOX();
   DosboxRun run;
