@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "port_log.h"
+#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Chips, ChipBankRegister, testing::Values(
     ChipCase{"paradise", 0x3CE, 0x09, {0x00, 0x10, 0x20, 0x30, 0x40}},
     ChipCase{"trident", 0x3C4, 0x0E, {0x02, 0x03, 0x00, 0x01, 0x06}},
     ChipCase{"tseng", 0, 0x3CD, {0x00, 0x11, 0x22, 0x33, 0x44}},
-    ChipCase{"oak", 0x3DE, 0x11, {0x00, 0x11, 0x22, 0x33, 0x44}}));
+    ChipCase{"oak", 0x3DE, 0x11, {0x00, 0x11, 0x22, 0x33, 0x44}}),
+    ByAdapter());
 // clang-format on
 
 // Every Paradise bank change first opens the extension registers (lock
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, VesaWindow, testing::Values(
     VesaCase{"vesa-gran4k", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}},
     VesaCase{"vesa-nowinfunc", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}},
     VesaCase{"vesa-pitch1024", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4", "bank <- 5",
-                                "bank <- 6", "bank <- 7"}}));
+                                "bank <- 6", "bank <- 7"}}),
+    ByAdapter());
 // clang-format on
 
 
@@ -185,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, BankEdge, testing::Values(
     EdgeCase{"OneByteIntoTheNextBankRaw", "trident", 257, RawRows},
     EdgeCase{"OneByteIntoTheNextBankRunLength", "ati", 257, RunRows},
     EdgeCase{"RunsStraddleTheEnd", "vesa", 640, RunRows},
-    EdgeCase{"RunsStraddleTheEndSmallWindows", "vesa-gran4k", 640, RunRows}));
+    EdgeCase{"RunsStraddleTheEndSmallWindows", "vesa-gran4k", 640, RunRows}),
+    ByName());
 // clang-format on
 
 }  // namespace

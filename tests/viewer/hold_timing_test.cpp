@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pcsim/clock.h"
+#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -54,7 +55,6 @@ TEST_P(TimedHold, EndsAtItsTick) {
   EXPECT_TRUE(session.result.textMode);
 }
 
-// A key at 1 s is seen by tick 19 (1.044 s), the first tick after it.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Seconds, TimedHold, testing::Values(
     TimedCase{"OneSecondIs18Ticks", " /W1", "", 18, 0, false},
@@ -67,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Seconds, TimedHold, testing::Values(
     TimedCase{"AWaitWithoutDigitsChangesNothing", " /W2 /W", "", 36, 0, false},
     TimedCase{"AWaitWithALetterChangesNothing", " /W2 /Wx", "", 36, 0, false},
     TimedCase{"ZeroIsNoHold", " /W0", "", 0, 0, false},
-    TimedCase{"TwoZerosAreNoHold", " /W00", "", 0, 0, false}));
+    TimedCase{"TwoZerosAreNoHold", " /W00", "", 0, 0, false}),
+    ByName());
 
+// A key at 1 s is seen by tick 19 (1.044 s), the first tick after it.
 INSTANTIATE_TEST_SUITE_P(Keys, TimedHold, testing::Values(
     TimedCase{"KeysWithoutKeySwitchStayInTheBuffer", " /W2", "a@0.5s,b@1s", 36, 0, false},
     TimedCase{"KeyEndsAtTheFirstTickAfterIt", " /W5 /KEY", "k@1s", 19, 'k', false},
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TimedHold, testing::Values(
     TimedCase{"CtrlBGivesTwo", " /KEY/W5", "ctrl-b@1s", 19, 2, false},
     // "/W5/" takes four characters, so "KEY" is plain text.
     TimedCase{"KeySwitchSwallowedByTheWait", " /W5/KEY", "k@1s", 90, 0, false},
-    TimedCase{"KeyAfterTheHoldIsLeft", " /W1 /KEY", "k@2s", 18, 0, false}));
+    TimedCase{"KeyAfterTheHoldIsLeft", " /W1 /KEY", "k@2s", 18, 0, false}),
+    ByName());
 // clang-format on
 
 // Without "/W" the viewer waits for a key and takes it out of the buffer.
@@ -115,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitForKey, testing::Values(
     WaitCase{"CursorKeyGivesZero", "", "", "up", 0},
     WaitCase{"AWaitSwitchWithoutDigits", " /W", "", "w", 'w'},
     WaitCase{"AWaitSwitchWithALetter", " /Wx", "", "e", 'e'},
-    WaitCase{"KeyTypedBeforehandIsTaken", " /KEY", "q", "", 'q'}));
+    WaitCase{"KeyTypedBeforehandIsTaken", " /KEY", "q", "", 'q'}),
+    ByName());
 // clang-format on
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "pcsim/video/colour.h"
 #include "port_log.h"
+#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Palettes, EgaColours, testing::Values(
         {0x33, 0x33, 0x33, 0x00}, {0x34, 0x00, 0x00, 0x20}, {0x00, 0x34, 0x00, 0x10}, {0x00, 0x00, 0x34, 0x08},
         {0x77, 0x77, 0x77, 0x38}, {0x78, 0x00, 0x00, 0x04}, {0x00, 0x78, 0x00, 0x02}, {0x00, 0x00, 0x78, 0x01},
         {0xBB, 0xBB, 0xBB, 0x07}, {0xBC, 0x00, 0x00, 0x24}, {0x00, 0xBC, 0x00, 0x12}, {0x00, 0x00, 0xBC, 0x09},
-        {0x33, 0x34, 0x77, 0x18}, {0x78, 0xBB, 0xBC, 0x0F}, {0xBC, 0x33, 0x78, 0x25}, {0x34, 0x78, 0xBC, 0x2B}}}}));
+        {0x33, 0x34, 0x77, 0x18}, {0x78, 0xBB, 0xBC, 0x0F}, {0xBC, 0x33, 0x78, 0x25}, {0x34, 0x78, 0xBC, 0x2B}}}}),
+    ByName());
 // clang-format on
 
 // --- Port writes to the DAC ----------------------------------------------------
@@ -203,7 +205,8 @@ TEST_P(FadeSteps, SubtractTheSameAmountFromEveryComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FadeSteps,
-                         testing::Values(FadeCase{2, 4}, FadeCase{3, 8}, FadeCase{4, 16}, FadeCase{8, 256}));
+                         testing::Values(FadeCase{2, 4}, FadeCase{3, 8}, FadeCase{4, 16}, FadeCase{8, 256}),
+    [](const testing::TestParamInfo<FadeCase>& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
 
 // Where a single component turns on in the fade-in and off in the
 // fade-out, read from the DAC loads of a 4-bit picture.
@@ -243,7 +246,8 @@ TEST_P(FadeTurn, ComesAtTheStepOfItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(Components, FadeTurn,
                          testing::Values(TurnCase{255, 5, 252}, TurnCase{128, 132, 125}, TurnCase{5, 255, 2},
-                                         TurnCase{4, 256, 1}, TurnCase{3, 0, 0}, TurnCase{0, 0, 0}));
+                                         TurnCase{4, 256, 1}, TurnCase{3, 0, 0}, TurnCase{0, 0, 0}),
+    [](const testing::TestParamInfo<TurnCase>& info) { return "Component" + std::to_string(info.param.component); });
 
 }  // namespace
 }  // namespace viewer_test

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "viewer/messages.h"
+#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, VesaRefusal, testing::Values(
     // run, and the adapter found refuses the picture itself.
     RefusalCase{"ProbedEga", "ega", ""},
     RefusalCase{"ProbedCga", "cga", ""},
-    RefusalCase{"ProbedHercules", "hercules", ""}));
+    RefusalCase{"ProbedHercules", "hercules", ""}),
+    ByName());
 // clang-format on
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "viewer/messages.h"
+#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Tail, testing::Values(
     TailCase{"SwitchesBackToBack", " /cga/ega", 1, Ega, "", 'x', true},
     TailCase{"SuperVgaSwitchOnAPlanarPictureIsVga", " /TRI", 4, Vga16, "", 'x', true},
     TailCase{"OakSwitchOnATwoBitPictureIsVga", " /oak", 2, Vga16, "", 'x', true},
-    TailCase{"SuperVgaThenVgaOnByteColour", " /TNG /VGA", 8, Vga256, "", 'x', true}));
+    TailCase{"SuperVgaThenVgaOnByteColour", " /TNG /VGA", 8, Vga256, "", 'x', true}),
+    ByName());
 
 INSTANTIATE_TEST_SUITE_P(Printing, Tail, testing::Values(
     TailCase{"SlashQuestionMarkIsNoHelp", " /?", 4, Vga16, "", 'x', true},
@@ -80,13 +82,55 @@ INSTANTIATE_TEST_SUITE_P(Printing, Tail, testing::Values(
     TailCase{"VersionBeforeHelp", " /VER ?", 4, "", Version, 0, true},
     TailCase{"VersionAfterStayInGraphics", " /DIS /VER", 4, "", Version, 0, true},
     TailCase{"VersionLongerWord", " /version", 4, "", Version, 0, true},
-    TailCase{"VersionAfterARefusedAdapter", " /HER /VER", 4, "", Version, 0, true}));
+    TailCase{"VersionAfterARefusedAdapter", " /HER /VER", 4, "", Version, 0, true}),
+    ByName());
 
 INSTANTIATE_TEST_SUITE_P(Flags, Tail, testing::Values(
     TailCase{"StayInGraphicsTwice", " /DIS /DIS", 4, Vga16, "", 'x', false},
     TailCase{"StayInGraphicsLowerCase", " /dis", 4, Vga16, "", 'x', false},
     TailCase{"ShortenedNameAtTheEndIsNoSwitch", " /DI", 4, Vga16, "", 'x', true},
-    TailCase{"FadeTwiceStillFades", " /FAD /fad", 4, Vga16, "", 'x', true}));
+    TailCase{"FadeTwiceStillFades", " /FAD /fad", 4, Vga16, "", 'x', true}),
+    ByName());
+// clang-format on
+
+
+// "/DIS" on every adapter family: the run ends with the picture still on
+// screen in its graphics mode, exactly as it was held.
+struct StayCase {
+  const char* adapter;
+  int width, height, bitsPerPixel;
+};
+
+void PrintTo(const StayCase& c, std::ostream* os) { *os << c.adapter << " " << c.bitsPerPixel << " bits"; }
+
+class StayInGraphics : public testing::TestWithParam<StayCase> {};
+
+TEST_P(StayInGraphics, KeepsTheHeldScreen) {
+  const StayCase& c = GetParam();
+  RunOptions options;
+  options.adapter = c.adapter;
+  options.tail = " /DIS";
+  const Session session = runViewer(
+      exeOf(makePicture(c.width, c.height, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                        [](int x, int y) { return x / 7 + y; })),
+      options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(session.result.exitCode, 'x');
+  EXPECT_FALSE(session.result.textMode);
+  ASSERT_EQ(session.finalScreen.width, session.heldScreen.width);
+  ASSERT_EQ(session.finalScreen.height, session.heldScreen.height);
+  EXPECT_EQ(firstDifference(session.finalScreen, [&](int x, int y) { return session.heldScreen.at(x, y); }), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Adapters, StayInGraphics, testing::Values(
+    StayCase{"cga", 640, 200, 1},
+    StayCase{"hercules", 720, 348, 1},
+    StayCase{"ega", 640, 350, 4},
+    StayCase{"vga", 320, 200, 8},
+    StayCase{"paradise", 640, 480, 8},
+    StayCase{"vesa", 640, 480, 8}),
+    ByAdapter());
 // clang-format on
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dos/viewer_image.h"
 #include "format/layout.h"
 #include "port_log.h"
+#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                 handMade(16, 2, 4, 2, Rle,
                          {0xC3, 0xFF, 0x0F, 0x81, 0xC5, 0x00, 0xC2, 0xAA,  // row 0
                           0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
-                {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}));
+                {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}),
+    ByName());
 
 // --- Line lengths and ignored header fields ---------------------------------------
 
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}},
         LengthCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
                    handMade(2, 2, 8, 4, Rle, {0xC4, 0x03, 0x01, 0xC3, 0x02}),
-                   {{3, 3, 3, 3}, {1, 2, 2, 2}}}));
+                   {{3, 3, 3, 3}, {1, 2, 2, 2}}}),
+    ByName());
 
 // Header fields the viewer does not read, or reads only for some kinds of
 // picture, patched into a file after it was made.
@@ -190,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Header, IgnoredField, testing::Values(
     // Any encoding but run-length is raw.
     PatchCase{"EncodingZeroIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0; }},
     PatchCase{"EncodingThreeIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 3; }},
-    PatchCase{"EncodingAllOnesIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0xFFFF; }}));
+    PatchCase{"EncodingAllOnesIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0xFFFF; }}),
+    ByName());
 // clang-format on
 
 // --- The planes a planar picture writes ----------------------------------------------
@@ -221,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,
                          testing::Values(PlaneCase{2, {1, 2, 0x0F}}, PlaneCase{3, {1, 2, 4, 0x0F}},
                                          PlaneCase{4, {1, 2, 4, 8, 0x0F}},
                                          // A one-bit line goes to every plane at once.
-                                         PlaneCase{1, {}}));
+                                         PlaneCase{1, {}}),
+    [](const testing::TestParamInfo<PlaneCase>& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
 
 }  // namespace
 }  // namespace viewer_test
