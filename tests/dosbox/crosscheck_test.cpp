@@ -24,6 +24,9 @@ const std::filesystem::path GuestDir = GUEST_DIR;
 // The simulated PC's card for each DOSBox machine type.
 std::string pcsimAdapterFor(const std::string& machine) {
   if (machine == "vgaonly") return "vga";
+  if (machine == "svga_paradise") return "paradise";
+  if (machine == "svga_et4000") return "tseng";
+  if (machine == "svga_s3" || machine == "vesa_nolfb") return "vesa";
   return machine;  // ega, cga, hercules
 }
 
@@ -155,7 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"Ega16Colours", "ega", "", 640, 350, 4, EncodingChoice::Raw},
                       PictureCase{"EgaTwoColours", "ega", "", 640, 350, 1, EncodingChoice::RunLength},
                       PictureCase{"CgaTwoColours", "cga", "/CGA", 640, 200, 1, EncodingChoice::RunLength},
-                      PictureCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::Raw}),
+                      PictureCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::Raw},
+                      PictureCase{"Paradise", "svga_paradise", "", 640, 480, 8, EncodingChoice::RunLength},
+                      PictureCase{"Tseng", "svga_et4000", "", 640, 480, 8, EncodingChoice::Raw},
+                      PictureCase{"VesaS3", "svga_s3", "", 640, 480, 8, EncodingChoice::Raw},
+                      PictureCase{"VesaWithoutLinearFrameBuffer", "vesa_nolfb", "", 640, 480, 8,
+                                  EncodingChoice::RunLength}),
     [](const ::testing::TestParamInfo<PictureCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, MadePicture,
                                            MadeCase{"vga16", "vgaonly", "", ScreenMode::Vga640x480x16},
                                            MadeCase{"ega16", "ega", "", ScreenMode::Ega640x350x16},
                                            MadeCase{"cga", "cga", "/CGA", ScreenMode::Cga640x200x2},
-                                           MadeCase{"hercules", "hercules", "/HER", ScreenMode::Hercules720x348x2}),
+                                           MadeCase{"hercules", "hercules", "/HER", ScreenMode::Hercules720x348x2},
+                                           MadeCase{"svga256", "svga_s3", "", ScreenMode::Svga640x480x256}),
                          [](const ::testing::TestParamInfo<MadeCase>& testCase) {
                            return std::string(testCase.param.target);
                          });

@@ -94,5 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
                    ScreenMode::Vga640x480x16, "k", 'k'}),
     [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
 
+// Super VGA: 640x480 with 256 colours in 64 KB banks, the chip found by
+// probing or named by its switch. Rows 102, 204, 307 and 409 cross a bank.
+INSTANTIATE_TEST_SUITE_P(
+    SuperVga, ViewerScreen,
+    ::testing::Values(
+        ScreenCase{"ParadiseProbed", "svga_paradise", "", 640, 480, 8, EncodingChoice::RunLength,
+                   ScreenMode::Svga640x480x256, "a", 'a'},
+        ScreenCase{"ParadiseBySwitch", "svga_paradise", "/PAR", 640, 480, 8, EncodingChoice::Raw,
+                   ScreenMode::Svga640x480x256, "b", 'b'},
+        ScreenCase{"TsengProbed", "svga_et4000", "", 640, 480, 8, EncodingChoice::Raw, ScreenMode::Svga640x480x256,
+                   "c", 'c'},
+        ScreenCase{"TsengBySwitch", "svga_et4000", "/TNG", 640, 480, 8, EncodingChoice::RunLength,
+                   ScreenMode::Svga640x480x256, "d", 'd'},
+        ScreenCase{"VesaS3Probed", "svga_s3", "", 640, 480, 8, EncodingChoice::RunLength,
+                   ScreenMode::Svga640x480x256, "e", 'e'},
+        ScreenCase{"VesaS3BySwitch", "svga_s3", "/VSA", 640, 480, 8, EncodingChoice::Raw,
+                   ScreenMode::Svga640x480x256, "f", 'f'},
+        ScreenCase{"VesaWithoutLinearFrameBufferProbed", "vesa_nolfb", "", 640, 480, 8, EncodingChoice::Raw,
+                   ScreenMode::Svga640x480x256, "g", 'g'},
+        ScreenCase{"VesaWithoutLinearFrameBufferBySwitch", "vesa_nolfb", "/VSA", 640, 480, 8,
+                   EncodingChoice::RunLength, ScreenMode::Svga640x480x256, "h", 'h'},
+        // Smaller than the screen: the rest shows colour 0.
+        ScreenCase{"ParadiseOddSize", "svga_paradise", "/PAR", 517, 411, 8, EncodingChoice::RunLength,
+                   ScreenMode::Svga640x480x256, "i", 'i'}),
+    [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
+
 }  // namespace
 }  // namespace showpic::dosbox
