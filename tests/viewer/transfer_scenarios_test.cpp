@@ -228,5 +228,43 @@ INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,
                                          PlaneCase{1, {}}),
     [](const testing::TestParamInfo<PlaneCase>& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
 
+
+// --- Rows as long as the format allows --------------------------------------------
+
+// The data is read through a 16-bit offset that each row starts afresh, so
+// rows of up to 32,760 bytes follow one another over far more than 64 KB.
+struct LongRowCase {
+  const char* name;
+  const char* adapter;
+  int width, height, bitsPerPixel;
+  format::EncodingChoice encoding;
+};
+
+void PrintTo(const LongRowCase& c, std::ostream* os) { *os << c.name; }
+
+class LongRows : public testing::TestWithParam<LongRowCase> {};
+
+TEST_P(LongRows, FollowOneAnother) {
+  const LongRowCase& c = GetParam();
+  // Values below C0h, so that run-length rows stay within the limit.
+  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, c.encoding,
+                                      [](int x, int y) { return (x / 5 + 7 * y + (x >> 12)) % 0xC0; });
+  RunOptions options;
+  options.adapter = c.adapter;
+  const Session session = runViewer(viewer_test::exeOf(picture), options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(pictureDifference(session.heldScreen, picture, Colours::Dac), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Limits, LongRows, testing::Values(
+    LongRowCase{"BytePerPixelRaw32760", "vga", 32760, 6, 8, format::EncodingChoice::Raw},
+    LongRowCase{"BytePerPixelRunLength", "vga", 32760, 6, 8, format::EncodingChoice::RunLength},
+    LongRowCase{"BankedRaw32760", "paradise", 32760, 5, 8, format::EncodingChoice::Raw},
+    LongRowCase{"PlanarWidest", "vga", 32767, 12, 4, format::EncodingChoice::Raw},
+    LongRowCase{"PlanarWidestRunLength", "vga", 32767, 12, 4, format::EncodingChoice::RunLength}),
+    ByName());
+// clang-format on
+
 }  // namespace
 }  // namespace viewer_test
