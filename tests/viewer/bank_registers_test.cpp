@@ -89,6 +89,29 @@ TEST(ChipBankSequence, TsengSendsTheKeyBeforeEachBank) {
   EXPECT_EQ(banks, (std::vector<unsigned>{0x00, 0x11, 0x22, 0x33, 0x44}));
 }
 
+// Trident: each bank change sets the 64 KB memory map (Graphics
+// Controller 06h, bit 2, the other bits kept), reads Sequencer 0Bh to
+// reach the new-mode registers, then writes the bank to Sequencer 0Eh.
+TEST(ChipBankSequence, TridentMapsTheWindowAndSwitchesToNewModeFirst) {
+  const Session session = showOn("trident");
+  ASSERT_TRUE(session.held) << session.result.message;
+  const std::vector<PortWrite> writes = portWrites(session.events);
+  std::vector<unsigned> banks;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    if (!(writes[i] == PortWrite{0x3C4, 0x0E})) continue;
+    ASSERT_GE(i, 4u);
+    ASSERT_LT(i + 1, writes.size());
+    EXPECT_EQ(writes[i - 4], (PortWrite{0x3CE, 0x06}));
+    EXPECT_EQ(writes[i - 3], (PortWrite{0x3CE, 0x06}));
+    EXPECT_EQ(writes[i - 2].port, 0x3CFu);
+    EXPECT_NE(writes[i - 2].value & 0x04, 0u) << "the 64 KB map at A000h";
+    EXPECT_EQ(writes[i - 1], (PortWrite{0x3C4, 0x0B}));
+    EXPECT_EQ(writes[i + 1].port, 0x3C5u);
+    banks.push_back(writes[i + 1].value);
+  }
+  EXPECT_EQ(banks, (std::vector<unsigned>{0x02, 0x03, 0x00, 0x01, 0x06}));
+}
+
 // ATI: extended register B2h holds the bank in bits 1..4; the other bits
 // keep what the register held.
 TEST(ChipBankSequence, AtiChangesOnlyTheBankBits) {
