@@ -160,7 +160,122 @@ void putNearestColourFirst(ReducedPicture& picture, Rgb colour) {
   reorderPalette(picture, order);
 }
 
+namespace {
+
+// Planar palettes are ordered on every RowSampleStep-th row.
+constexpr int RowSampleStep = 8;
+constexpr int MaxSwapPasses = 3;
+constexpr double MaxColoursPerByte = 4;
+
+// Bytes the run-length code takes for one line.
+std::size_t lineCodeBytes(const std::vector<std::uint8_t>& line) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t run = 1;
+    while (i + run < line.size() && line[i + run] == line[i]) ++run;
+    const std::size_t runs = (run + layout::MaxRunLength - 1) / layout::MaxRunLength;
+    bytes += run == 1 && line[i] < layout::RunFlagMask ? 1 : 2 * runs;
+    i += run;
+  }
+  return bytes;
+}
+
+// The pixels of one 8-pixel byte of a sampled row: which colours occur and
+// at which bits, so that any renaming of the values gives the byte of each
+// plane from a few ORs.
+struct PixelByte {
+  std::uint8_t colours = 0;
+  std::array<std::uint8_t, layout::PixelsPerByte> colour{}, mask{};
+};
+
+class PlanarSample {
+ public:
+  explicit PlanarSample(const ReducedPicture& picture)
+      : planes_(picture.bitsPerPixel),
+        lineLength_((static_cast<std::size_t>(picture.width) + layout::PixelsPerByte - 1) / layout::PixelsPerByte) {
+    for (int y = 0; y < picture.height; y += RowSampleStep)
+      for (std::size_t b = 0; b < lineLength_; ++b) {
+        PixelByte byte;
+        for (unsigned i = 0; i < layout::PixelsPerByte; ++i) {
+          const std::size_t x = b * layout::PixelsPerByte + i;
+          if (x >= static_cast<std::size_t>(picture.width)) break;
+          const std::uint8_t c = picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + x];
+          std::uint8_t k = 0;
+          while (k < byte.colours && byte.colour[k] != c) ++k;
+          if (k == byte.colours) byte.colour[byte.colours++] = c;
+          byte.mask[k] |= static_cast<std::uint8_t>(0x80u >> i);
+        }
+        bytes_.push_back(byte);
+      }
+  }
+
+  double coloursPerByte() const {
+    std::size_t colours = 0;
+    for (const PixelByte& byte : bytes_) colours += byte.colours;
+    return static_cast<double>(colours) / static_cast<double>(std::max<std::size_t>(bytes_.size(), 1));
+  }
+
+  // Run-length bytes of the sample with pixel value v renamed newValue[v].
+  std::size_t codeBytes(const std::vector<std::uint8_t>& newValue) const {
+    std::vector<std::uint8_t> line(lineLength_);
+    std::size_t total = 0;
+    for (std::size_t start = 0; start < bytes_.size(); start += lineLength_)
+      for (int p = 0; p < planes_; ++p) {
+        for (std::size_t b = 0; b < lineLength_; ++b) {
+          const PixelByte& byte = bytes_[start + b];
+          std::uint8_t v = 0;
+          for (std::uint8_t k = 0; k < byte.colours; ++k)
+            if (newValue[byte.colour[k]] >> p & 1) v |= byte.mask[k];
+          line[b] = v;
+        }
+        total += lineCodeBytes(line);
+      }
+    return total;
+  }
+
+ private:
+  int planes_;
+  std::size_t lineLength_;
+  std::vector<PixelByte> bytes_;
+};
+
+// Planar pictures: the bytes are bit planes, so which value a colour gets
+// decides how its areas pack. Swap values (entry 0 stays) while a swap
+// makes a sample of the rows smaller.
+void orderPlanarPalette(ReducedPicture& picture) {
+  const std::size_t n = picture.palette.size();
+  std::vector<std::uint8_t> newValue(n);
+  std::iota(newValue.begin(), newValue.end(), std::uint8_t{0});
+  const PlanarSample sample(picture);
+  std::size_t best = sample.codeBytes(newValue);
+  // Where bytes hold many colours (noise, fine dithering) runs are rare
+  // whatever the order, and the search would take longest.
+  if (sample.coloursPerByte() > MaxColoursPerByte) return;
+  for (int pass = 0; pass < MaxSwapPasses; ++pass) {
+    bool improved = false;
+    for (std::size_t a = 1; a < n; ++a)
+      for (std::size_t b = a + 1; b < n; ++b) {
+        std::swap(newValue[a], newValue[b]);
+        const std::size_t bytes = sample.codeBytes(newValue);
+        if (bytes < best) {
+          best = bytes;
+          improved = true;
+        } else {
+          std::swap(newValue[a], newValue[b]);
+        }
+      }
+    if (!improved) break;
+  }
+  std::vector<std::size_t> order(n);
+  for (std::size_t old = 0; old < n; ++old) order[newValue[old]] = old;
+  reorderPalette(picture, order);
+}
+
+}  // namespace
+
 void orderPaletteForRunLength(ReducedPicture& picture) {
+  if (picture.bitsPerPixel > 1 && picture.bitsPerPixel < layout::BytePerPixelBits && picture.palette.size() > 2)
+    return orderPlanarPalette(picture);
   if (picture.bitsPerPixel != layout::BytePerPixelBits || picture.palette.size() <= layout::RunFlagMask) return;
   // A lone pixel of a value that looks like a run code (0xC0 and up) takes
   // a run of one, two bytes: give the values below 0xC0 to the colours

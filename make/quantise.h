@@ -32,9 +32,11 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
 // them (or comes as near to black as the palette allows).
 void putNearestColourFirst(ReducedPicture& picture, Rgb colour);
 
-// Renumbers a 256-colour picture's entries 1 and up so that the colours
-// most often standing alone get the values below 0xC0: run-length data
-// stores a lone pixel of 0xC0 or more in two bytes. Entry 0 stays.
+// Renumbers the palette entries 1 and up so that the run-length data gets
+// smaller; entry 0 and every pixel's colour stay. In a 256-colour picture
+// the colours most often standing alone get the values below 0xC0 (a lone
+// pixel of 0xC0 or more takes two bytes). In a planar picture, whose bytes
+// are bit planes, values are swapped while that shrinks a sample of rows.
 void orderPaletteForRunLength(ReducedPicture& picture);
 
 }  // namespace showpic::make

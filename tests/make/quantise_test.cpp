@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "format/codec.h"
 #include "format/display.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
@@ -192,10 +193,44 @@ TEST(OrderPaletteForRunLength, GivesLoneColoursTheOneByteValues) {
   for (std::size_t x = 0; x < row.size(); ++x)
     if (row[x] >= 200) EXPECT_LT(p.pixels[x], 0xC0) << "colour " << int(row[x]);
 
-  // Pictures of 16 colours, or of 192 or fewer, keep their order.
-  ReducedPicture planar{2, 1, 4, {3, 1}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}};
-  orderPaletteForRunLength(planar);
-  EXPECT_EQ(planar.pixels, (std::vector<std::uint8_t>{3, 1}));
+  // Pictures of 192 colours or fewer keep their order.
+  ReducedPicture few{3, 1, 8, {2, 1, 0}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}};
+  orderPaletteForRunLength(few);
+  EXPECT_EQ(few.pixels, (std::vector<std::uint8_t>{2, 1, 0}));
+}
+
+std::size_t runLengthBytes(const ReducedPicture& p) {
+  format::IndexedImage image(p.width, p.height);
+  image.pixels = p.pixels;
+  return format::encodePicture(image, p.bitsPerPixel, format::EncodingChoice::RunLength).data.size();
+}
+
+TEST(OrderPaletteForRunLength, PacksPlanarPicturesSmaller) {
+  // Colours 1 and 14 (0001 and 1110) alternate every 8 pixels: every plane
+  // alternates 0x00 and 0xFF bytes. Values one bit apart leave three
+  // planes in long runs.
+  const struct {
+    const char* what;
+    int bits;
+    std::vector<std::uint8_t> pattern;
+  } cases[] = {
+      {"two colours apart in every plane", 4, {1, 14}},
+      {"three colours", 4, {7, 8, 7, 9}},
+      {"3 bits", 3, {3, 4}},
+      {"with the background", 4, {0, 15, 0, 15, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReducedPicture p{256, 16, c.bits, {}, {}};
+    for (int i = 0; i < (1 << c.bits); ++i) p.palette.push_back({static_cast<std::uint8_t>(i * 16), 0, 0});
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) p.pixels.push_back(c.pattern[static_cast<std::size_t>(x / 8 + y) % c.pattern.size()]);
+    const ReducedPicture before = p;
+    orderPaletteForRunLength(p);
+    EXPECT_EQ(p.palette[0], before.palette[0]);
+    for (std::size_t i = 0; i < p.pixels.size(); ++i) ASSERT_EQ(p.palette[p.pixels[i]], before.palette[before.pixels[i]]);
+    EXPECT_LT(runLengthBytes(p), runLengthBytes(before));
+  }
 }
 
 double meanLinear(const std::vector<std::uint8_t>& bits) {
