@@ -139,8 +139,10 @@ void runInfo(const InfoOptions& options) {
     throw CommandError(options.file + ": " + e.what());
   }
   Json description = describe(options.file, picture);
+  // Another maker's creator text may hold bytes that are not UTF-8: they
+  // are shown as U+FFFD rather than failing the whole description.
   if (options.json)
-    std::cout << description.dump(2) << "\n";
+    std::cout << description.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   else
     printText(description, std::cout);
 }
