@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::path dir = argv[1];
     pictureSeeds(dir / "picture_file");
+    pictureSeeds(dir / "cli_commands");
     pcxSeeds(dir / "pcx_file");
     imageSeeds(dir / "image_file", dir / "pcx_file");
     runLengthSeeds(dir / "run_length_line");

@@ -22,6 +22,8 @@ void pcxFile(std::span<const std::uint8_t> input);
 void imageFile(std::span<const std::uint8_t> input);
 // One run-length line: a 16-bit line length, then codes.
 void runLengthLine(std::span<const std::uint8_t> input);
+// A file given to `showpic info` and `showpic extract`.
+void cliCommands(std::span<const std::uint8_t> input);
 
 struct NamedTarget {
   std::string_view name;  // also the folder of its seeds and kept inputs
@@ -33,6 +35,7 @@ inline constexpr NamedTarget Targets[] = {
     {"pcx_file", pcxFile},
     {"image_file", imageFile},
     {"run_length_line", runLengthLine},
+    {"cli_commands", cliCommands},
 };
 
 }  // namespace showpic::fuzz
