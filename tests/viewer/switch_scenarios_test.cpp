@@ -133,5 +133,47 @@ INSTANTIATE_TEST_SUITE_P(Adapters, StayInGraphics, testing::Values(
     ByAdapter());
 // clang-format on
 
+
+// Which pictures make the viewer look for a Super VGA chip on a plain VGA:
+// only 256-colour pictures larger than 320x200, and only when no switch
+// named the adapter. On a plain VGA every chip probe falls through to the
+// Tseng Labs one, which writes attribute index 16h with the palette
+// address source bit (36h).
+struct ProbeCase {
+  const char* name;
+  const char* tail;
+  int width, height, bitsPerPixel;
+  bool probes;
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
+class SuperVgaProbe : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(SuperVgaProbe, RunsOnlyForLarge256ColourPictures) {
+  const ProbeCase& c = GetParam();
+  RunOptions options;
+  options.tail = c.tail;
+  const Session session = runViewer(
+      exeOf(makePicture(c.width, c.height, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                        [](int x, int y) { return x + y; })),
+      options);
+  ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  EXPECT_EQ(session.events.find("port 3C0 <- 0x36") != std::string::npos, c.probes) << session.events;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Pictures, SuperVgaProbe, testing::Values(
+    ProbeCase{"Byte320x200", "", 320, 200, 8, false},
+    ProbeCase{"Byte321x200", "", 321, 200, 8, true},
+    ProbeCase{"Byte320x201", "", 320, 201, 8, true},
+    ProbeCase{"Byte640x480", "", 640, 480, 8, true},
+    ProbeCase{"Planar640x480", "", 640, 480, 4, false},
+    ProbeCase{"OneBit640x480", "", 640, 480, 1, false},
+    ProbeCase{"VgaSwitchSkipsTheProbes", " /VGA", 640, 480, 8, false},
+    ProbeCase{"KeySwitchDoesNot", " /KEY", 640, 480, 8, true}),
+    ByName());
+// clang-format on
+
 }  // namespace
 }  // namespace viewer_test
