@@ -6,9 +6,9 @@
 
 #include "cli/command_error.h"
 #include "cli/input_file.h"
-#include "cli/png_file.h"
 #include "format/display.h"
 #include "format/parse.h"
+#include "format/png.h"
 #include "make/output.h"
 
 namespace showpic::cli {
@@ -35,7 +35,7 @@ std::vector<uint8_t> storedPicturePng(const F::ParsedPicture& p) {
   if (p.header.bitsPerPixel == showpic::layout::OneBitPerPixel)
     for (uint8_t value = 0; value < 2; ++value)
       palette[value] = F::shownColour(F::ScreenMode::Vga640x480x16, p.header, p.palette, value);
-  return encodeIndexedPng(image, palette, pngDepthFor(p.header.bitsPerPixel));
+  return F::encodeIndexedPng(image, palette, pngDepthFor(p.header.bitsPerPixel));
 }
 
 std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string& adapter) {
@@ -43,7 +43,7 @@ std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string
   if (!mode)
     throw CommandError("the " + adapter + " adapter cannot show a " + std::to_string(p.header.bitsPerPixel) +
                        "-bit picture (the viewer refuses it with \"Inappropriate video card.\")");
-  return encodeRgbPng(F::asShown(p.header, p.palette, p.data, *mode));
+  return F::encodeRgbPng(F::asShown(p.header, p.palette, p.data, *mode));
 }
 
 void runExtract(const ExtractOptions& options) {

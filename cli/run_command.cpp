@@ -10,10 +10,11 @@
 
 #include "cli/command_error.h"
 #include "cli/input_file.h"
-#include "cli/png_file.h"
+#include "cli/screen_image.h"
+#include "format/display.h"
+#include "format/png.h"
 #include "make/output.h"
 #include "pcsim/machine.h"
-#include "pcsim/video/png.h"
 
 namespace showpic::cli {
 
@@ -54,13 +55,6 @@ Run runOnce(const RunOptions& options, const std::vector<uint8_t>& program, std:
   run.machine->load(program, commandTail(options.args));
   run.result = run.machine->run();
   return run;
-}
-
-format::RgbImage toRgbImage(const pcsim::Image& screen) {
-  format::RgbImage image(screen.width, screen.height);
-  for (size_t i = 0; i < screen.pixels.size(); ++i)
-    image.pixels[i] = {screen.pixels[i].r, screen.pixels[i].g, screen.pixels[i].b};
-  return image;
 }
 
 // The screen while the viewer waits for a key (the picture on show), or
@@ -121,9 +115,9 @@ void runRun(const RunOptions& options) {
     make::writeFileAtomically(options.log, std::vector<uint8_t>(log.begin(), log.end()), options.force);
   }
   if (!options.screenshot.empty()) {
-    pcsim::Image screen = screenshotOf(options, program, run);
-    if (options.fourThree) screen = pcsim::video::scaledToFourThree(screen);
-    make::writeFileAtomically(options.screenshot, encodeRgbPng(toRgbImage(screen)), options.force);
+    format::RgbImage screen = toRgbImage(screenshotOf(options, program, run));
+    if (options.fourThree) screen = format::scaledToFourThree(screen);
+    make::writeFileAtomically(options.screenshot, format::encodeRgbPng(screen), options.force);
   }
 
   bool normal = run.result.outcome == pcsim::Outcome::Exited || run.result.outcome == pcsim::Outcome::WaitingForKey;

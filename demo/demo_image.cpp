@@ -5,13 +5,15 @@
 // is what colour reduction and run-length coding are judged on.
 //
 //   demo_image OUT.png
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <vector>
+
+#include "format/png.h"
+#include "make/output.h"
 
 namespace {
 
@@ -112,20 +114,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: demo_image OUT.png\n");
     return 2;
   }
-  std::vector<unsigned char> rgb(static_cast<size_t>(Width) * Height * 3);
+  showpic::format::RgbImage image(Width, Height);
   const Vec eye{0, 1.4, 0};
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
       Vec dir = Vec{(x - Width / 2.0) / Height, -(y - Height / 2.0) / Height + 0.05, 1.1}.unit();
       Vec c = trace(eye, dir, 0);
-      unsigned char* p = &rgb[(static_cast<size_t>(y) * Width + x) * 3];
-      p[0] = static_cast<unsigned char>(std::clamp(c.x, 0.0, 1.0) * 255 + 0.5);
-      p[1] = static_cast<unsigned char>(std::clamp(c.y, 0.0, 1.0) * 255 + 0.5);
-      p[2] = static_cast<unsigned char>(std::clamp(c.z, 0.0, 1.0) * 255 + 0.5);
+      image.at(x, y) = {static_cast<uint8_t>(std::clamp(c.x, 0.0, 1.0) * 255 + 0.5),
+                        static_cast<uint8_t>(std::clamp(c.y, 0.0, 1.0) * 255 + 0.5),
+                        static_cast<uint8_t>(std::clamp(c.z, 0.0, 1.0) * 255 + 0.5)};
     }
   }
-  if (!stbi_write_png(argv[1], Width, Height, 3, rgb.data(), Width * 3)) {
-    std::fprintf(stderr, "demo_image: cannot write %s\n", argv[1]);
+  try {
+    showpic::make::writeFileAtomically(argv[1], showpic::format::encodeRgbPng(image), true);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "demo_image: %s\n", e.what());
     return 1;
   }
   return 0;

@@ -148,4 +148,15 @@ RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const
   return out;
 }
 
+RgbImage scaledToFourThree(const RgbImage& screen) {
+  RgbImage out(screen.width, screen.width * 3 / 4);
+  if (screen.height == 0) return out;
+  for (int y = 0; y < out.height; ++y) {
+    const int source = static_cast<int>(static_cast<long long>(y) * screen.height / out.height);
+    std::copy_n(&screen.pixels[static_cast<size_t>(source) * screen.width], screen.width,
+                &out.pixels[static_cast<size_t>(y) * out.width]);
+  }
+  return out;
+}
+
 }  // namespace showpic::format

@@ -1,7 +1,8 @@
 // What a PC's display shows for a picture as stored: which graphics mode
 // the viewer picks on each adapter, how the adapter turns palette entries
 // into colours (6-bit DAC, the EGA's 64 colours, the two-colour default),
-// and how the mode clips the picture to its screen.
+// how the mode clips the picture to its screen, and how a monitor
+// stretches every mode to its 4:3 face.
 #pragma once
 
 #include <cstdint>
@@ -68,5 +69,10 @@ Rgb shownColour(ScreenMode mode, const PictureHeader& header, const Palette& pal
 // FormatError when the data ends before the rows that are shown.
 RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<const uint8_t> data,
                  ScreenMode mode);
+
+// The screen stretched vertically to a 4:3 picture of the same width, as a
+// monitor shows every mode (nearest scan line, no smoothing): 640x350
+// becomes 640x480, 320x200 becomes 320x240, 720x348 becomes 720x540.
+RgbImage scaledToFourThree(const RgbImage& screen);
 
 }  // namespace showpic::format

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/screen_image.h"
 #include "dos/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
+#include "format/png.h"
+#include "make/output.h"
 #include "pcsim/machine.h"
-#include "pcsim/video/png.h"
 
 namespace {
 
@@ -43,7 +45,8 @@ double simulated(const std::vector<uint8_t>& exe, const std::string& png, pcsim:
   pcsim::Machine machine({});
   machine.load(exe, {});
   result = machine.run();
-  pcsim::video::writePng(machine.screen(), png);
+  showpic::make::writeFileAtomically(png, showpic::format::encodeRgbPng(showpic::cli::toRgbImage(machine.screen())),
+                                     true);
   return secondsSince(start);
 }
 

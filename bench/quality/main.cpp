@@ -10,7 +10,6 @@
 // to it (a small 256-colour picture would otherwise be reshaped for the
 // 320x200 mode's pixels), so neither tool resamples. Ratios are ours over
 // ImageMagick's.
-#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -26,7 +25,9 @@
 #include "bench/quality/measure.h"
 #include "format/parse.h"
 #include "format/pcx.h"
+#include "format/png.h"
 #include "make/load.h"
+#include "make/output.h"
 
 namespace {
 
@@ -43,10 +44,14 @@ constexpr std::size_t PcxBitsField = 3, PcxPlanesField = 65;
 using Painter = std::function<void(int x, int y, unsigned char* rgb)>;
 
 void writeGenerated(const fs::path& path, const Painter& paint) {
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(Width) * Height * 3);
+  format::RgbImage image(Width, Height);
   for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x) paint(x, y, &rgb[(static_cast<std::size_t>(y) * Width + x) * 3]);
-  if (!stbi_write_png(path.c_str(), Width, Height, 3, rgb.data(), Width * 3)) throw std::runtime_error("cannot write " + path.string());
+    for (int x = 0; x < Width; ++x) {
+      unsigned char rgb[3] = {};
+      paint(x, y, rgb);
+      image.at(x, y) = {rgb[0], rgb[1], rgb[2]};
+    }
+  make::writeFileAtomically(path, format::encodeRgbPng(image), true);
 }
 
 std::vector<fs::path> makeInputs(const fs::path& dir) {

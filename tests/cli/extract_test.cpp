@@ -4,7 +4,7 @@
 
 #include "format/display.h"
 #include "format/parse.h"
-#include "png_reader.h"
+#include "format/png.h"
 #include "showpic_runner.h"
 
 namespace showpic::cli::testing {
@@ -33,7 +33,7 @@ TEST_P(ExtractStored, WritesAnIndexedPngWithThePalette) {
   RunResult r = s.showpic({"extract", "P.EXE", "-o", "p.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.out.empty() && r.err.empty()) << r.out << r.err;
-  PngContent png = readPng(s.path("p.png").string());
+  format::DecodedPng png = format::decodePng(s.read("p.png"));
   ASSERT_TRUE(png.indexed);
   EXPECT_EQ(png.bitDepth, c.pngDepth);
   EXPECT_EQ(png.indices, image);
@@ -65,7 +65,7 @@ TEST(Extract, AsShownWritesTheAdaptersScreen) {
                                std::pair{"paradise", format::ScreenMode::Svga640x480x256}}) {
     RunResult r = s.showpic({"extract", "P.EXE", "-o", std::string(adapter) + ".png", "--as-shown", adapter});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    PngContent png = readPng(s.path(std::string(adapter) + ".png").string());
+    format::DecodedPng png = format::decodePng(s.read(std::string(adapter) + ".png"));
     ASSERT_FALSE(png.indexed);
     EXPECT_EQ(png.rgb, format::asShown(parsed.header, parsed.palette, parsed.data, mode)) << adapter;
     EXPECT_EQ(png.rgb.width, format::screenModeInfo(mode).width);
@@ -115,7 +115,7 @@ TEST(Extract, KeepsAnExistingFileUnlessForced) {
 
   r = s.showpic({"extract", "P.EXE", "-o", "out.png", "--force"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(readPng(s.path("out.png").string()).indices, pattern(32, 8, 4));
+  EXPECT_EQ(format::decodePng(s.read("out.png")).indices, pattern(32, 8, 4));
   // Nothing but the input and the output: no temporary file is left.
   EXPECT_EQ(s.files(), (std::vector<std::string>{"P.EXE", "out.png"}));
 }

@@ -5,7 +5,7 @@
 
 #include "dos/viewer_image.h"
 #include "format/compose.h"
-#include "png_reader.h"
+#include "format/png.h"
 #include "showpic_runner.h"
 
 namespace showpic::cli::testing {
@@ -131,7 +131,7 @@ TEST(Info, ReadsFilesOfAnotherMakerWithAViewerOfAnotherLength) {
 
   r = s.showpic({"extract", "OTHER.EXE", "-o", "other.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(readPng(s.path("other.png").string()).indices, image);
+  EXPECT_EQ(format::decodePng(s.read("other.png")).indices, image);
 }
 
 struct ErrorCase {

@@ -4,7 +4,7 @@
 
 #include "format/display.h"
 #include "format/parse.h"
-#include "png_reader.h"
+#include "format/png.h"
 #include "showpic_runner.h"
 
 namespace showpic::cli::testing {
@@ -36,10 +36,12 @@ TEST_F(Run, WritesTheEventLogAndAScreenshotAtExit) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<uint8_t> log = scratch.read("events.txt");
   EXPECT_TRUE(contains(std::string(log.begin(), log.end()), "exit")) << std::string(log.begin(), log.end());
-  PngContent png = readPng(scratch.path("end.png").string());
+  format::DecodedPng png = format::decodePng(scratch.read("end.png"));
   EXPECT_FALSE(png.indexed);
-  EXPECT_GT(png.width, 0);
-  EXPECT_GT(png.height, 0);
+  EXPECT_GT(png.rgb.width, 0);
+  EXPECT_GT(png.rgb.height, 0);
+  EXPECT_EQ(scratch.files(), (std::vector<std::string>{"P.EXE", "end.png", "events.txt"}))
+      << "no temporary file is left beside the screenshot";
 }
 
 // A run that goes wrong still leaves its log, to see why.
@@ -59,7 +61,7 @@ TEST(RunFourThree, StretchesTheScreenshotAsAMonitorDoes) {
                            "--four-three"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "showpic run: waiting for a key")) << r.out;
-  PngContent png = readPng(s.path("s.png").string());
+  format::DecodedPng png = format::decodePng(s.read("s.png"));
   EXPECT_EQ(png.rgb.width, 640);
   EXPECT_EQ(png.rgb.height, 480);
 }
@@ -87,7 +89,7 @@ TEST_P(RunScreenshot, MatchesThePictureAsTheAdapterShowsIt) {
       {"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--keys", "q@1s", "--screenshot", "s.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "showpic run: exited with code 113 ")) << r.out;
-  PngContent png = readPng(s.path("s.png").string());
+  format::DecodedPng png = format::decodePng(s.read("s.png"));
   format::ParsedPicture p = format::parse(file);
   format::RgbImage expected = format::asShown(p.header, p.palette, p.data, c.mode);
   ASSERT_EQ(png.rgb.width, expected.width);
@@ -150,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunErrorCase{"MissingFile", {"run", "NONE.EXE"}, 1, "cannot open NONE.EXE"},
         RunErrorCase{"ScreenshotExists", {"run", "P.EXE", "--args", "/VER", "--screenshot", "old.png"}, 1,
                      "old.png already exists (use --force to replace it)"},
+        RunErrorCase{"ScreenshotInAMissingDirectory",
+                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "missing/s.png", "--at-exit"}, 1,
+                     "cannot write missing/s.png"},
         RunErrorCase{"NoWaitForAKey", {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"}, 1,
                      "the program never waited for a key"}),
     [](const auto& info) { return info.param.name; });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dosbox_display.h"
+#include "cli/screen_image.h"
 #include "dosbox_run.h"
 #include "pcsim/machine.h"
 #include "screen_compare.h"
@@ -28,13 +29,6 @@ std::string pcsimAdapterFor(const std::string& machine) {
   if (machine == "svga_et4000") return "tseng";
   if (machine == "svga_s3" || machine == "vesa_nolfb") return "vesa";
   return machine;  // ega, cga, hercules
-}
-
-format::RgbImage asRgbImage(const pcsim::Image& image) {
-  format::RgbImage out(image.width, image.height);
-  for (size_t i = 0; i < image.pixels.size(); ++i)
-    out.pixels[i] = {image.pixels[i].r, image.pixels[i].g, image.pixels[i].b};
-  return out;
 }
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
@@ -57,7 +51,7 @@ int expectSameInBoth(const Program& program, const std::string& machine, const s
   const pcsim::RunResult waiting = pc.run();
   EXPECT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
   if (waiting.outcome != pcsim::Outcome::WaitingForKey) return -1;
-  const format::RgbImage simulatedScreen = asRgbImage(pc.screen());
+  const format::RgbImage simulatedScreen = cli::toRgbImage(pc.screen());
   pc.pressKey(pcsim::parseKeyScript("x").front());
   const pcsim::RunResult ended = pc.run();
   EXPECT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "png_file.h"
 #include "screen_compare.h"
+#include "screen_file.h"
 
 namespace showpic::dosbox {
 namespace {
@@ -79,8 +79,8 @@ TEST(ScreensMatch, KeepsBothScreensOfAFailureAsPngs) {
   actual.at(0, 0) = {1, 200, 3};
   ASSERT_FALSE(screensMatch(actual, gradient(8, 4)));
   const std::string stem = "ScreensMatch.KeepsBothScreensOfAFailureAsPngs";
-  const RgbImage keptActual = loadPng(stem + ".actual.png");
-  const RgbImage keptExpected = loadPng(stem + ".expected.png");
+  const RgbImage keptActual = loadScreen(stem + ".actual.png");
+  const RgbImage keptExpected = loadScreen(stem + ".expected.png");
   EXPECT_TRUE(screensMatch(keptActual, actual, 0));
   EXPECT_TRUE(screensMatch(keptExpected, gradient(8, 4), 0));
   std::filesystem::remove(stem + ".actual.png");
@@ -90,8 +90,8 @@ TEST(ScreensMatch, KeepsBothScreensOfAFailureAsPngs) {
 TEST(Png, RoundTripsEveryComponent) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "dosbox_png_round_trip.png";
   const RgbImage image = gradient(37, 21);
-  savePng(image, file);
-  const RgbImage loaded = loadPng(file);
+  saveScreen(image, file);
+  const RgbImage loaded = loadScreen(file);
   std::filesystem::remove(file);
   EXPECT_TRUE(screensMatch(loaded, image, 0));
 }
@@ -100,7 +100,7 @@ TEST(Png, ANonPngFileIsAnErrorNamingTheFile) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "dosbox_not_a_png.png";
   std::ofstream(file) << "plain text";
   try {
-    loadPng(file);
+    loadScreen(file);
     FAIL() << "loaded a text file";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();

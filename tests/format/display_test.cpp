@@ -149,5 +149,26 @@ TEST(AsShown, OneBitPicturesShowInBlackAndWhiteWithTheirWholeStoredLines) {
   }
 }
 
+RgbImage colourPattern(int width, int height) {
+  RgbImage image(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.at(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y)};
+  return image;
+}
+
+TEST(FourThree, ScalingStretchesScanLines) {
+  struct { int w, h, scaledH; } cases[] = {{640, 350, 480}, {320, 200, 240}, {720, 348, 540}, {640, 480, 480}};
+  for (const auto& c : cases) {
+    const RgbImage image = colourPattern(c.w, c.h);
+    const RgbImage scaled = scaledToFourThree(image);
+    ASSERT_EQ(scaled.width, c.w);
+    ASSERT_EQ(scaled.height, c.scaledH);
+    EXPECT_EQ(scaled.at(5, 0), image.at(5, 0));
+    EXPECT_EQ(scaled.at(5, c.scaledH - 1), image.at(5, c.h - 1));
+    EXPECT_EQ(scaled.at(7, c.scaledH / 2), image.at(7, c.h / 2));
+  }
+}
+
 }  // namespace
 }  // namespace showpic::format

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/screen_image.h"
 #include "dosbox_run.h"
 #include "pcsim/machine.h"
 #include "screen_compare.h"
@@ -52,13 +53,6 @@ std::unique_ptr<pcsim::Machine> simulatedPc(const std::filesystem::path& program
   return pc;
 }
 
-format::RgbImage asRgbImage(const pcsim::Image& image) {
-  format::RgbImage out(image.width, image.height);
-  for (size_t i = 0; i < image.pixels.size(); ++i)
-    out.pixels[i] = {image.pixels[i].r, image.pixels[i].g, image.pixels[i].b};
-  return out;
-}
-
 class SvgaOnBothMachines : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SvgaOnBothMachines, FillLeavesTheSameScreenAndExitCode) {
@@ -68,7 +62,7 @@ TEST_P(SvgaOnBothMachines, FillLeavesTheSameScreenAndExitCode) {
   const auto pc = simulatedPc(program, c.adapter);
   const pcsim::RunResult waiting = pc->run();
   ASSERT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
-  const format::RgbImage simulated = asRgbImage(pc->screen());
+  const format::RgbImage simulated = cli::toRgbImage(pc->screen());
   pc->pressKey(pcsim::parseKeyScript("x").front());
   const pcsim::RunResult ended = pc->run();
   ASSERT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;

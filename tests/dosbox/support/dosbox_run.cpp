@@ -118,7 +118,7 @@ DosboxOutcome runInDosbox(const DosboxRun& run) {
     throw DosboxError("run-dosbox printed no exit code: '" + code + "'");
   }
   if (run.captureConsole) outcome.console = readFile(out.path() / "console.txt");
-  if (run.screenshot) outcome.screen = loadPng(out.path() / "screen.png");
+  if (run.screenshot) outcome.screen = loadScreen(out.path() / "screen.png");
   return outcome;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "png_file.h"
+#include "screen_file.h"
 
 namespace showpic::dosbox {
 

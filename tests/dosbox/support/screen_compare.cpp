@@ -23,12 +23,23 @@ std::string keepForInspection(const RgbImage& actual, const RgbImage& expected) 
     if (c == '/') c = '_';
   const std::filesystem::path actualFile = std::filesystem::absolute(stem + ".actual.png");
   const std::filesystem::path expectedFile = std::filesystem::absolute(stem + ".expected.png");
-  savePng(actual, actualFile);
-  savePng(expected, expectedFile);
+  saveScreen(actual, actualFile);
+  saveScreen(expected, expectedFile);
   return "screens kept: " + actualFile.string() + " and " + expectedFile.string();
 }
 
 }  // namespace
+
+std::string describe(Rgb c) {
+  std::string text = "(";
+  text += std::to_string(c.r);
+  text += ',';
+  text += std::to_string(c.g);
+  text += ',';
+  text += std::to_string(c.b);
+  text += ')';
+  return text;
+}
 
 ::testing::AssertionResult screensMatch(const RgbImage& actual, const RgbImage& expected, int tolerance) {
   if (actual.width != expected.width || actual.height != expected.height) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "png_file.h"
+#include <string>
+
+#include "screen_file.h"
 
 namespace showpic::dosbox {
 
@@ -20,5 +22,8 @@ inline constexpr int DefaultComponentTolerance = 6;
 // working directory, named after the current test, for a look.
 ::testing::AssertionResult screensMatch(const RgbImage& actual, const RgbImage& expected,
                                         int tolerance = DefaultComponentTolerance);
+
+// "(r,g,b)"
+std::string describe(Rgb c);
 
 }  // namespace showpic::dosbox

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 #include "format/picture.h"
 
@@ -14,11 +13,9 @@ using format::RgbImage;
 
 // Reads any PNG (grey, indexed, RGB, with or without alpha, 8 or 16 bits)
 // as 8-bit RGB; alpha is dropped. Throws std::runtime_error naming the file.
-RgbImage loadPng(const std::filesystem::path& file);
-// Writes an 8-bit RGB PNG. Throws std::runtime_error naming the file.
-void savePng(const RgbImage& image, const std::filesystem::path& file);
-
-// "(r,g,b)"
-std::string describe(Rgb c);
+RgbImage loadScreen(const std::filesystem::path& file);
+// Writes an 8-bit RGB PNG, replacing the file. Throws std::runtime_error
+// naming the file.
+void saveScreen(const RgbImage& image, const std::filesystem::path& file);
 
 }  // namespace showpic::dosbox
