@@ -69,20 +69,20 @@ std::vector<int> planarPixels(const std::vector<std::vector<uint8_t>>& planes, i
   return pixels;
 }
 
-// --- Run-length lines -----------------------------------------------------------
+// --- Data written byte by byte ----------------------------------------------------
 
-struct RunCase {
+struct DataCase {
   const char* name;
   HandMade picture;
   Rows shown;
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
 
-class RunLengthLine : public testing::TestWithParam<RunCase> {};
+class HandMadeData : public testing::TestWithParam<DataCase> {};
 
-TEST_P(RunLengthLine, DropsWhatPassesTheLineEnd) {
-  const RunCase& c = GetParam();
+TEST_P(HandMadeData, ShowsWhatItsCodesDecodeTo) {
+  const DataCase& c = GetParam();
   const Session session = show(exeOf(c.picture));
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
   EXPECT_EQ(cornerDifference(session.heldScreen, c.picture.palette, c.shown), "");
@@ -96,18 +96,18 @@ const std::vector<std::vector<uint8_t>> PlanarRow0 = {{0xFF, 0xFF}, {0x0F, 0x81}
 const std::vector<std::vector<uint8_t>> PlanarRow1 = {{0x55, 0x55}, {0x00, 0x00}, {0x00, 0x00}, {0x00, 0x00}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RunLengthLine,
+    RunLengthLines, HandMadeData,
     testing::Values(
         // Run of three, a literal, a run of two of which one fits: the
         // next row starts right behind the run's value byte.
-        RunCase{"OvershootingRunByteColour",
+        DataCase{"OvershootingRunByteColour",
                 handMade(5, 2, 8, 5, Rle, {0xC3, 0x11, 0x22, 0xC2, 0x33, 0x44, 0x55, 0xC3, 0x66}),
                 {{0x11, 0x11, 0x11, 0x22, 0x33}, {0x44, 0x55, 0x66, 0x66, 0x66}}},
-        RunCase{"RunAsLongAsTheLine", handMade(4, 2, 8, 4, Rle, {0xC4, 0x07, 0xC1, 0xC5, 0xC3, 0x09}),
+        DataCase{"RunAsLongAsTheLine", handMade(4, 2, 8, 4, Rle, {0xC4, 0x07, 0xC1, 0xC5, 0xC3, 0x09}),
                 {{7, 7, 7, 7}, {0xC5, 9, 9, 9}}},
-        RunCase{"LongRunOnAShortLine", handMade(3, 2, 8, 3, Rle, {0xFF, 0x21, 0x01, 0x02, 0x03}),
+        DataCase{"LongRunOnAShortLine", handMade(3, 2, 8, 3, Rle, {0xFF, 0x21, 0x01, 0x02, 0x03}),
                 {{0x21, 0x21, 0x21}, {1, 2, 3}}},
-        RunCase{"OvershootingRunInAPlaneLine",
+        DataCase{"OvershootingRunInAPlaneLine",
                 handMade(16, 2, 4, 2, Rle,
                          {0xC3, 0xFF, 0x0F, 0x81, 0xC5, 0x00, 0xC2, 0xAA,  // row 0
                           0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
@@ -116,34 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Line lengths and ignored header fields ---------------------------------------
 
-struct LengthCase {
-  const char* name;
-  HandMade picture;
-  Rows shown;
-};
-
-void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
-
-class LineLength : public testing::TestWithParam<LengthCase> {};
-
-TEST_P(LineLength, ComesFromTheKindOfPicture) {
-  const LengthCase& c = GetParam();
-  const Session session = show(exeOf(c.picture));
-  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
-  EXPECT_EQ(cornerDifference(session.heldScreen, c.picture.palette, c.shown), "");
-}
-
 constexpr unsigned Raw = layout::EncodingRaw;
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, LineLength,
+    LineLengths, HandMadeData,
     testing::Values(
         // A byte-per-pixel row is bytesPerLine long, and all of it fits the
         // screen, so the bytes past the width show too.
-        LengthCase{"BytePerPixelRowIsBytesPerLineLong",
+        DataCase{"BytePerPixelRowIsBytesPerLineLong",
                    handMade(3, 2, 8, 5, Raw, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
                    {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}},
-        LengthCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
+        DataCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
                    handMade(2, 2, 8, 4, Rle, {0xC4, 0x03, 0x01, 0xC3, 0x02}),
                    {{3, 3, 3, 3}, {1, 2, 2, 2}}}),
     ByName());
