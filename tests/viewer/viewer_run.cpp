@@ -78,6 +78,7 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options) {
   session.tickVectorAfter = machine.vector(0x1C);
   session.events = machine.events().dump();
   const std::vector<pcsim::Event> modeEvents = machine.events().of("mode");
+  for (const pcsim::Event& event : machine.events().of("bank")) session.bankEvents.push_back(event.text);
   session.modeEvents.assign(modeEvents.begin() + static_cast<std::ptrdiff_t>(powerOnModeEvents), modeEvents.end());
   return session;
 }

@@ -45,6 +45,7 @@ struct Session {
   pcsim::Image finalScreen;
   std::string events;  // the machine's event log, for failure messages
   std::vector<pcsim::Event> modeEvents;  // those of the viewer's run
+  std::vector<std::string> bankEvents;   // the banks a Super VGA card was set to
   pcsim::FarPtr tickVectorBefore, tickVectorAfter;
 };
 
