@@ -124,12 +124,12 @@ TEST_P(StayInGraphics, KeepsTheHeldScreen) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Adapters, StayInGraphics, testing::Values(
-    StayCase{"cga", 640, 200, 1},
-    StayCase{"hercules", 720, 348, 1},
-    StayCase{"ega", 640, 350, 4},
-    StayCase{"vga", 320, 200, 8},
-    StayCase{"paradise", 640, 480, 8},
-    StayCase{"vesa", 640, 480, 8}),
+    StayCase{"cga", 200, 100, 1},
+    StayCase{"hercules", 200, 100, 1},
+    StayCase{"ega", 200, 100, 4},
+    StayCase{"vga", 200, 100, 8},
+    StayCase{"paradise", 400, 240, 8},
+    StayCase{"vesa", 400, 240, 8}),
     ByAdapter());
 // clang-format on
 
@@ -167,11 +167,50 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SuperVgaProbe, testing::Values(
     ProbeCase{"Byte320x200", "", 320, 200, 8, false},
     ProbeCase{"Byte321x200", "", 321, 200, 8, true},
     ProbeCase{"Byte320x201", "", 320, 201, 8, true},
-    ProbeCase{"Byte640x480", "", 640, 480, 8, true},
-    ProbeCase{"Planar640x480", "", 640, 480, 4, false},
-    ProbeCase{"OneBit640x480", "", 640, 480, 1, false},
-    ProbeCase{"VgaSwitchSkipsTheProbes", " /VGA", 640, 480, 8, false},
-    ProbeCase{"KeySwitchDoesNot", " /KEY", 640, 480, 8, true}),
+    ProbeCase{"Byte400x240", "", 400, 240, 8, true},
+    ProbeCase{"Planar400x240", "", 400, 240, 4, false},
+    ProbeCase{"OneBit400x240", "", 400, 240, 1, false},
+    ProbeCase{"VgaSwitchSkipsTheProbes", " /VGA", 400, 240, 8, false},
+    ProbeCase{"KeySwitchDoesNot", " /KEY", 400, 240, 8, true}),
+    ByName());
+// clang-format on
+
+
+// Adapter switches on a Paradise card with a 400x240 picture:
+// the last adapter switch decides, and a Super VGA switch gives its
+// 640x480 mode only to a picture of more than 4 bits per pixel.
+struct OrderCase {
+  const char* name;
+  const char* tail;
+  int bitsPerPixel;
+  int screenWidth, screenHeight;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class SuperVgaSwitchOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(SuperVgaSwitchOrder, LastAdapterSwitchDecides) {
+  const OrderCase& c = GetParam();
+  RunOptions options;
+  options.adapter = "paradise";
+  options.tail = c.tail;
+  const Picture picture = makePicture(400, 240, c.bitsPerPixel, format::EncodingChoice::Raw,
+                                      [](int x, int y) { return x / 3 + y; });
+  const Session session = runViewer(exeOf(picture), options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  EXPECT_EQ(session.heldScreen.width, c.screenWidth);
+  EXPECT_EQ(session.heldScreen.height, c.screenHeight);
+  EXPECT_EQ(pictureDifference(session.heldScreen, picture, Colours::Dac), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tails, SuperVgaSwitchOrder, testing::Values(
+    OrderCase{"VgaThenParadise", " /VGA /PAR", 8, 640, 480},
+    OrderCase{"ParadiseThenVga", " /PAR /VGA", 8, 320, 200},
+    OrderCase{"ParadiseAlone", " /par", 8, 640, 480},
+    OrderCase{"ParadiseOnAPlanarPicture", " /PAR", 4, 640, 480},
+    OrderCase{"ParadiseThenEgaThenVga", " /PAR /EGA /VGA", 8, 320, 200}),
     ByName());
 // clang-format on
 

@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, LongRows, testing::Values(
     LongRowCase{"BytePerPixelRaw32760", "vga", 32760, 6, 8, format::EncodingChoice::Raw},
     LongRowCase{"BytePerPixelRunLength", "vga", 32760, 6, 8, format::EncodingChoice::RunLength},
     LongRowCase{"BankedRaw32760", "paradise", 32760, 5, 8, format::EncodingChoice::Raw},
-    LongRowCase{"PlanarWidest", "vga", 32767, 12, 4, format::EncodingChoice::Raw},
-    LongRowCase{"PlanarWidestRunLength", "vga", 32767, 12, 4, format::EncodingChoice::RunLength}),
+    LongRowCase{"PlanarWidest", "vga", 32767, 6, 4, format::EncodingChoice::Raw},
+    LongRowCase{"PlanarWidestRunLength", "vga", 32767, 6, 4, format::EncodingChoice::RunLength}),
     ByName());
 // clang-format on
 
