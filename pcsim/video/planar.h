@@ -66,6 +66,33 @@ constexpr uint8_t IndexMask = 0x1F, PaletteAddressSource = 0x20;
 constexpr uint8_t Graphics = 0x01, LineGraphics = 0x04, Blink = 0x08, PelWidth8 = 0x40, P54Select = 0x80;
 }  // namespace attr
 
+// What the EGA and VGA BIOSes load into the sixteen palette registers of
+// the attribute controller at a mode set.
+enum class BiosPalette {
+  EgaDefault,       // the EGA's sixteen default colours
+  Identity,         // register i holds i: the VGA's 256-colour mode
+  CgaWhiteOnBlack,  // 0 black, the rest bright white: CGA two-colour graphics
+};
+
+// The attribute controller registers the BIOS programs for a mode.
+constexpr std::array<uint8_t, attr::Count> biosAttributes(uint8_t modeControl, uint8_t planes, uint8_t pan,
+                                                          BiosPalette palette) {
+  constexpr uint8_t EgaDefault[attr::PaletteCount] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                      0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+  // Intensity + red + green + blue on a 200-line display: bright white,
+  // and the entry of bright white in the VGA DAC's 200-line layout.
+  constexpr uint8_t CgaWhite = 0x17;
+  std::array<uint8_t, attr::Count> a{};
+  for (uint8_t i = 0; i < attr::PaletteCount; ++i)
+    a[i] = palette == BiosPalette::CgaWhiteOnBlack ? (i ? CgaWhite : 0)
+           : palette == BiosPalette::Identity      ? i
+                                                   : EgaDefault[i];
+  a[attr::ModeControl] = modeControl;
+  a[attr::ColourPlaneEnable] = planes;
+  a[attr::HorizontalPan] = pan;
+  return a;
+}
+
 namespace crtc {
 constexpr uint8_t HorizontalTotal = 0x00, HorizontalDisplayEnd = 0x01, HorizontalRetraceStart = 0x04,
                   HorizontalRetraceEnd = 0x05, VerticalTotal = 0x06, Overflow = 0x07, MaxScanLine = 0x09,
