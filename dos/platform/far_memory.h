@@ -37,6 +37,39 @@ inline void farWrite16(uint16_t segment, uint16_t offset, uint16_t value) {
   asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%w1)" : : "r"(segment), "b"(offset), "r"(value));
 }
 
+// Held segments, for tight loops that read one segment and write another
+// byte by byte: FS holds the segment read, GS the one written, from
+// holdFarSegments() on. Any other far access or call may change them:
+// hold them again after one.
+inline void holdFarSegments(uint16_t readSegment, uint16_t writeSegment) {
+  asm volatile("movw %w0, %%fs\n\tmovw %w1, %%gs" : : "r"(readSegment), "r"(writeSegment));
+}
+
+// Reads the byte at `offset` in the held read segment and moves `offset` on.
+inline uint8_t heldReadNext8(uint16_t& offset) {
+  uint8_t value;
+  asm volatile("lodsb %%fs:(%%si), %%al" : "=a"(value), "+S"(offset));
+  return value;
+}
+
+inline void heldWrite8(uint16_t offset, uint8_t value) {
+  asm volatile("movb %b1, %%gs:(%w0)" : : "D"(offset), "q"(value));
+}
+
+// Fills `count` bytes at `offset` in the held write segment with `value`
+// and moves `offset` on.
+inline void heldFill8(uint16_t& offset, uint8_t value, uint16_t count) {
+  asm volatile(
+      "pushw %%es\n\t"
+      "pushw %%gs\n\t"
+      "popw %%es\n\t"
+      "rep stosb %%al, %%es:(%%di)\n\t"
+      "popw %%es"
+      : "+D"(offset), "+c"(count)
+      : "a"(value)
+      : "memory");
+}
+
 // Copies `count` bytes from source to destination; both offsets wrap.
 void farCopy(FarAddress destination, FarAddress source, uint16_t count);
 

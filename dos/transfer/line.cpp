@@ -4,23 +4,21 @@
 #include "viewer/state.h"
 
 namespace viewer {
-namespace {
 
-void storeInWindow(LineSink& sink, uint8_t value, uint8_t count) {
-  farFill8(sink.at, value, count);
-  sink.at.offset = static_cast<uint16_t>(sink.at.offset + count);
-}
-
-}  // namespace
-
-void transferLine(FarAddress& source, FarAddress destination) {
-  const LineCounts& counts = viewerState.lineCounts;
+void transferLine(FarAddress& source, VideoCursor cursor) {
   if (pictureHeader.encoding == layout::EncodingRunLength) {
-    LineSink sink{destination, storeInWindow};
-    decodeRunLine(source, sink);
+    decodeRunLine(source, cursor);
     return;
   }
-  if (counts.storeBytes > 0) farCopy(destination, source, static_cast<uint16_t>(counts.storeBytes));
+  const LineCounts& counts = viewerState.lineCounts;
+  if (counts.storeBytes > 0) {
+    const uint16_t stored = static_cast<uint16_t>(counts.storeBytes);
+    FarAddress from = source;
+    if (cursor.acrossBanks)
+      storeVideoCopy(cursor, from, stored);
+    else
+      farCopy(cursor.at, from, stored);
+  }
   source.offset = static_cast<uint16_t>(source.offset + counts.lineBytes);
 }
 

@@ -1,26 +1,76 @@
 #include "transfer/run_line.h"
 
-namespace viewer {
+#include "viewer/state.h"
 
-// Hostile data cannot make a line run away: `decoded` is unsigned and at
-// most 32,766 + 63, so it never wraps past the line length (a wrap would
-// store again beyond the row and loop for ever), and a run of count 0,
-// which stores nothing, still moves the line one byte towards its end, so
-// a line takes at most lineBytes codes whatever the data holds.
-void decodeRunLine(FarAddress& source, LineSink& sink) {
+namespace viewer {
+namespace {
+
+// Both top bits set: the top quarter of the byte values.
+static_assert(layout::RunFlagMask == 0xC0);
+bool isRun(uint8_t code) { return code >= layout::RunFlagMask; }
+
+// Steps over one code the screen does not take; returns the decoded bytes
+// it stands for (a run of count 0 stands for one).
+uint8_t skipCode(uint16_t& from) {
+  const uint8_t code = heldReadNext8(from);
+  if (!isRun(code)) return 1;
+  ++from;
+  const uint8_t count = code & layout::RunCountMask;
+  return count > 0 ? count : 1;
+}
+
+}  // namespace
+
+// The stored part of the line runs first, pixel bytes in a tight loop and
+// each run in one fill cut at the clip; then the codes beyond the screen
+// are stepped over. Hostile data cannot make a line run away: a run of
+// count 0, which stores nothing, still moves the line one byte towards its
+// end, so a line takes at most lineBytes codes whatever the data holds, and
+// the counters stay far from wrapping (at most 32,767 + 63 below their
+// start).
+void decodeRunLine(FarAddress& source, VideoCursor& cursor) {
   const LineCounts& counts = viewerState.lineCounts;
-  uint16_t decoded = 0;
-  do {
-    uint8_t value = nextSourceByte(source);
-    uint8_t count = 1;
-    if ((value & layout::RunFlagMask) == layout::RunFlagMask) {
-      count = value & layout::RunCountMask;
-      value = nextSourceByte(source);
-    }
-    const int room = counts.storeBytes - static_cast<int>(decoded);
-    if (room > 0 && count > 0) sink.store(sink, value, count < room ? count : static_cast<uint8_t>(room));
-    decoded = static_cast<uint16_t>(decoded + (count > 0 ? count : 1));
-  } while (static_cast<int>(decoded) < counts.lineBytes);
+  const uint16_t segment = source.segment;
+  uint16_t from = source.offset;
+  uint16_t to = cursor.at.offset;
+  int16_t toStore = counts.storeBytes;
+  holdFarSegments(segment, cursor.at.segment);
+  if (toStore > 0) do {
+      uint8_t value = heldReadNext8(from);
+      if (!isRun(value)) {
+        heldWrite8(to, value);
+        if (++to == 0) {
+          enterNextBank(cursor);
+          holdFarSegments(segment, cursor.at.segment);
+        }
+        --toStore;
+        continue;
+      }
+      const uint16_t count = value & layout::RunCountMask;
+      value = heldReadNext8(from);
+      if (count == 0) {
+        --toStore;
+        continue;
+      }
+      const uint16_t stored = static_cast<int16_t>(count) < toStore ? count : static_cast<uint16_t>(toStore);
+      if (cursor.acrossBanks) {
+        cursor.at.offset = to;
+        storeVideoRun(cursor, value, stored);
+        to = cursor.at.offset;
+        holdFarSegments(segment, cursor.at.segment);
+      } else {
+        heldFill8(to, value, stored);
+      }
+      toStore = static_cast<int16_t>(toStore - count);
+    } while (toStore > 0);
+  // What is left to decode; a line always takes at least one code.
+  int16_t toDecode = static_cast<int16_t>(counts.lineBytes - counts.storeBytes + toStore);
+  if (toDecode > 0 || counts.storeBytes <= 0) {
+    do toDecode = static_cast<int16_t>(toDecode - skipCode(from));
+    while (toDecode > 0);
+  }
+  cursor.at.offset = to;
+  source.offset = from;
 }
 
 }  // namespace viewer

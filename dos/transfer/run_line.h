@@ -6,23 +6,13 @@
 // it, and what lies beyond the screen, is decoded but not stored.
 #pragma once
 
-#include <stdint.h>
-
 #include "platform/far_memory.h"
-#include "viewer/state.h"
+#include "transfer/video_cursor.h"
 
 namespace viewer {
 
-inline uint8_t nextSourceByte(FarAddress& source) { return farRead8(source.segment, source.offset++); }
-
-// Where decoded bytes go: `store(sink, value, count)` stores `count`
-// copies of `value` (1..63) at `at` and moves it on; how it reaches video
-// memory (one window, or across banks) is the store routine's business.
-struct LineSink {
-  FarAddress at;
-  void (*store)(LineSink& sink, uint8_t value, uint8_t count);
-};
-
-void decodeRunLine(FarAddress& source, LineSink& sink);
+// Decodes the line at `source` into video memory at `cursor`; `source`
+// ends where the next line begins.
+void decodeRunLine(FarAddress& source, VideoCursor& cursor);
 
 }  // namespace viewer

@@ -40,7 +40,7 @@ void transferRow(FarAddress& source, int16_t row) {
     transferBankedLine(source, state.rowTable.banked[row]);
     return;
   }
-  const FarAddress destination = {state.rowTable.offsets[row], state.geometry.videoSegment};
+  const VideoCursor destination = {{state.rowTable.offsets[row], state.geometry.videoSegment}, false};
   const int16_t bitsPerPixel = pictureHeader.bitsPerPixel;
   if (!isPlanar(bitsPerPixel)) {
     // The Map Mask stays at all planes, as the mode set left it: in the
@@ -52,8 +52,11 @@ void transferRow(FarAddress& source, int16_t row) {
     setPlaneMask(static_cast<uint8_t>(1 << plane));
     transferLine(source, destination);
   }
-  setPlaneMask(MapMaskAllPlanes);
 }
+
+// Planar rows leave the Map Mask at their last plane; the picture hands
+// the adapter back with all planes enabled, as the mode set left them.
+bool leavesPlaneMaskSet() { return !viewerState.bankedMode && isPlanar(pictureHeader.bitsPerPixel); }
 
 }  // namespace
 
@@ -69,6 +72,7 @@ void transferPicture() {
     state.lineCounts.rowAdvance = static_cast<uint16_t>(source.offset - state.sourcePosition.offset);
     state.sourcePosition = nextRowStart(state.sourcePosition, state.lineCounts.rowAdvance);
   }
+  if (state.currentRow > 0 && leavesPlaneMaskSet()) setPlaneMask(MapMaskAllPlanes);
 }
 
 }  // namespace viewer

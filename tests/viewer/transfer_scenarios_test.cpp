@@ -191,7 +191,7 @@ void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.bitsPerPixel << " 
 
 class PlanesWritten : public testing::TestWithParam<PlaneCase> {};
 
-TEST_P(PlanesWritten, AreThePicturesOwnThenAllAgain) {
+TEST_P(PlanesWritten, AreThePicturesOwnEachRowThenAllAgain) {
   const PlaneCase& c = GetParam();
   constexpr int Rows = 6;
   const Picture picture = makePicture(40, Rows, c.bitsPerPixel, format::EncodingChoice::RunLength,
@@ -200,13 +200,14 @@ TEST_P(PlanesWritten, AreThePicturesOwnThenAllAgain) {
   ASSERT_TRUE(session.held) << session.result.message;
   std::vector<unsigned> expected;
   for (int row = 0; row < Rows; ++row) expected.insert(expected.end(), c.masksPerRow.begin(), c.masksPerRow.end());
+  // All planes again once the picture is in.
+  if (!c.masksPerRow.empty()) expected.push_back(0x0F);
   // The Map Mask, register 2 of the sequencer.
   EXPECT_EQ(indexedWrites(portWrites(session.events), 0x3C4, 0x02), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,
-                         testing::Values(PlaneCase{2, {1, 2, 0x0F}}, PlaneCase{3, {1, 2, 4, 0x0F}},
-                                         PlaneCase{4, {1, 2, 4, 8, 0x0F}},
+                         testing::Values(PlaneCase{2, {1, 2}}, PlaneCase{3, {1, 2, 4}}, PlaneCase{4, {1, 2, 4, 8}},
                                          // A one-bit line goes to every plane at once.
                                          PlaneCase{1, {}}),
     [](const testing::TestParamInfo<PlaneCase>& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
