@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, TimedHold, testing::Values(
     TimedCase{"CtrlBGivesTwo", " /KEY/W5", "ctrl-b@1s", 19, 2, false},
     // "/W5/" takes four characters, so "KEY" is plain text.
     TimedCase{"KeySwitchSwallowedByTheWait", " /W5/KEY", "k@1s", 90, 0, false},
-    TimedCase{"KeyAfterTheHoldIsLeft", " /W1 /KEY", "k@2s", 18, 0, false}),
+    TimedCase{"KeyAfterTheHoldIsLeft", " /W1 /KEY", "k@2s", 18, 0, false},
+    // Tick 18 comes at 0.9887 s: a key just before it is seen by the
+    // hold's last tick, one just after it is too late.
+    TimedCase{"KeySeenByTheLastTick", " /W1 /KEY", "k@0.98s", 18, 'k', false},
+    TimedCase{"KeyJustAfterTheLastTick", " /W1 /KEY", "k@0.99s", 18, 0, false}),
     ByName());
 // clang-format on
 
