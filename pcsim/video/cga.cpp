@@ -4,8 +4,8 @@
 #include "pcsim/video/colour.h"
 #include "pcsim/video/font.h"
 #include "pcsim/video/events.h"
+#include "pcsim/video/pc_video_bios.h"
 #include "pcsim/video/text_cells.h"
-#include "pcsim/video/text_console.h"
 
 namespace pcsim::video {
 
@@ -29,8 +29,6 @@ constexpr CgaMode Modes[] = {
     {0x03, {0x71, 0x50, 0x5A, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07}, 0x29, 0x30, 80, 0x1000, true},
     {0x06, {0x38, 0x28, 0x2D, 0x0A, 0x7F, 0x06, 0x64, 0x70, 0x02, 0x01, 0x06, 0x07}, 0x1E, 0x3F, 80, 0x4000, false},
 };
-// Highest function of the PC BIOS video service; later ones return unchanged.
-constexpr uint8_t LastPcBiosFunction = 0x0F;
 
 }  // namespace
 
@@ -132,16 +130,10 @@ void CgaCard::setMode(uint8_t number, bool keepMemory) {
 
 void CgaCard::videoBios(BiosRegs& r) {
   constexpr uint8_t KeepMemory = 0x80;  // the PC BIOS ignores it, but keeps the mode number clean
-  if (r.ah() == 0x00) {
+  if (r.ah() == 0x00)
     setMode(r.al() & ~KeepMemory, false);
-  } else if (r.ah() == 0x0F) {
-    reportMode(*machine_, r, false);
-  } else if (textConsoleBios(*this, *machine_, r)) {
-  } else if (r.ah() > LastPcBiosFunction) {
-    machine_->logEvent("bios", biosFunctionName(r) + " is not a function of this BIOS; ignored");
-  } else {
-    machine_->unsupported(biosFunctionName(r) + " is not modelled on the CGA");
-  }
+  else
+    pcVideoBios(*this, *machine_, r, "on the CGA");
 }
 
 Image CgaCard::render() const {

@@ -3,8 +3,8 @@
 #include "pcsim/video/bios_data.h"
 #include "pcsim/video/events.h"
 #include "pcsim/video/font.h"
+#include "pcsim/video/pc_video_bios.h"
 #include "pcsim/video/text_cells.h"
-#include "pcsim/video/text_console.h"
 
 namespace pcsim::video {
 
@@ -19,7 +19,6 @@ constexpr uint8_t MonochromeMode = 7;
 constexpr std::array<uint8_t, 12> TextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
                                               0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 constexpr uint8_t TextModeControl = MdaCard::HighResolution | MdaCard::VideoEnable | MdaCard::BlinkEnable;
-constexpr uint8_t LastPcBiosFunction = 0x0F;
 
 // What a monochrome display shows for an attribute byte.
 struct MonoLook {
@@ -124,18 +123,12 @@ void MdaCard::setMonochromeMode() {
 }
 
 void MdaCard::videoBios(BiosRegs& r) {
-  if (r.ah() == 0x00) {
-    // With the equipment set for a monochrome display the BIOS sets mode 7
-    // whatever mode was asked for.
+  // With the equipment set for a monochrome display the BIOS sets mode 7
+  // whatever mode was asked for.
+  if (r.ah() == 0x00)
     setMonochromeMode();
-  } else if (r.ah() == 0x0F) {
-    reportMode(*machine_, r, false);
-  } else if (textConsoleBios(*this, *machine_, r)) {
-  } else if (r.ah() > LastPcBiosFunction) {
-    machine_->logEvent("bios", biosFunctionName(r) + " is not a function of this BIOS; ignored");
-  } else {
-    machine_->unsupported(biosFunctionName(r) + " is not modelled for a monochrome display");
-  }
+  else
+    pcVideoBios(*this, *machine_, r, "for a monochrome display");
 }
 
 Image MdaCard::blankScreen() const { return blankImage(NativeWidth, NativeHeight); }
