@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "format/png.h"
 #include "tests/format/test_files.h"
 #include "tests/make/fixtures.h"
 
@@ -80,6 +81,24 @@ void imageSeeds(const std::filesystem::path& dir, const std::filesystem::path& p
   }
 }
 
+// PNGs as showpic writes them (indexed at every depth, RGB) and as other
+// programs do (RGB with alpha), and one cut short.
+void pngSeeds(const std::filesystem::path& dir) {
+  const F::Palette palette = F::testing::rampPalette();
+  for (int bits : {1, 2, 4, 8}) {
+    const std::vector<F::Rgb> entries(palette.begin(), palette.begin() + (1 << bits));
+    write(dir, "indexed_" + std::to_string(bits) + "bit.png",
+          F::encodeIndexedPng(F::testing::patternImage(9, 4, bits), entries, bits));
+  }
+  F::RgbImage rgb(7, 5);
+  for (std::size_t i = 0; i < rgb.pixels.size(); ++i)
+    rgb.pixels[i] = {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(i * 29)};
+  const Bytes rgbPng = F::encodeRgbPng(rgb);
+  write(dir, "rgb.png", rgbPng);
+  write(dir, "rgb_short.png", firstBytes(rgbPng, rgbPng.size() - 20));
+  write(dir, "rgba.png", M::testing::encodeImage(M::testing::gradient(7, 5), M::testing::FileType::Png));
+}
+
 Bytes lengthThen(unsigned length, Bytes codes) {
   codes.insert(codes.begin(), {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8)});
   return codes;
@@ -106,6 +125,7 @@ int main(int argc, char** argv) {
     pcxSeeds(dir / "pcx_file");
     imageSeeds(dir / "image_file", dir / "pcx_file");
     runLengthSeeds(dir / "run_length_line");
+    pngSeeds(dir / "png_file");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "showpic_fuzz_seeds: %s\n", e.what());
     return 1;

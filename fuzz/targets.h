@@ -24,6 +24,8 @@ void imageFile(std::span<const std::uint8_t> input);
 void runLengthLine(std::span<const std::uint8_t> input);
 // A file given to `showpic info` and `showpic extract`.
 void cliCommands(std::span<const std::uint8_t> input);
+// A PNG as `showpic` reads it.
+void pngFile(std::span<const std::uint8_t> input);
 
 struct NamedTarget {
   std::string_view name;  // also the folder of its seeds and kept inputs
@@ -36,6 +38,7 @@ inline constexpr NamedTarget Targets[] = {
     {"image_file", imageFile},
     {"run_length_line", runLengthLine},
     {"cli_commands", cliCommands},
+    {"png_file", pngFile},
 };
 
 }  // namespace showpic::fuzz
