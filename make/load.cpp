@@ -141,37 +141,6 @@ bool pnmHoldsItsPixels(std::span<const std::uint8_t> b, std::uint64_t pixels, in
   return b.size() >= dataStart && b.size() - dataStart >= pixels * static_cast<std::uint64_t>(channels) * sampleBytes;
 }
 
-// The decoded samples, checked to be as many as the size it reports.
-template <typename Sample>
-std::span<const Sample> decodedSamples(const Sample* data, const std::string& name, int width, int height, int channels) {
-  if (!data) throw Error(name + " is damaged or truncated: " + reason());
-  checkDimensions(width, height, name);
-  if (channels < 1 || channels > RgbaImage::Channels)
-    throw Error(name + " has " + std::to_string(channels) + " colour channels, which cannot be read");
-  return {data, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)};
-}
-
-std::vector<std::uint8_t> byteSamples(std::span<const std::uint8_t> b, const std::string& name, int& width, int& height,
-                                      int& channels) {
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(
-      stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
-  std::span<const stbi_uc> samples = decodedSamples(data.get(), name, width, height, channels);
-  return {samples.begin(), samples.end()};
-}
-
-// 16-bit PNM samples come back as the file's two bytes, most significant
-// first, copied unswapped: the first byte of each is its 8-bit value.
-std::vector<std::uint8_t> deepPnmSamples(std::span<const std::uint8_t> b, const std::string& name, int& width,
-                                         int& height, int& channels) {
-  std::unique_ptr<stbi_us, void (*)(void*)> data(
-      stbi_load_16_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
-  std::span<const stbi_us> samples = decodedSamples(data.get(), name, width, height, channels);
-  std::vector<std::uint8_t> out(samples.size());
-  const auto* fileBytes = reinterpret_cast<const std::uint8_t*>(samples.data());
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = fileBytes[2 * i];
-  return out;
-}
-
 // One to four channels (grey, grey and alpha, RGB, RGBA) as RGBA.
 std::vector<std::uint8_t> toRgba(const stbi_uc* samples, std::uint64_t pixels, int channels) {
   constexpr std::uint8_t Opaque = 255;
@@ -185,6 +154,39 @@ std::vector<std::uint8_t> toRgba(const stbi_uc* samples, std::uint64_t pixels, i
       out.insert(out.end(), {samples[0], samples[1], samples[2], channels == Rgb ? Opaque : samples[3]});
   }
   return out;
+}
+
+// The decoded samples, checked to be as many as the size it reports.
+template <typename Sample>
+std::span<const Sample> decodedSamples(const Sample* data, const std::string& name, int width, int height, int channels) {
+  if (!data) throw Error(name + " is damaged or truncated: " + reason());
+  checkDimensions(width, height, name);
+  if (channels < 1 || channels > RgbaImage::Channels)
+    throw Error(name + " has " + std::to_string(channels) + " colour channels, which cannot be read");
+  return {data, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)};
+}
+
+std::vector<std::uint8_t> decodeAsRgba(std::span<const std::uint8_t> b, const std::string& name, int& width,
+                                       int& height) {
+  int channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(
+      stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
+  std::span<const stbi_uc> samples = decodedSamples(data.get(), name, width, height, channels);
+  return toRgba(samples.data(), samples.size() / static_cast<std::size_t>(channels), channels);
+}
+
+// 16-bit PNM samples come back as the file's two bytes, most significant
+// first, copied unswapped: the first byte of each is its 8-bit value.
+std::vector<std::uint8_t> decodeDeepPnmAsRgba(std::span<const std::uint8_t> b, const std::string& name, int& width,
+                                              int& height) {
+  int channels = 0;
+  std::unique_ptr<stbi_us, void (*)(void*)> data(
+      stbi_load_16_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
+  std::span<const stbi_us> samples = decodedSamples(data.get(), name, width, height, channels);
+  std::vector<std::uint8_t> narrowed(samples.size());
+  const auto* fileBytes = reinterpret_cast<const std::uint8_t*>(samples.data());
+  for (std::size_t i = 0; i < narrowed.size(); ++i) narrowed[i] = fileBytes[2 * i];
+  return toRgba(narrowed.data(), narrowed.size() / static_cast<std::size_t>(channels), channels);
 }
 
 }  // namespace
@@ -209,11 +211,10 @@ RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& na
 
   // Decoded in the file's own channels and widened here: the decoder's own
   // widening of 16-bit PNM files reads past its buffer.
-  std::vector<std::uint8_t> samples = isBinaryPnm(bytes) && stbi_is_16_bit_from_memory(bytes.data(), length)
-                                          ? deepPnmSamples(bytes, name, width, height, channels)
-                                          : byteSamples(bytes, name, width, height, channels);
-  RgbaImage image{width, height, {}};
-  image.pixels = toRgba(samples.data(), static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height), channels);
+  RgbaImage image;
+  image.pixels = isBinaryPnm(bytes) && stbi_is_16_bit_from_memory(bytes.data(), length)
+                     ? decodeDeepPnmAsRgba(bytes, name, image.width, image.height)
+                     : decodeAsRgba(bytes, name, image.width, image.height);
   return image;
 }
 
