@@ -35,24 +35,35 @@ void decodeRunLine(FarAddress& source, VideoCursor& cursor) {
   uint16_t to = cursor.at.offset;
   int16_t toStore = counts.storeBytes;
   holdFarSegments(segment, cursor.at.segment);
+  // Stores one decoded byte; written out at both of its places (a call
+  // would cost the loop more than the byte).
+  const auto storeOne = [&](uint8_t value) __attribute__((always_inline)) {
+    heldWrite8(to, value);
+    if (++to == 0) {
+      enterNextBank(cursor);
+      holdFarSegments(segment, cursor.at.segment);
+    }
+    --toStore;
+  };
   if (toStore > 0) do {
       uint8_t value = heldReadNext8(from);
       if (!isRun(value)) {
-        heldWrite8(to, value);
-        if (++to == 0) {
-          enterNextBank(cursor);
-          holdFarSegments(segment, cursor.at.segment);
-        }
-        --toStore;
+        storeOne(value);
         continue;
       }
       const uint16_t count = value & layout::RunCountMask;
       value = heldReadNext8(from);
+      // Runs of one stand for the pixel bytes with both top bits set.
+      if (count == 1) {
+        storeOne(value);
+        continue;
+      }
       if (count == 0) {
         --toStore;
         continue;
       }
-      const uint16_t stored = static_cast<int16_t>(count) < toStore ? count : static_cast<uint16_t>(toStore);
+      const uint16_t room = static_cast<uint16_t>(toStore);
+      const uint16_t stored = count < room ? count : room;
       if (cursor.acrossBanks) {
         cursor.at.offset = to;
         storeVideoRun(cursor, value, stored);
