@@ -26,16 +26,8 @@
         int     16h
         call    print_key_status
 
-        push    ds
-        lds     dx, [old16]
-        mov     ax, 2516h
-        int     21h
-        pop     ds
-        push    ds
-        lds     dx, [old21]
-        mov     ax, 2521h
-        int     21h
-        pop     ds
+        restore_vector 16h, old16
+        restore_vector 21h, old21
         call    print_space
         mov     ax, [calls21]
         call    print_hex16

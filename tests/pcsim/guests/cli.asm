@@ -3,13 +3,7 @@
 ; Prints the ticks its hook saw and the BIOS tick count, and exits 0.
 %include "dos.inc"
         org     100h
-        mov     ax, 351Ch
-        int     21h
-        mov     [old], bx
-        mov     [old + 2], es
-        mov     dx, hook
-        mov     ax, 251Ch
-        int     21h
+        take_vector 1Ch, hook, old
         cli
         mov     bx, 40
 .outer: xor     cx, cx
@@ -21,11 +15,7 @@
         nop
         nop
         cli
-        push    ds
-        lds     dx, [old]
-        mov     ax, 251Ch
-        int     21h
-        pop     ds
+        restore_vector 1Ch, old
         sti
         mov     ax, [count]
         call    print_hex16

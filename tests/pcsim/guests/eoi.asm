@@ -8,13 +8,7 @@
         mov     si, 81h
         call    next_number
         mov     [mode], al
-        mov     ax, 3508h
-        int     21h
-        mov     [old], bx
-        mov     [old + 2], es
-        mov     dx, hook
-        mov     ax, 2508h
-        int     21h
+        take_vector 08h, hook, old
         sti
         mov     bx, 10
 .outer: xor     cx, cx
@@ -25,11 +19,7 @@
         cmp     byte [mode], 2
         jne     .done
         hlt
-.done:  push    ds
-        lds     dx, [old]
-        mov     ax, 2508h
-        int     21h
-        pop     ds
+.done:  restore_vector 08h, old
         mov     ax, [count]
         call    print_hex16
         exit    0

@@ -3,21 +3,11 @@
 ; key's character.
 %include "dos.inc"
         org     100h
-        mov     ax, 351Ch
-        int     21h
-        mov     [old], bx
-        mov     [old + 2], es
-        mov     dx, hook
-        mov     ax, 251Ch
-        int     21h
+        take_vector 1Ch, hook, old
         mov     ah, 00h
         int     16h
         push    ax
-        push    ds
-        lds     dx, [old]
-        mov     ax, 251Ch
-        int     21h
-        pop     ds
+        restore_vector 1Ch, old
         mov     ax, [count]
         call    print_hex16
         pop     ax

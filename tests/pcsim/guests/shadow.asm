@@ -10,13 +10,7 @@
         mov     si, 81h
         call    next_number
         mov     [mode], al
-        mov     ax, 3508h
-        int     21h
-        mov     [old], bx
-        mov     [old + 2], es
-        mov     dx, hook
-        mov     ax, 2508h
-        int     21h
+        take_vector 08h, hook, old
 
         cmp     byte [mode], 0
         jne     sti_loop
@@ -37,11 +31,7 @@ after_sti_next:
         cmp     word [ticks], 40
         jb      sti_loop
 
-done:  push    ds
-        lds     dx, [old]
-        mov     ax, 2508h
-        int     21h
-        pop     ds
+done:   restore_vector 08h, old
         mov     ax, [broken]
         call    print_hex16
         call    print_space
