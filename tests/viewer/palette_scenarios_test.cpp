@@ -194,8 +194,9 @@ TEST_P(FadeSteps, SubtractTheSameAmountFromEveryComponent) {
     if (s + 1 == loads.size() && !load.wellFormed) break;  // cut off by the log
     ASSERT_EQ(load.pelMask, 0xFFu) << (in ? "in" : "out") << " step " << k;
     ASSERT_TRUE(load.wellFormed) << (in ? "in" : "out") << " step " << k;
-    if (s + 1 < loads.size() || c.bitsPerPixel != 8)
+    if (s + 1 < loads.size() || c.bitsPerPixel != 8) {
       ASSERT_EQ(load.indices, firstIndices(c.registersPerStep)) << (in ? "in" : "out") << " step " << k;
+    }
     for (size_t i = 0; i < load.entries.size(); ++i) {
       const format::Rgb& p = picture.palette[i];
       const pcsim::video::DacEntry want{stepValue(p.r, in, k), stepValue(p.g, in, k), stepValue(p.b, in, k)};
@@ -239,7 +240,9 @@ TEST_P(FadeTurn, ComesAtTheStepOfItsValue) {
   }
   EXPECT_EQ(firstLitIn, c.firstLitIn);
   EXPECT_EQ(lastLitOut, c.lastLitOut);
-  if (c.firstLitIn) EXPECT_EQ(loads[static_cast<size_t>(c.firstLitIn - 1)].entries[7].red, 1);
+  if (c.firstLitIn) {
+    EXPECT_EQ(loads[static_cast<size_t>(c.firstLitIn - 1)].entries[7].red, 1);
+  }
   EXPECT_EQ(loads[255].entries[7].red, c.component >> 2);  // the last step in: the exact colour
   EXPECT_EQ(loads[256].entries[7].red, c.component >> 2);  // the first step out: the exact colour
 }
