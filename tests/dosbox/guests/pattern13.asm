@@ -3,7 +3,9 @@
 ;   red = (9 * i) mod 64, green = i / 4, blue = 21 * (i / 64),
 ; 256 different colours whose neighbours differ by far more than a screen
 ; comparison's tolerance. The key's character code becomes the exit code,
-; after the return to text mode.
+; after the return to text mode. 8086 code, so that it runs on every
+; processor the emulators offer.
+        cpu 8086
         org 100h
 
 SCREEN_WIDTH    equ 320
@@ -26,10 +28,12 @@ DAC_DATA        equ 3C9h
         and al, 63
         out dx, al              ; red
         mov al, bl
-        shr al, 2
+        mov cl, 2
+        shr al, cl
         out dx, al              ; green
         mov al, bl
-        shr al, 6
+        mov cl, 6
+        shr al, cl
         mov ah, 21
         mul ah
         out dx, al              ; blue

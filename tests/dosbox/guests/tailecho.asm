@@ -1,6 +1,7 @@
 ; Prints a fixed line, then its command tail in brackets, and ends with the
 ; exit code given by the decimal number at the start of the tail (leading
 ; spaces skipped, taken modulo 256; 0 when there is none).
+        cpu 8086
         org 100h
 
 TAIL_LENGTH     equ 80h
