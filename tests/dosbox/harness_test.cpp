@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dosbox_run.h"
+#include "guest_screens.h"
 #include "screen_compare.h"
 
 namespace showpic::dosbox {
@@ -15,26 +16,11 @@ namespace {
 
 const std::filesystem::path GuestDir = GUEST_DIR;
 
-// The DAC keeps 6 bits a component; the screen shows them widened to 8.
-uint8_t widen(int sixBits) { return static_cast<uint8_t>((sixBits << 2) | (sixBits >> 4)); }
-
 // A test case name made of the text's letters and digits.
 std::string identifier(std::string text) {
   for (char& c : text)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return text;
-}
-
-// What pattern13 draws (see guests/pattern13.asm).
-RgbImage pattern13Screen() {
-  RgbImage image(320, 200);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const int i = (x ^ y) & 0xFF;
-      image.at(x, y) = {widen((9 * i) % 64), widen(i / 4), widen(21 * (i / 64))};
-    }
-  }
-  return image;
 }
 
 DosboxRun pattern13Run(const std::string& machine, const std::string& key) {

@@ -75,6 +75,12 @@ async function runSession(request) {
 
   const events = ci.events();
   events.onSoundPush((pushed) => { samples += pushed.length; });
+  // A new size starts as a black frame; only the lines that change after
+  // it come as frames (a cleared text screen may never send one).
+  events.onFrameSize((width, height) => {
+    frame = { width, height, rgb: new Uint8Array(width * height * 3) };
+    frameEmu = emulatedSeconds();
+  });
   events.onFrame((rgb) => {
     // The emulator updates this buffer in place: keep a copy.
     frame = { width: ci.width(), height: ci.height(), rgb: Uint8Array.from(rgb) };
@@ -129,20 +135,22 @@ async function runSession(request) {
   const deadline = seen.startedAt + request.timeoutSeconds * 1000;
   const exitCodeText = () => (seen.exitCode === null ? "unknown" : String(seen.exitCode));
   const size = request.size;
-  const sizeText = size ? ` at ${size.width}x${size.height} (or a whole multiple of it)` : "";
+  const heldScreenshot = request.screenshot && !request.afterExit;
   const lastFrameText = () => (frame ? `last frame was ${frame.width}x${frame.height}` : "no frame came");
 
-  // The screen stands still: the frame fits the mode and none came for the
-  // quiet stretch of emulated time since `since()`. While the program
-  // runs, its end before that fails the run, saying what it came before.
-  const steady = (since) =>
-    frame && (!size || fits(frame, size)) && emulatedSeconds() - Math.max(frameEmu, since) >= request.quietSeconds;
-  const waitForSteadyScreen = async (since, beforeWhat) => {
+  // The screen stands still: none came for the quiet stretch of emulated
+  // time since `since()`, and the frame fits the mode where the screenshot
+  // is taken of this screen. While the program runs, its end before that
+  // fails the run, saying what it came before.
+  const steady = (since, ofTheMode) =>
+    frame && (!ofTheMode || fits(frame, size)) && emulatedSeconds() - Math.max(frameEmu, since) >= request.quietSeconds;
+  const waitForSteadyScreen = async (since, ofTheMode, beforeWhat) => {
+    const sizeText = ofTheMode ? ` at ${size.width}x${size.height} (or a whole multiple of it)` : "";
     await until(() => {
       if (beforeWhat && seen.exitCode !== null) {
         throw new RunFailure(`the program ended (exit code ${exitCodeText()}) before ${beforeWhat}`);
       }
-      return steady(since());
+      return steady(since(), ofTheMode);
     }, deadline, () => `timeout after ${request.timeoutSeconds} s: the screen never settled${sizeText}; ${lastFrameText()}`);
     return frame;
   };
@@ -156,7 +164,7 @@ async function runSession(request) {
   let held = null;
   for (const key of request.keys) {
     if (key.atSeconds === null) {
-      const shown = await waitForSteadyScreen(() => seen.startEmu, `the key '${key.name}' was typed`);
+      const shown = await waitForSteadyScreen(() => seen.startEmu, heldScreenshot, `the key '${key.name}' was typed`);
       if (!held) held = shown;
     } else {
       await until(() => {
@@ -167,13 +175,13 @@ async function runSession(request) {
     }
     await typeKey(key.codes);
   }
-  if (request.screenshot && !request.afterExit && !held) held = await waitForSteadyScreen(() => seen.startEmu, "its screen could be captured");
+  if (heldScreenshot && !held) held = await waitForSteadyScreen(() => seen.startEmu, true, "its screen could be captured");
 
   await until(() => seen.exitCode !== null, deadline,
     () => `timeout after ${request.timeoutSeconds} s: the program did not end (still waiting for a key?)`);
   const programSeconds = (seen.endedAt - seen.startedAt) / 1000;
   if (request.afterExit) {
-    held = await waitForSteadyScreen(() => seen.exitEmu, null);
+    held = await waitForSteadyScreen(() => seen.exitEmu, true, null);
     await typeKey([32]);  // the space that ends HOLD.COM
   }
 

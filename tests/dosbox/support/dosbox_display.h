@@ -1,5 +1,5 @@
-// How DOSBox 0.74 draws what it emulates, where that is a property of the
-// monitor rather than of the adapter.
+// How DOSBox 0.74 and DOSBox-X draw what they emulate, where that is a
+// property of the monitor rather than of the adapter.
 #pragma once
 
 #include "format/picture.h"
@@ -10,12 +10,15 @@ namespace showpic::dosbox {
 // grey; a white-phosphor monitor, the format library and the simulated PC
 // show it white.
 inline constexpr format::Rgb DosboxHerculesLit = {0xAA, 0xAA, 0xAA};
+// DOSBox-X draws it as a green-phosphor monitor does.
+inline constexpr format::Rgb DosboxXHerculesLit = {0x00, 0x9A, 0x00};
 inline constexpr format::Rgb WhiteLit = {0xFF, 0xFF, 0xFF};
 
-// A DOSBox Hercules screen as a white-phosphor monitor shows it.
-inline format::RgbImage herculesInWhite(format::RgbImage dosboxScreen) {
+// A DOSBox Hercules screen, whose lit pixels are `lit`, as a white-phosphor
+// monitor shows it.
+inline format::RgbImage herculesInWhite(format::RgbImage dosboxScreen, format::Rgb lit = DosboxHerculesLit) {
   for (format::Rgb& pixel : dosboxScreen.pixels)
-    if (pixel == DosboxHerculesLit) pixel = WhiteLit;
+    if (pixel == lit) pixel = WhiteLit;
   return dosboxScreen;
 }
 

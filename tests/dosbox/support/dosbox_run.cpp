@@ -56,8 +56,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-std::vector<std::string> scriptArguments(const DosboxRun& run, const std::filesystem::path& out) {
-  std::vector<std::string> args = {SHOWPIC_RUN_DOSBOX, "--machine", run.machine, "--cputype", run.cputype,
+std::vector<std::string> scriptArguments(const char* script, const DosboxRun& run, const std::filesystem::path& out) {
+  std::vector<std::string> args = {script, "--machine", run.machine, "--cputype", run.cputype,
                                    "--args", run.commandTail, "--timeout", std::to_string(run.timeoutSeconds)};
   for (const std::string& key : run.keys) args.insert(args.end(), {"--key", key});
   if (run.screenshot) {
@@ -88,8 +88,33 @@ int runScript(const std::vector<std::string>& args, const std::filesystem::path&
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) throw DosboxError(std::string("waitpid: ") + std::strerror(errno));
   }
-  if (!WIFEXITED(status)) throw DosboxError("run-dosbox was killed by signal " + std::to_string(WTERMSIG(status)));
+  if (!WIFEXITED(status)) {
+    throw DosboxError(std::filesystem::path(argv[0]).filename().string() + " was killed by signal " +
+                      std::to_string(WTERMSIG(status)));
+  }
   return WEXITSTATUS(status);
+}
+
+// Runs `script` (run-dosbox or run-dosbox-x) for `run`; `emulator` names
+// it in messages.
+DosboxOutcome runClient(const char* script, const std::string& emulator, const DosboxRun& run) {
+  TempDir out;
+  const int status = runScript(scriptArguments(script, run, out.path()), out.path());
+  const std::string errors = readFile(out.path() / "stderr");
+  if (status == ScriptToolsMissing) throw DosboxError(emulator + " cannot run here: " + errors);
+  if (status == ScriptUsageError) throw DosboxError("bad " + emulator + " run request: " + errors);
+  if (status != 0) throw DosboxError(emulator + " run of " + run.program.filename().string() + " on " + run.machine +
+                                     " (" + run.cputype + ") failed: " + errors);
+  DosboxOutcome outcome;
+  const std::string code = readFile(out.path() / "stdout");
+  try {
+    outcome.exitCode = std::stoi(code);
+  } catch (const std::exception&) {
+    throw DosboxError(std::filesystem::path(script).filename().string() + " printed no exit code: '" + code + "'");
+  }
+  if (run.captureConsole) outcome.console = readFile(out.path() / "console.txt");
+  if (run.screenshot) outcome.screen = loadScreen(out.path() / "screen.png");
+  return outcome;
 }
 
 }  // namespace
@@ -102,24 +127,16 @@ std::string missingTools() {
   return missing;
 }
 
-DosboxOutcome runInDosbox(const DosboxRun& run) {
-  TempDir out;
-  const int status = runScript(scriptArguments(run, out.path()), out.path());
-  const std::string errors = readFile(out.path() / "stderr");
-  if (status == ScriptToolsMissing) throw DosboxError("DOSBox cannot run here: " + errors);
-  if (status == ScriptUsageError) throw DosboxError("bad DOSBox run request: " + errors);
-  if (status != 0) throw DosboxError("DOSBox run of " + run.program.filename().string() + " on " + run.machine +
-                                     " failed: " + errors);
-  DosboxOutcome outcome;
-  const std::string code = readFile(out.path() / "stdout");
-  try {
-    outcome.exitCode = std::stoi(code);
-  } catch (const std::exception&) {
-    throw DosboxError("run-dosbox printed no exit code: '" + code + "'");
+DosboxOutcome runInDosbox(const DosboxRun& run) { return runClient(SHOWPIC_RUN_DOSBOX, "DOSBox", run); }
+
+std::string missingDosboxX() {
+  if (!onPath("node")) return "node (Debian nodejs)";
+  if (!std::filesystem::exists(SHOWPIC_DOSBOX_X_WASM)) {
+    return std::string(SHOWPIC_DOSBOX_X_WASM) + " (npm package emulators, from scripts/install-deps)";
   }
-  if (run.captureConsole) outcome.console = readFile(out.path() / "console.txt");
-  if (run.screenshot) outcome.screen = loadScreen(out.path() / "screen.png");
-  return outcome;
+  return "";
 }
+
+DosboxOutcome runInDosboxX(const DosboxRun& run) { return runClient(SHOWPIC_RUN_DOSBOX_X, "DOSBox-X", run); }
 
 }  // namespace showpic::dosbox

@@ -1,6 +1,8 @@
-// Runs a DOS program in DOSBox, headless, through the run-dosbox script,
-// and hands back what a user would have seen: the screen while the program
-// waited for a key, the text it printed and its exit code.
+// Runs a DOS program in DOSBox 0.74 (the run-dosbox script) or in DOSBox-X
+// (tests/dosbox-x/run-dosbox-x, WebAssembly under Node), headless, and
+// hands back what a user would have seen: the screen while the program
+// waited for a key, the text it printed and its exit code. Both scripts
+// take the same requests.
 #pragma once
 
 #include <filesystem>
@@ -20,12 +22,15 @@ struct ScreenSize {
 
 struct DosboxRun {
   std::filesystem::path program;  // a .EXE or .COM file
+  // The emulator's own type names (DOSBox-X has more: cputype 8086,
+  // 80186, 286; machine mda, pcjr, ...).
   std::string machine = "vgaonly";
   std::string cputype = "386";
   std::string commandTail;
   // xdotool key names (a, Return, Escape, F1, shift+z), typed once the
   // screen is up; the screen is watched only when keys or a screenshot are
-  // asked for.
+  // asked for. In DOSBox-X, NAME@SECONDS types the key at that emulated
+  // time after the program started.
   std::vector<std::string> keys;
   // The size of the mode the program shows: the run waits for a steady
   // screen of this size and returns it sampled down to it.
@@ -44,7 +49,7 @@ struct DosboxOutcome {
   std::optional<RgbImage> screen;  // with screenshot
 };
 
-// A run that did not complete: timeout, no screen, DOSBox error. The
+// A run that did not complete: timeout, no screen, emulator error. The
 // message says which and why.
 class DosboxError : public std::runtime_error {
  public:
@@ -57,6 +62,12 @@ std::string missingTools();
 
 DosboxOutcome runInDosbox(const DosboxRun& run);
 
+// Empty when DOSBox-X can run here (Node and the emulator package that
+// scripts/install-deps puts under tests/dosbox-x); else what is missing.
+std::string missingDosboxX();
+
+DosboxOutcome runInDosboxX(const DosboxRun& run);
+
 }  // namespace showpic::dosbox
 
 // Skips the current test, with the reason, where DOSBox cannot run.
@@ -64,4 +75,11 @@ DosboxOutcome runInDosbox(const DosboxRun& run);
   do {                                                                           \
     if (const std::string missing = ::showpic::dosbox::missingTools(); !missing.empty()) \
       GTEST_SKIP() << "DOSBox tests need " << missing;                           \
+  } while (0)
+
+// Skips the current test, with the reason, where DOSBox-X cannot run.
+#define SKIP_WITHOUT_DOSBOX_X()                                                   \
+  do {                                                                            \
+    if (const std::string missing = ::showpic::dosbox::missingDosboxX(); !missing.empty()) \
+      GTEST_SKIP() << "DOSBox-X tests need " << missing;                          \
   } while (0)
