@@ -17,7 +17,6 @@
 #include "dosbox_run.h"
 #include "format/display.h"
 #include "screen_compare.h"
-#include "test_pictures.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -57,8 +56,7 @@ TEST_P(ViewerScreenInDosboxX, ShowsThePictureAndEndsWithTheKeysCode) {
   SKIP_WITHOUT_DOSBOX_X();
   const auto& [processor, c] = GetParam();
   if (processor.needsTheViewerFor8086 && !ViewerRunsOnAn8086) GTEST_SKIP() << "the viewer built needs a 386";
-  const ViewerFile file(testPattern(c.width, c.height, c.bitsPerPixel), c.bitsPerPixel, testPalette(c.bitsPerPixel),
-                        c.encoding);
+  const ViewerFile file = testPatternFile(c.width, c.height, c.bitsPerPixel, c.encoding);
   const format::ScreenModeInfo& screen = format::screenModeInfo(c.mode);
 
   DosboxRun run;
@@ -71,10 +69,8 @@ TEST_P(ViewerScreenInDosboxX, ShowsThePictureAndEndsWithTheKeysCode) {
   const DosboxOutcome outcome = runInDosboxX(run);
 
   ASSERT_TRUE(outcome.screen);
-  const format::RgbImage shown = c.mode == ScreenMode::Hercules720x348x2
-                                     ? herculesInWhite(*outcome.screen, DosboxXHerculesLit)
-                                     : *outcome.screen;
-  EXPECT_TRUE(screensMatch(shown, file.expectedScreen(c.mode)));
+  EXPECT_TRUE(
+      screensMatch(asTheLibraryShows(*outcome.screen, c.mode, DosboxXHerculesLit), file.expectedScreen(c.mode)));
   EXPECT_EQ(outcome.exitCode, c.exitCode);
 }
 

@@ -9,7 +9,6 @@
 #include "dosbox_run.h"
 #include "format/display.h"
 #include "screen_compare.h"
-#include "test_pictures.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -34,8 +33,7 @@ class ViewerScreen : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(ViewerScreen, ShowsThePictureAndEndsWithTheKeysCode) {
   SKIP_WITHOUT_DOSBOX();
   const ScreenCase& c = GetParam();
-  const ViewerFile file(testPattern(c.width, c.height, c.bitsPerPixel), c.bitsPerPixel, testPalette(c.bitsPerPixel),
-                        c.encoding);
+  const ViewerFile file = testPatternFile(c.width, c.height, c.bitsPerPixel, c.encoding);
   const format::ScreenModeInfo& screen = format::screenModeInfo(c.mode);
 
   DosboxRun run;
@@ -47,9 +45,7 @@ TEST_P(ViewerScreen, ShowsThePictureAndEndsWithTheKeysCode) {
   const DosboxOutcome outcome = runInDosbox(run);
 
   ASSERT_TRUE(outcome.screen);
-  const format::RgbImage shown =
-      c.mode == ScreenMode::Hercules720x348x2 ? herculesInWhite(*outcome.screen) : *outcome.screen;
-  EXPECT_TRUE(screensMatch(shown, file.expectedScreen(c.mode)));
+  EXPECT_TRUE(screensMatch(asTheLibraryShows(*outcome.screen, c.mode), file.expectedScreen(c.mode)));
   EXPECT_EQ(outcome.exitCode, c.exitCode);
 }
 

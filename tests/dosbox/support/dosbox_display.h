@@ -2,6 +2,9 @@
 // property of the monitor rather than of the adapter.
 #pragma once
 
+#include <utility>
+
+#include "format/display.h"
 #include "format/picture.h"
 
 namespace showpic::dosbox {
@@ -20,6 +23,13 @@ inline format::RgbImage herculesInWhite(format::RgbImage dosboxScreen, format::R
   for (format::Rgb& pixel : dosboxScreen.pixels)
     if (pixel == lit) pixel = WhiteLit;
   return dosboxScreen;
+}
+
+// A screen in `mode` as the format library shows it: Hercules graphics in
+// white, every other mode as it is.
+inline format::RgbImage asTheLibraryShows(format::RgbImage screen, format::ScreenMode mode,
+                                          format::Rgb herculesLit = DosboxHerculesLit) {
+  return mode == format::ScreenMode::Hercules720x348x2 ? herculesInWhite(std::move(screen), herculesLit) : screen;
 }
 
 }  // namespace showpic::dosbox

@@ -12,6 +12,7 @@
 #include "dos/viewer_image.h"
 #include "format/compose.h"
 #include "format/parse.h"
+#include "test_pictures.h"
 
 namespace showpic::dosbox {
 
@@ -51,6 +52,10 @@ ViewerFile::~ViewerFile() {
 format::RgbImage ViewerFile::expectedScreen(format::ScreenMode mode) const {
   const format::ParsedPicture parsed = format::parse(bytes_);
   return format::asShown(parsed.header, parsed.palette, parsed.data, mode);
+}
+
+ViewerFile testPatternFile(int width, int height, int bitsPerPixel, format::EncodingChoice encoding) {
+  return ViewerFile(testPattern(width, height, bitsPerPixel), bitsPerPixel, testPalette(bitsPerPixel), encoding);
 }
 
 }  // namespace showpic::dosbox

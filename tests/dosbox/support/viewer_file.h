@@ -34,4 +34,9 @@ class ViewerFile {
   std::filesystem::path path_;
 };
 
+// The test pattern of that size and depth with its test palette
+// (test_pictures.h), as a picture file.
+ViewerFile testPatternFile(int width, int height, int bitsPerPixel,
+                           format::EncodingChoice encoding = format::EncodingChoice::Smaller);
+
 }  // namespace showpic::dosbox
