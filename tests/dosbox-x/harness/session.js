@@ -24,7 +24,7 @@ const { Marker } = require("./dos_files");
 
 const Dist = path.join(__dirname, "..", "node_modules", "emulators", "dist");
 const PollMs = 10;
-const KeyHoldSeconds = 0.03;  // of emulated time between a key's press and release
+const KeyHoldSeconds = 0.05;  // of emulated time between a key's press and release
 
 class RunFailure extends Error {
   constructor(reason, lost = false) {
@@ -70,11 +70,14 @@ async function runSession(request) {
   const ci = await global.emulators.dosboxXNode([request.configuration, ...files]);
 
   const seen = { console: "", startedAt: null, startEmu: 0, endedAt: null, exitCode: null, exitEmu: 0 };
-  let frame = null, frameEmu = 0, samples = 0, panic = null;
+  let frame = null, frameEmu = 0, samples = 0, pushes = 0, panic = null;
   const emulatedSeconds = () => (ci.soundFrequency() > 0 ? samples / ci.soundFrequency() : 0);
 
   const events = ci.events();
-  events.onSoundPush((pushed) => { samples += pushed.length; });
+  events.onSoundPush((pushed) => {
+    samples += pushed.length;
+    ++pushes;
+  });
   // A new size starts as a black frame; only the lines that change after
   // it come as frames (a cleared text screen may never send one).
   events.onFrameSize((width, height) => {
@@ -154,10 +157,18 @@ async function runSession(request) {
     }, deadline, () => `timeout after ${request.timeoutSeconds} s: the screen never settled${sizeText}; ${lastFrameText()}`);
     return frame;
   };
+  // The key is held for a stretch of emulated time that starts with the
+  // first samples made after the press: samples already on their way when
+  // it was pressed were made before the emulator saw it, and a key
+  // released in the same emulated moment may never reach the program.
   const typeKey = async (codes) => {
     for (const code of codes) ci.sendKeyEvent(code, true);
-    const pressedAt = emulatedSeconds();
-    await until(() => emulatedSeconds() - pressedAt >= KeyHoldSeconds, deadline, () => "timeout while typing a key");
+    const pushesAtPress = pushes;
+    let heldFrom = null;
+    await until(() => {
+      if (heldFrom === null && pushes > pushesAtPress) heldFrom = emulatedSeconds();
+      return heldFrom !== null && emulatedSeconds() - heldFrom >= KeyHoldSeconds;
+    }, deadline, () => `timeout after ${request.timeoutSeconds} s while typing a key: the emulator stood still`);
     for (const code of [...codes].reverse()) ci.sendKeyEvent(code, false);
   };
 
@@ -185,6 +196,11 @@ async function runSession(request) {
     await typeKey([32]);  // the space that ends HOLD.COM
   }
 
+  // A key typed at a time may find the screen in another mode.
+  if (size && held && !fits(held, size)) {
+    throw new RunFailure(`the screen was ${held.width}x${held.height} when the key was typed, ` +
+                         `not ${size.width}x${size.height} (or a whole multiple of it)`);
+  }
   const startOfOutput = seen.console.indexOf(Marker.start + "\r\n") + Marker.start.length + 2;
   return {
     kind: "done",

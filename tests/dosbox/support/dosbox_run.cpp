@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace showpic::dosbox {
@@ -105,6 +106,9 @@ DosboxOutcome runClient(const char* script, const std::string& emulator, const D
   if (status == ScriptUsageError) throw DosboxError("bad " + emulator + " run request: " + errors);
   if (status != 0) throw DosboxError(emulator + " run of " + run.program.filename().string() + " on " + run.machine +
                                      " (" + run.cputype + ") failed: " + errors);
+  // A run that completed may still have had to be made again: say so in
+  // the test's output.
+  if (!errors.empty()) std::cerr << errors;
   DosboxOutcome outcome;
   const std::string code = readFile(out.path() / "stdout");
   try {
