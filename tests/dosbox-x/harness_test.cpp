@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CpuCase {
   const char* cputype;
-  int generation;  // cpuprobe's exit code: 0 8086, 1 80186, 2 80286, 3 80386
+  int generation;  // cpuprobe's exit code: 0 8086, 1 80186, 2 80286, 3 80386, 4 80486, 5 Pentium
 };
 
 class ProcessorType : public ::testing::TestWithParam<CpuCase> {};
@@ -134,8 +134,9 @@ TEST_P(ProcessorType, BehavesAsItsGeneration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ProcessorType,
-                         ::testing::Values(CpuCase{"8086", 0}, CpuCase{"80186", 1}, CpuCase{"286", 2},
-                                           CpuCase{"386", 3}),
+                         ::testing::Values(CpuCase{"8086", 0}, CpuCase{"8086_prefetch", 0}, CpuCase{"80186", 1},
+                                           CpuCase{"286", 2}, CpuCase{"386", 3}, CpuCase{"486", 4},
+                                           CpuCase{"pentium", 5}),
                          [](const ::testing::TestParamInfo<CpuCase>& testCase) {
                            return "Cpu" + std::string(testCase.param.cputype);
                          });
