@@ -78,7 +78,8 @@ RUN.BAT
 }
 
 function batchFile({ programName, tail, holdAfterExit }) {
-  const lines = ["@echo off", `echo ${Marker.start}>NUL`, `${programName}${tail ? " " + tail : ""}`, `echo ${Marker.end}>NUL`, "set EL=0"];
+  const lines = ["@echo off", `echo ${Marker.start}>NUL`, `${programName}${tail ? " " + tail : ""}`,
+                 `echo ${Marker.end}>NUL`, "set EL=0"];
   for (let n = 1; n <= 255; ++n) lines.push(`if errorlevel ${n} set EL=${n}`);
   lines.push(`echo ${Marker.exit} %EL%>NUL`);
   if (holdAfterExit) lines.push("HOLD.COM");

@@ -38,7 +38,8 @@ function encodeRgbPng(width, height, rgb) {
   header.writeUInt32BE(height, 4);
   header[8] = BitDepth;
   header[9] = ColourTypeRgb;
-  return Buffer.concat([Signature, chunk("IHDR", header), chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+  return Buffer.concat([Signature, chunk("IHDR", header), chunk("IDAT", zlib.deflateSync(raw)),
+                        chunk("IEND", Buffer.alloc(0))]);
 }
 
 module.exports = { encodeRgbPng };

@@ -21,6 +21,7 @@
 const path = require("path");
 const { fits, sampleDown } = require("./frame");
 const { Marker } = require("./dos_files");
+const { parseKey } = require("./keys");
 
 const Dist = path.join(__dirname, "..", "node_modules", "emulators", "dist");
 const PollMs = 10;
@@ -110,7 +111,8 @@ async function runSession(request) {
   // the program (a refused configuration, a shell error).
   const consoleTail = () => {
     const lines = seen.console.replace(/\x1b\[[0-9;]*[A-Za-z]/g, "").split("\r\n").filter((l) => l.trim());
-    return lines.length ? `; DOSBox-X's console ended with: ${lines.slice(-3).join(" | ")}` : "; DOSBox-X's console stayed empty";
+    if (!lines.length) return "; DOSBox-X's console stayed empty";
+    return `; DOSBox-X's console ended with: ${lines.slice(-3).join(" | ")}`;
   };
 
   // Polls until `done()` holds; fails the run with `timeoutReason()` at
@@ -179,21 +181,26 @@ async function runSession(request) {
       if (!held) held = shown;
     } else {
       await until(() => {
-        if (seen.exitCode !== null) throw new RunFailure(`the program ended (exit code ${exitCodeText()}) before the key '${key.name}' was typed`);
+        if (seen.exitCode !== null) {
+          throw new RunFailure(`the program ended (exit code ${exitCodeText()}) before the key '${key.name}' was typed`);
+        }
         return emulatedSeconds() - seen.startEmu >= key.atSeconds;
-      }, deadline, () => `timeout after ${request.timeoutSeconds} s before the key '${key.name}' (at ${key.atSeconds} s of emulated time) was typed`);
+      }, deadline, () => `timeout after ${request.timeoutSeconds} s before the key '${key.name}' ` +
+                         `(at ${key.atSeconds} s of emulated time) was typed`);
       if (!held && frame) held = frame;
     }
     await typeKey(key.codes);
   }
-  if (heldScreenshot && !held) held = await waitForSteadyScreen(() => seen.startEmu, true, "its screen could be captured");
+  if (heldScreenshot && !held) {
+    held = await waitForSteadyScreen(() => seen.startEmu, true, "its screen could be captured");
+  }
 
   await until(() => seen.exitCode !== null, deadline,
     () => `timeout after ${request.timeoutSeconds} s: the program did not end (still waiting for a key?)`);
   const programSeconds = (seen.endedAt - seen.startedAt) / 1000;
   if (request.afterExit) {
     held = await waitForSteadyScreen(() => seen.exitEmu, true, null);
-    await typeKey([32]);  // the space that ends HOLD.COM
+    await typeKey(parseKey("space").codes);  // the key that ends HOLD.COM
   }
 
   // A key typed at a time may find the screen in another mode.
