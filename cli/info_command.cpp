@@ -57,7 +57,9 @@ Json adapters(const F::PictureHeader& h) {
   return list;
 }
 
-Json describe(const std::string& file, const F::ParsedPicture& p) {
+}  // namespace
+
+Json describePicture(const std::string& file, const F::ParsedPicture& p) {
   const F::PictureHeader& h = p.header;
   Json viewer{{"end", p.viewerEnd ? Json(*p.viewerEnd) : Json(nullptr)},
               {"entry", p.entryTarget},
@@ -90,6 +92,8 @@ Json describe(const std::string& file, const F::ParsedPicture& p) {
       {"warnings", p.warnings},
   };
 }
+
+namespace {
 
 std::string hex(unsigned value) {
   char text[16];
@@ -138,7 +142,7 @@ void runInfo(const InfoOptions& options) {
   } catch (const F::FormatError& e) {
     throw CommandError(options.file + ": " + e.what());
   }
-  Json description = describe(options.file, picture);
+  Json description = describePicture(options.file, picture);
   // Another maker's creator text may hold bytes that are not UTF-8: they
   // are shown as U+FFFD rather than failing the whole description.
   if (options.json)

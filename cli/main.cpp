@@ -9,6 +9,7 @@
 #include "cli/extract_command.h"
 #include "cli/info_command.h"
 #include "cli/make_command.h"
+#include "cli/page_command.h"
 #include "cli/run_command.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   addInfoCommand(app);
   addExtractCommand(app);
   addRunCommand(app);
+  addPageCommand(app);
   // CLI11 would only say that a subcommand is required.
   std::string names;
   bool known = false;

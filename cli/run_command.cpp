@@ -10,6 +10,7 @@
 
 #include "cli/command_error.h"
 #include "cli/input_file.h"
+#include "cli/picture_on_show.h"
 #include "cli/screen_image.h"
 #include "format/display.h"
 #include "format/png.h"
@@ -41,10 +42,6 @@ pcsim::MachineConfig configFor(const RunOptions& options, std::vector<pcsim::Scr
   return config;
 }
 
-// DOS hands a program the blank that separated it from its name, as a
-// user typing "PICTURE /W5" produces.
-std::string commandTail(const std::string& args) { return args.empty() ? args : " " + args; }
-
 struct Run {
   std::unique_ptr<pcsim::Machine> machine;
   pcsim::RunResult result;
@@ -63,8 +60,8 @@ Run runOnce(const RunOptions& options, const std::vector<uint8_t>& program, std:
 // deterministic, so it passes the same states up to there.
 pcsim::Image screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program, const Run& run) {
   if (options.atExit || run.result.outcome == pcsim::Outcome::WaitingForKey) return run.machine->screen();
-  Run waiting = runOnce(options, program, {});
-  if (waiting.result.outcome != pcsim::Outcome::WaitingForKey)
+  ShownRun waiting = runUntilKeyWait(configFor(options, {}), program, options.args);
+  if (!waiting.waiting())
     throw CommandError("no screenshot: the program never waited for a key (it " +
                        pcsim::outcomeName(waiting.result.outcome) +
                        "); use --at-exit for the screen at the end of the run");

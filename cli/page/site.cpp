@@ -1,0 +1,151 @@
+#include "cli/page/site.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "cli/page/text.h"
+
+namespace showpic::cli::page {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The viewer's switches, offered on the page to try.
+struct Switch {
+  const char* text;
+  const char* meaning;
+};
+constexpr Switch kSwitches[] = {
+    {"/W05", "hold 5 seconds instead of waiting for a key"},
+    {"/KEY", "let a key cut a /W hold short"},
+    {"/FAD", "fade in and out (VGA and Super VGA)"},
+    {"/DIS", "stay in graphics mode at the end"},
+    {"/VER", "print the version"},
+    {"?", "print the help"},
+    {"/CGA", "use the CGA, do not probe"},
+    {"/HER", "use the Hercules card"},
+    {"/EGA", "use the EGA"},
+    {"/VGA", "use the VGA"},
+    {"/VSA", "use VESA for 640x480 in 256 colours"},
+    {"/TNG", "use the Tseng ET4000"},
+    {"/PAR", "use the Paradise chip"},
+};
+
+std::string stemOf(const std::string& fileName) { return std::filesystem::path(fileName).stem().string(); }
+
+std::string folded(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+// "640 × 200, 2 colours · made for IBM PC/XT: 8088, CGA · shown by cga,
+// hercules, ega (in 640x350), ..."
+std::string factsOf(const PagePicture& p) {
+  const Json& info = p.info;
+  std::string shown;
+  for (const Json& a : info.at("adapters")) {
+    if (a.at("mode").is_null()) continue;
+    shown += (shown.empty() ? "" : ", ") + a.at("adapter").get<std::string>();
+    if (a.at("shows") == "clipped") shown += " (clipped)";
+  }
+  return std::to_string(info.at("width").get<int>()) + " × " + std::to_string(info.at("height").get<int>()) + ", " +
+         std::to_string(info.at("colours").get<int>()) + " colours · made for " + std::string(p.machine->label) +
+         " · shown by " + (shown.empty() ? "no adapter" : shown);
+}
+
+std::string emulatorVersion(std::string_view pack) {
+  static constexpr std::string_view key = "version:\"";
+  size_t at = pack.find(key);
+  if (at == std::string_view::npos) return "";
+  size_t end = pack.find('"', at + key.size());
+  return std::string(pack.substr(at + key.size(), end - at - key.size()));
+}
+
+Json pageData(const PagePicture& p, const std::string& title) {
+  Json switches = Json::array();
+  for (const Switch& s : kSwitches) switches.push_back({{"switch", s.text}, {"meaning", s.meaning}});
+  std::string_view program(reinterpret_cast<const char*>(p.program.data()), p.program.size());
+  return Json{{"title", title},           {"dosName", p.dosName},       {"machine", p.machine->id},
+              {"machines", machinesJson()}, {"switches", switches},       {"program", base64(program)}};
+}
+
+struct Names {
+  std::string page;  // its page: index.html for a lone picture
+  std::string png;
+};
+
+// Every file of the folder once, whatever the case of its name.
+class FolderNames {
+ public:
+  void take(const std::string& name, const std::string& owner) {
+    auto [it, fresh] = owners_.emplace(folded(name), owner);
+    if (!fresh)
+      throw std::invalid_argument(owner + " and " + it->second + " would both be written as " + name);
+  }
+
+ private:
+  std::map<std::string, std::string> owners_;
+};
+
+}  // namespace
+
+std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const PageAssets& assets,
+                                const std::string& galleryTitle) {
+  if (pictures.empty()) throw std::invalid_argument("no pictures");
+  const bool gallery = pictures.size() > 1;
+  FolderNames taken;
+  taken.take("index.html", gallery ? "the gallery" : pictures.front().fileName);
+  taken.take("assets", "the page's assets");
+
+  std::vector<Names> names;
+  for (const PagePicture& p : pictures) {
+    std::string stem = stemOf(p.fileName);
+    Names n{gallery ? stem + ".html" : "index.html", stem + ".png"};
+    taken.take(p.fileName, p.fileName);
+    if (gallery) taken.take(n.page, p.fileName);
+    taken.take(n.png, p.fileName);
+    names.push_back(n);
+  }
+
+  const std::string version = emulatorVersion(assets.emulator);
+  std::vector<SiteFile> files;
+  std::string items;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const PagePicture& p = pictures[i];
+    const std::string title = stemOf(p.fileName);
+    std::map<std::string, std::string> values{
+        {"title", htmlEscaped(title)},
+        {"back", gallery ? "<p><a href=\"index.html\">" + htmlEscaped(galleryTitle) + "</a></p>\n" : ""},
+        {"facts", htmlEscaped(factsOf(p))},
+        {"exe", htmlEscaped(p.fileName)},
+        {"exe_href", addressOf(p.fileName)},
+        {"exe_bytes", std::to_string(p.program.size())},
+        {"png_href", addressOf(names[i].png)},
+        {"png_width", std::to_string(p.previewWidth)},
+        {"png_height", std::to_string(p.previewHeight)},
+        {"emulator_version", htmlEscaped(version)},
+        {"data", scriptSafeJson(pageData(p, title).dump())},
+        {"page_href", addressOf(names[i].page)},
+        {"thumb_width", std::to_string(p.previewWidth)},
+        {"thumb_height", std::to_string(p.previewHeight)},
+    };
+    files.push_back({names[i].page, filled(assets.pictureHtml, values)});
+    files.push_back({p.fileName, std::string(p.program.begin(), p.program.end())});
+    files.push_back({names[i].png, std::string(p.previewPng.begin(), p.previewPng.end())});
+    if (gallery) items += filled(assets.galleryItemHtml, values);
+  }
+  if (gallery)
+    files.push_back({"index.html", filled(assets.galleryHtml, {{"title", htmlEscaped(galleryTitle)},
+                                                              {"count", std::to_string(pictures.size())},
+                                                              {"items", items}})});
+  files.push_back({"assets/page.js", std::string(assets.script)});
+  files.push_back({"assets/page.css", std::string(assets.style)});
+  files.push_back({"assets/dosbox-x.js", std::string(assets.emulator)});
+  return files;
+}
+
+}  // namespace showpic::cli::page

@@ -1,0 +1,32 @@
+// The picture as a PC's screen shows it: runs the program in the simulated
+// PC without keys until it waits for one (the picture on show). `run`
+// takes its screenshot this way, `page` its previews and the choice of
+// the machine a picture runs on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "pcsim/machine.h"
+
+namespace showpic::cli {
+
+// DOS hands a program the blank that separated it from its name, as a
+// user typing "PICTURE /W5" produces.
+std::string commandTail(const std::string& args);
+
+struct ShownRun {
+  std::unique_ptr<pcsim::Machine> machine;
+  pcsim::RunResult result;
+  // result.outcome == WaitingForKey: machine->screen() shows the picture.
+  bool waiting() const { return result.outcome == pcsim::Outcome::WaitingForKey; }
+};
+
+// Runs the program on a machine built from `config` (its keys cleared)
+// until it waits for a key or the run ends otherwise. Throws
+// pcsim::LoadError for a program DOS would not load.
+ShownRun runUntilKeyWait(pcsim::MachineConfig config, std::span<const uint8_t> program, const std::string& args);
+
+}  // namespace showpic::cli
