@@ -129,7 +129,7 @@
   const context = canvas.getContext("2d");
   let image = null;
   let frameSize = { width: 0, height: 0 };
-  let sizeAtStart = null;
+  let programRunning = false;
 
   // A monitor shows every mode on the same 4:3 face. The canvas keeps the
   // emulator's pixels; CSS scales it without smoothing to a whole multiple
@@ -174,9 +174,10 @@
     const now = performance.now();
     page.times.firstFrame ??= now;
     page.times.lastFrame = now;
-    // The preview stays until the program has set its mode, so that the
-    // DOS prompt of the boot never flashes up in its place.
-    if (canvas.hidden && sizeAtStart && (width !== sizeAtStart.width || height !== sizeAtStart.height)) reveal();
+    // The preview stays until the program has started and changed the
+    // screen (set its mode), so that the text of the boot never flashes up
+    // in its place.
+    if (canvas.hidden && programRunning) reveal();
   }
 
   function reveal() {
@@ -224,13 +225,15 @@
   // --- Runs: one emulator session at a time ---
 
   let session = null;
-  let queue = Promise.resolve();
+  // Every start counts; a start that a later one overtook gives up.
+  let generation = 0;
 
   function onStdout(line) {
     if (line.includes(startMark)) {
       page.times.programStart = performance.now();
-      sizeAtStart = { ...frameSize };
-      setState("running", `Running ${dosName} on ${page.machine.label}`);
+      programRunning = true;
+      crashRetries = 0;
+      setState("running", `Running ${dosName}${page.args ? " " + page.args : ""} on ${page.machine.label}`);
     }
     const exit = line.indexOf(exitMark);
     if (exit >= 0) {
@@ -245,31 +248,68 @@
     }
   }
 
+  // A crashed emulator may never answer.
+  function stopQuietly(ci) {
+    return Promise.race([ci.exit().catch(() => {}), new Promise((done) => setTimeout(done, 1000))]);
+  }
+
+  // This DOSBox-X build now and then traps ("unreachable") inside the
+  // emulator, most often while it boots under load. A crash before the
+  // program has ended starts the run again, twice at most. The browser
+  // hides the error of a script from a file:// page ("Script error."), so
+  // any uncaught error during a run counts: the page's own code throws
+  // none. A boot that never reaches the program counts too.
+  let crashRetries = 0;
+  const bootLimitMs = 20000;
+  function crashed() {
+    if (page.state !== "starting" && page.state !== "running") return;
+    session = null;
+    if (crashRetries < 2) {
+      crashRetries += 1;
+      restart();
+    } else {
+      setState("failed", "The emulated PC crashed: choose Restart to start it again.");
+    }
+  }
+  window.addEventListener("error", crashed);
+
   async function startSession(machine, args) {
+    const mine = ++generation;
     if (session) {
       const old = session;
       session = null;
-      await old.ci.exit().catch(() => {});
+      await stopQuietly(old.ci);
     }
+    if (mine !== generation) return;
     page.machine = machine;
     page.args = args;
     page.exitCode = null;
     page.frames = 0;
     page.times.programStart = page.times.firstFrame = page.times.lastFrame = page.times.programEnd = null;
-    sizeAtStart = null;
+    programRunning = false;
     image = null;
     ended.hidden = true;
     canvas.hidden = true;
     preview.hidden = false;
     setState("starting", `Starting ${machine.label}…`);
     await loadEmulator();
+    if (mine !== generation) return;
+    setTimeout(() => {
+      if (mine === generation && !programRunning) crashed();
+    }, bootLimitMs);
     const ci = await window.emulators.dosboxXDirect([
       dosboxConf(machine),
       { path: dosName, contents: program },
       { path: "SHOWPIC.BAT", contents: batchFile(args) },
     ]);
+    if (mine !== generation) {
+      stopQuietly(ci);
+      return;
+    }
     session = { ci };
-    ci.events().onStdout(onStdout);
+    ci.events().onStdout((line) => {
+      if (session && session.ci === ci) onStdout(line);
+    });
     ci.events().onFrame((rgb, rgba) => {
       if (session && session.ci === ci) draw(ci, rgb, rgba);
     });
@@ -281,13 +321,10 @@
     switches.value = args;
     const state = new URLSearchParams({ machine: machine.id, args });
     history.replaceState(null, "", `#${state}`);
-    queue = queue
-      .then(() => startSession(machine, args))
-      .catch((error) => {
-        page.error = String(error && error.message ? error.message : error);
-        setState("failed", `The emulator could not start: ${page.error}`);
-      });
-    return queue;
+    return startSession(machine, args).catch((error) => {
+      page.error = String(error && error.message ? error.message : error);
+      setState("failed", `The emulator could not start: ${page.error}`);
+    });
   }
 
   // --- Controls ---
@@ -300,7 +337,9 @@
   }
   const wanted = new URLSearchParams(location.hash.slice(1));
   machineChoice.value = machineById(wanted.get("machine") || picture.machine).id;
-  switches.value = cleanArgs(wanted.get("args") || "");
+  switches.value = wanted.has("args")
+    ? cleanArgs(wanted.get("args"))
+    : withCardSwitch("", machineById(machineChoice.value));
 
   const switchList = element("switch-list");
   for (const known of picture.switches) {
@@ -318,7 +357,20 @@
     switchList.append(button);
   }
 
-  machineChoice.addEventListener("change", restart);
+  // DOSBox-X's CGA and Hercules machines keep memory at A000h, where a
+  // probe looks for an EGA: there the viewer is told its card by switch.
+  // Choosing a PC puts its switch in the box (and takes the others' out).
+  function withCardSwitch(text, machine) {
+    const cardSwitches = picture.machines.map((m) => m.cardSwitch).filter(Boolean);
+    const words = text.split(" ").filter((w) => w && !cardSwitches.includes(w.toUpperCase()));
+    if (machine.cardSwitch) words.unshift(machine.cardSwitch);
+    return words.join(" ");
+  }
+
+  machineChoice.addEventListener("change", () => {
+    switches.value = withCardSwitch(switches.value, machineById(machineChoice.value));
+    restart();
+  });
   element("controls").addEventListener("submit", (event) => {
     event.preventDefault();
     restart();
