@@ -39,9 +39,17 @@ std::string addressOf(std::string_view fileName) {
   return "./" + out;
 }
 
-std::string scriptSafeJson(std::string json) {
-  for (size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 3)) json.replace(at, 2, "<\\/");
-  return json;
+std::string scriptSafeJson(const std::string& json) {
+  // A "<" can only stand inside a JSON string, where \u003c means the same.
+  std::string out;
+  out.reserve(json.size());
+  for (char c : json) {
+    if (c == '<')
+      out += "\\u003c";
+    else
+      out += c;
+  }
+  return out;
 }
 
 std::string filled(std::string_view pageTemplate, const std::map<std::string, std::string>& values) {

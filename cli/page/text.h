@@ -16,9 +16,9 @@ std::string htmlEscaped(std::string_view text);
 // otherwise be read as a fragment, a query or a scheme).
 std::string addressOf(std::string_view fileName);
 
-// JSON for a <script type="application/json"> element: "</" written as
-// "<\/" so that no string can end the element.
-std::string scriptSafeJson(std::string json);
+// JSON for a <script type="application/json"> element: every "<" written
+// as \u003c, so that no string in it can end the element or open a comment.
+std::string scriptSafeJson(const std::string& json);
 
 // The template with every {{name}} replaced by its value. The values are
 // put in as they are (escape them first). Throws std::logic_error for a

@@ -1,0 +1,182 @@
+// The parts of `showpic page` that decide what goes into a page: the PC a
+// picture is made for, the escaping of names and text that come from the
+// user's files, and the files of the folder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/page/machines.h"
+#include "cli/page/site.h"
+#include "cli/page/text.h"
+
+namespace showpic::cli::page {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// An `info --json` description with only what the choice reads.
+Json infoShowing(std::vector<std::pair<std::string, std::string>> adapters) {
+  Json list = Json::array();
+  for (auto& [name, shows] : adapters) list.push_back({{"adapter", name}, {"shows", shows}});
+  return {{"width", 640}, {"height", 200}, {"colours", 2}, {"adapters", list}};
+}
+
+TEST(MachineFor, TakesTheOldestPcWhoseCardShowsTheWholePicture) {
+  Json info = infoShowing({{"cga", "whole"}, {"hercules", "whole"}, {"ega", "whole"}, {"vga", "whole"}});
+  std::vector<std::string> asked;
+  const PageMachine* m = machineFor(info, [&](const PageMachine& pc) {
+    asked.emplace_back(pc.id);
+    return true;
+  });
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(m->id), "xt-cga");
+  EXPECT_EQ(asked, std::vector<std::string>{"xt-cga"}) << "no PC is tried after the first that shows it";
+}
+
+TEST(MachineFor, PassesOverPcsOnWhichTheViewerDoesNotShowIt) {
+  // A viewer that needs a 386 shows nothing on the PC/XT or the AT.
+  Json info = infoShowing({{"cga", "whole"}, {"hercules", "whole"}, {"ega", "whole"}});
+  std::vector<std::string> asked;
+  const PageMachine* m = machineFor(info, [&](const PageMachine& pc) {
+    asked.emplace_back(pc.id);
+    return pc.cpu == pcsim::CpuModel::I386;
+  });
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(m->id), "386-cga");
+  EXPECT_EQ(asked, (std::vector<std::string>{"xt-cga", "xt-hercules", "at-ega", "386-cga"}));
+}
+
+TEST(MachineFor, NeverPicksACardThatClipsOrRefusesThePicture) {
+  Json info = infoShowing({{"cga", "clipped"}, {"hercules", "refused"}, {"ega", "clipped"}, {"vesa", "whole"}});
+  const PageMachine* m = machineFor(info, [](const PageMachine&) { return true; });
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(m->adapter), "vesa");
+  EXPECT_EQ(machineFor(info, [](const PageMachine&) { return false; }), nullptr);
+}
+
+TEST(PageMachines, EachHasAUniqueIdAndAKnownDosboxMachine) {
+  // DOSBox-X takes an unknown machine or CPU type silently for its default.
+  const std::vector<std::string> dosboxMachines{"cga", "hercules", "ega", "vgaonly", "svga_s3", "svga_et4000",
+                                                "svga_paradise"};
+  const std::vector<std::string> cpus{"8086", "286", "386", "486"};
+  std::vector<std::string> ids;
+  for (const PageMachine& m : pageMachines()) {
+    EXPECT_EQ(findPageMachine(m.id), &m);
+    EXPECT_NE(std::find(dosboxMachines.begin(), dosboxMachines.end(), m.dosboxMachine), dosboxMachines.end()) << m.id;
+    EXPECT_NE(std::find(cpus.begin(), cpus.end(), m.dosboxCpu), cpus.end()) << m.id;
+    ids.emplace_back(m.id);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  EXPECT_EQ(findPageMachine("amiga"), nullptr);
+}
+
+TEST(PageText, EscapesHtmlAndAddresses) {
+  EXPECT_EQ(htmlEscaped("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
+  EXPECT_EQ(addressOf("MY PIC#1?.EXE"), "./MY%20PIC%231%3F.EXE");
+  EXPECT_EQ(addressOf("javascript:x.EXE"), "./javascript%3Ax.EXE");
+  EXPECT_EQ(addressOf("\xC3\xA9t\xC3\xA9.png"), "./%C3%A9t%C3%A9.png");
+  EXPECT_EQ(scriptSafeJson(R"({"t":"</script><!--"})"), R"({"t":"\u003c/script>\u003c!--"})");
+}
+
+TEST(PageText, Base64) {
+  const std::vector<std::pair<std::string, std::string>> vectors{
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"},
+      {std::string("\xFF\x00\x80", 3), "/wCA"}};
+  for (const auto& [bytes, text] : vectors) EXPECT_EQ(base64(bytes), text);
+}
+
+TEST(PageText, FillsEveryPlaceholderOrRefuses) {
+  EXPECT_EQ(filled("<{{a}}|{{b}}{{a}}>", {{"a", "1"}, {"b", "{{a}}"}}), "<1|{{a}}1>") << "values are not read again";
+  EXPECT_THROW(filled("{{missing}}", {}), std::logic_error);
+  EXPECT_THROW(filled("{{open", {{"open", ""}}), std::logic_error);
+}
+
+PageAssets testAssets() {
+  PageAssets a;
+  a.pictureHtml = "<title>{{title}}</title>{{back}}<a href=\"{{exe_href}}\">{{exe}}</a><img src=\"{{png_href}}\">"
+                  "<script>{{data}}</script>{{facts}}";
+  a.galleryHtml = "<h1>{{title}}</h1>{{items}}";
+  a.galleryItemHtml = "<a href=\"{{page_href}}\">{{title}}</a>";
+  a.script = "script";
+  a.style = "style";
+  a.emulator = "window.showpicEmulator={version:\"8.4.2\"}";
+  return a;
+}
+
+PagePicture pictureNamed(const std::string& name) {
+  PagePicture p;
+  p.fileName = name;
+  p.dosName = "PICTURE.EXE";
+  p.program = {'M', 'Z'};
+  p.info = infoShowing({{"cga", "whole"}, {"vga", "clipped"}, {"ega", "refused"}});
+  p.info["adapters"][2]["mode"] = nullptr;
+  p.info["adapters"][0]["mode"] = "640x200x2";
+  p.info["adapters"][1]["mode"] = "320x200x256";
+  p.machine = findPageMachine("386-cga");
+  p.previewPng = {1, 2, 3};
+  return p;
+}
+
+const SiteFile* fileNamed(const std::vector<SiteFile>& files, const std::string& path) {
+  for (const SiteFile& f : files)
+    if (f.path == path) return &f;
+  return nullptr;
+}
+
+TEST(SiteFiles, AHostileFileNameStaysTextInThePage) {
+  std::vector<SiteFile> files =
+      siteFiles({pictureNamed("<img src=x onerror=alert(1)>\".EXE")}, testAssets(), "Pictures");
+  const SiteFile* page = fileNamed(files, "index.html");
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(contains(page->bytes, "<img src=x")) << page->bytes;
+  EXPECT_TRUE(contains(page->bytes, "&lt;img src=x onerror=alert(1)&gt;&quot;.EXE")) << page->bytes;
+  EXPECT_TRUE(contains(page->bytes, "href=\"./%3Cimg%20src%3Dx%20onerror%3Dalert%281%29%3E%22.EXE\"")) << page->bytes;
+  EXPECT_NE(fileNamed(files, "<img src=x onerror=alert(1)>\".EXE"), nullptr) << "the file keeps its name";
+}
+
+TEST(SiteFiles, ATitleCannotEndThePagesScript) {
+  std::vector<SiteFile> files = siteFiles({pictureNamed("</script><b>.EXE")}, testAssets(), "Pictures");
+  const SiteFile* page = fileNamed(files, "index.html");
+  ASSERT_NE(page, nullptr);
+  size_t script = page->bytes.find("<script>");
+  EXPECT_EQ(page->bytes.find("</script>", script), page->bytes.rfind("</script>")) << page->bytes;
+}
+
+TEST(SiteFiles, FactsNameTheAdaptersThatShowThePicture) {
+  std::vector<SiteFile> files = siteFiles({pictureNamed("P.EXE")}, testAssets(), "Pictures");
+  EXPECT_TRUE(contains(fileNamed(files, "index.html")->bytes,
+                       "640 × 200, 2 colours · made for 386: CGA · shown by cga, vga (clipped)"));
+}
+
+TEST(SiteFiles, AGalleryHasAPageForEachPictureAndSharedAssets) {
+  std::vector<SiteFile> files = siteFiles({pictureNamed("A.EXE"), pictureNamed("B.EXE")}, testAssets(), "<Mine>");
+  std::vector<std::string> paths;
+  for (const SiteFile& f : files) paths.push_back(f.path);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"A.EXE", "A.html", "A.png", "B.EXE", "B.html", "B.png",
+                                             "assets/dosbox-x.js", "assets/page.css", "assets/page.js",
+                                             "index.html"}));
+  EXPECT_EQ(fileNamed(files, "index.html")->bytes,
+            "<h1>&lt;Mine&gt;</h1><a href=\"./A.html\">A</a><a href=\"./B.html\">B</a>");
+}
+
+TEST(SiteFiles, RefusesPicturesThatWouldShareAFile) {
+  // Compared as a case-insensitive file system (and a web server on one) would.
+  EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("a.exe")}, testAssets(), "P"), std::invalid_argument);
+  // A.EXE's preview and a picture called A.png.EXE's page do not clash, but
+  // a picture named index would take the gallery's page.
+  EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("INDEX.EXE")}, testAssets(), "P"),
+               std::invalid_argument);
+  EXPECT_THROW(siteFiles({pictureNamed("ASSETS")}, testAssets(), "P"), std::invalid_argument);
+  EXPECT_THROW(siteFiles({}, testAssets(), "P"), std::invalid_argument);
+  EXPECT_NO_THROW(siteFiles({pictureNamed("INDEX.EXE")}, testAssets(), "P")) << "a lone picture's page is index.html";
+}
+
+}  // namespace
+}  // namespace showpic::cli::page
