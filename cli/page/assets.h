@@ -9,6 +9,7 @@
 namespace showpic::cli::page {
 
 struct PageAssets {
+  std::string_view headHtml;  // the <head> every page starts with
   std::string_view pictureHtml;
   std::string_view galleryHtml;
   std::string_view galleryItemHtml;

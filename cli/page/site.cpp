@@ -119,6 +119,7 @@ std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const 
     const std::string title = stemOf(p.fileName);
     std::map<std::string, std::string> values{
         {"title", htmlEscaped(title)},
+        {"head", filled(assets.headHtml, {{"title", htmlEscaped(title)}})},
         {"back", gallery ? "<p><a href=\"index.html\">" + htmlEscaped(galleryTitle) + "</a></p>\n" : ""},
         {"facts", htmlEscaped(factsOf(p))},
         {"exe", htmlEscaped(p.fileName)},
@@ -138,10 +139,13 @@ std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const 
     files.push_back({names[i].png, std::string(p.previewPng.begin(), p.previewPng.end())});
     if (gallery) items += filled(assets.galleryItemHtml, values);
   }
-  if (gallery)
-    files.push_back({"index.html", filled(assets.galleryHtml, {{"title", htmlEscaped(galleryTitle)},
+  if (gallery) {
+    const std::string title = htmlEscaped(galleryTitle);
+    files.push_back({"index.html", filled(assets.galleryHtml, {{"head", filled(assets.headHtml, {{"title", title}})},
+                                                              {"title", title},
                                                               {"count", std::to_string(pictures.size())},
                                                               {"items", items}})});
+  }
   files.push_back({"assets/page.js", std::string(assets.script)});
   files.push_back({"assets/page.css", std::string(assets.style)});
   files.push_back({"assets/dosbox-x.js", std::string(assets.emulator)});

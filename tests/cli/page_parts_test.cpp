@@ -99,9 +99,10 @@ TEST(PageText, FillsEveryPlaceholderOrRefuses) {
 
 PageAssets testAssets() {
   PageAssets a;
-  a.pictureHtml = "<title>{{title}}</title>{{back}}<a href=\"{{exe_href}}\">{{exe}}</a><img src=\"{{png_href}}\">"
+  a.headHtml = "<title>{{title}}</title>";
+  a.pictureHtml = "{{head}}{{back}}<a href=\"{{exe_href}}\">{{exe}}</a><img src=\"{{png_href}}\">"
                   "<script>{{data}}</script>{{facts}}";
-  a.galleryHtml = "<h1>{{title}}</h1>{{items}}";
+  a.galleryHtml = "{{head}}<h1>{{title}}</h1>{{items}}";
   a.galleryItemHtml = "<a href=\"{{page_href}}\">{{title}}</a>";
   a.script = "script";
   a.style = "style";
@@ -163,7 +164,7 @@ TEST(SiteFiles, AGalleryHasAPageForEachPictureAndSharedAssets) {
                                              "assets/dosbox-x.js", "assets/page.css", "assets/page.js",
                                              "index.html"}));
   EXPECT_EQ(fileNamed(files, "index.html")->bytes,
-            "<h1>&lt;Mine&gt;</h1><a href=\"./A.html\">A</a><a href=\"./B.html\">B</a>");
+            "<title>&lt;Mine&gt;</title><h1>&lt;Mine&gt;</h1><a href=\"./A.html\">A</a><a href=\"./B.html\">B</a>");
 }
 
 TEST(SiteFiles, RefusesPicturesThatWouldShareAFile) {
