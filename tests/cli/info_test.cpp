@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoFileGiven", {"info"}, 2, "FILE is required"},
         ErrorCase{"UnknownOption", {"info", "X.EXE", "--colour"}, 2, "--colour"},
         ErrorCase{"NoSubcommand", {}, 2, "A subcommand is required"},
-        ErrorCase{"UnknownSubcommand", {"paint"}, 2, "unknown command 'paint' (the commands are make, info, extract, run)"}),
+        ErrorCase{"UnknownSubcommand", {"paint"}, 2, "unknown command 'paint' (the commands are make, info, extract, run, page)"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Info, HelpAndVersionSucceed) {
