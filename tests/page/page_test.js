@@ -35,6 +35,10 @@ const cases = {
   "vga16-chosen-tseng": { target: "vga16", choose: "486-tseng", machine: "486-tseng", adapter: "tseng", press: "button", exitCode: 32 },
   "switches-hold": { target: "vga256", machine: "386-vga", adapter: "vga", switches: "/W01", exitCode: 0 },
   "static-server": { target: "vga256", machine: "386-vga", adapter: "vga", server: true, press: "button", exitCode: 32 },
+  // A PC that cannot show the picture: the program's own message stays
+  // on the screen and the page shows how it ended (the viewer needs a 386
+  // today; the 8086 viewer ends with 2, "this adapter cannot show it").
+  "vga256-on-xt-cga-ends": { target: "vga256", open: "machine=xt-cga", endsWith: older(2, 1) },
   "gallery": { gallery: ["cga", "vga256", "ega16"] },
 };
 
@@ -53,10 +57,10 @@ async function run(showpicBinary, demoPng, name) {
     const site = path.join(scratch, "site");
     browser.showpic(showpicBinary, ["page", exe, "-o", site]);
     const expected = path.join(scratch, "expected.png");
-    browser.showpic(showpicBinary, ["extract", exe, "-o", expected, "--as-shown", c.adapter]);
+    if (c.adapter) browser.showpic(showpicBinary, ["extract", exe, "-o", expected, "--as-shown", c.adapter]);
 
     let server = null;
-    let url = browser.fileUrl(path.join(site, "index.html"));
+    let url = browser.fileUrl(path.join(site, "index.html"), c.open);
     if (c.server) {
       server = await serveFolder(site);
       url = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -64,18 +68,22 @@ async function run(showpicBinary, demoPng, name) {
     const page = await browser.openPage(chrome);
     await page.goto(url);
     try {
-      if (c.choose) {
-        await browser.waitForState(page, ["running"]);
-        await page.select("#machine", c.choose);
-      }
-      if (c.switches) {
-        await page.$eval("#switches", (input, text) => { input.value = text; }, c.switches);
-        await page.click("#controls button[type=submit]");
-      }
-      await checkRun(page, c, expected);
-      if (c.again) {
-        await page.click("#again");
+      if (c.endsWith !== undefined) {
+        await checkEnd(page, c.endsWith);
+      } else {
+        if (c.choose) {
+          await browser.waitForState(page, ["running"]);
+          await page.select("#machine", c.choose);
+        }
+        if (c.switches) {
+          await page.$eval("#switches", (input, text) => { input.value = text; }, c.switches);
+          await page.click("#controls button[type=submit]");
+        }
         await checkRun(page, c, expected);
+        if (c.again) {
+          await page.click("#again");
+          await checkRun(page, c, expected);
+        }
       }
       assert.deepEqual(ownErrors(page), [], "the page had errors");
       assert.deepEqual(page.refused, [], "the page reached for the network");
@@ -94,11 +102,20 @@ function ownErrors(page) {
   return page.errors.filter((message) => !/RuntimeError: unreachable/.test(message));
 }
 
+// A program that ends by itself: its last screen and its exit code.
+async function checkEnd(page, exitCode) {
+  await browser.waitForState(page, ["ended"], 30000);
+  assert.equal(await page.$eval("#exit-code", (e) => e.textContent), String(exitCode), "the exit code shown");
+  assert.deepEqual(await page.evaluate(() => [document.getElementById("canvas").hidden,
+                                              document.getElementById("preview").hidden]),
+                   [false, true], "the emulator's screen, not the preview, shows how it ended");
+}
+
 // One run: the picture on the canvas, then the end and its exit code.
 async function checkRun(page, c, expected) {
   if (c.switches) {
     // A /W hold ends by itself.
-    await browser.waitForState(page, ["ended"], 30000);
+    await checkEnd(page, c.exitCode);
   } else {
     await browser.waitForStillPicture(page);
     const machine = await page.evaluate(() => window.showpicPage.machine.id);
