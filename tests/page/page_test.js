@@ -33,12 +33,19 @@ const cases = {
   "cga-on-8088": { target: "cga", machine: older("xt-cga", "386-cga"), adapter: "cga", press: "Enter", exitCode: 13 },
   "hercules-on-8088": { target: "hercules", machine: older("xt-hercules", "386-hercules"), adapter: "hercules", press: "button", exitCode: 32 },
   "vga16-chosen-tseng": { target: "vga16", choose: "486-tseng", machine: "486-tseng", adapter: "tseng", press: "button", exitCode: 32 },
-  "switches-hold": { target: "vga256", machine: "386-vga", adapter: "vga", switches: "/W01", exitCode: 0 },
+  // What a batch file would take for redirection, pipes or variables never
+  // reaches the command line.
+  "switches-hold": { target: "vga256", machine: "386-vga", adapter: "vga", switches: "/W01 >C:\\X.TXT|%PATH%&\"",
+                     args: "/W01 C:X.TXTPATH", exitCode: 0 },
   "static-server": { target: "vga256", machine: "386-vga", adapter: "vga", server: true, press: "button", exitCode: 32 },
   // A PC that cannot show the picture: the program's own message stays
   // on the screen and the page shows how it ended (the viewer needs a 386
   // today; the 8086 viewer ends with 2, "this adapter cannot show it").
   "vga256-on-xt-cga-ends": { target: "vga256", open: "machine=xt-cga", endsWith: older(2, 1) },
+  // The emulator traps now and then: the page starts the run again.
+  "crash-restarts-the-run": { target: "vga256", machine: "386-vga", adapter: "vga", crash: true, press: "button", exitCode: 32 },
+  // Without JavaScript the preview stands in for the emulator.
+  "no-javascript": { target: "ega16", noScript: true },
   "gallery": { gallery: ["cga", "vga256", "ega16"] },
 };
 
@@ -66,9 +73,12 @@ async function run(showpicBinary, demoPng, name) {
       url = `http://127.0.0.1:${server.address().port}/index.html`;
     }
     const page = await browser.openPage(chrome);
+    if (c.noScript) await page.setJavaScriptEnabled(false);
     await page.goto(url);
     try {
-      if (c.endsWith !== undefined) {
+      if (c.noScript) {
+        await checkPreviewOnly(page, site);
+      } else if (c.endsWith !== undefined) {
         await checkEnd(page, c.endsWith);
       } else {
         if (c.choose) {
@@ -78,6 +88,13 @@ async function run(showpicBinary, demoPng, name) {
         if (c.switches) {
           await page.$eval("#switches", (input, text) => { input.value = text; }, c.switches);
           await page.click("#controls button[type=submit]");
+        }
+        if (c.crash) {
+          await browser.waitForStillPicture(page);
+          const firstStart = await page.evaluate(() => window.showpicPage.times.programStart);
+          // What a trap inside the emulator's code looks like to the page.
+          await page.evaluate(() => window.dispatchEvent(new ErrorEvent("error", { message: "Script error." })));
+          await page.waitForFunction((before) => window.showpicPage.times.programStart > before, {}, firstStart);
         }
         await checkRun(page, c, expected);
         if (c.again) {
@@ -102,6 +119,19 @@ function ownErrors(page) {
   return page.errors.filter((message) => !/RuntimeError: unreachable/.test(message));
 }
 
+// The page as a browser without JavaScript shows it: the preview, the
+// program to download, no controls that could not work.
+async function checkPreviewOnly(page, site) {
+  const seen = await page.evaluate(() => ({
+    preview: document.getElementById("preview").naturalWidth,
+    hidden: document.getElementById("preview").hidden,
+    controls: document.getElementById("controls").hidden,
+    download: document.querySelector("a[download]").getAttribute("href"),
+  }));
+  assert.deepEqual(seen, { preview: 640, hidden: false, controls: true, download: "./EGA16.EXE" });
+  assert.ok(fs.existsSync(path.join(site, "EGA16.EXE")));
+}
+
 // A program that ends by itself: its last screen and its exit code.
 async function checkEnd(page, exitCode) {
   await browser.waitForState(page, ["ended"], 30000);
@@ -116,6 +146,7 @@ async function checkRun(page, c, expected) {
   if (c.switches) {
     // A /W hold ends by itself.
     await checkEnd(page, c.exitCode);
+    assert.equal(await page.evaluate(() => window.showpicPage.args), c.args, "the command line given");
   } else {
     await browser.waitForStillPicture(page);
     const machine = await page.evaluate(() => window.showpicPage.machine.id);

@@ -263,6 +263,7 @@
   const bootLimitMs = 20000;
   function crashed() {
     if (page.state !== "starting" && page.state !== "running") return;
+    if (session) stopQuietly(session.ci);
     session = null;
     if (crashRetries < 2) {
       crashRetries += 1;
