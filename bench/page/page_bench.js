@@ -36,10 +36,10 @@ async function loadPicture(chrome, url, expected) {
   const page = await browser.openPage(context);
   await page.goto(url);
   await browser.waitForStillPicture(page);
-  const times = await page.evaluate(() => window.showpicPage.times);
+  const { times, crashes } = await page.evaluate(() => window.showpicPage);
   const compared = await browser.compareCanvas(page, expected);
   await context.close();
-  return { ...times, matches: compared.differ === 0 };
+  return { ...times, crashes, matches: compared.differ === 0 };
 }
 
 async function loadPreviewOnly(chrome, url) {
@@ -70,6 +70,8 @@ async function main() {
     console.log("target     emulator ready  program start  picture complete  preview alone  ratio   page weight (gzip)");
     let assetsDir = null;
     let allMatched = true;
+    let crashes = 0;
+    let loadCount = 0;
     for (const { target, adapter } of targets) {
       const exe = path.join(scratch, `${target.toUpperCase()}.EXE`);
       const site = path.join(scratch, target);
@@ -89,6 +91,8 @@ async function main() {
       }
       const complete = median(loads.map((l) => l.lastFrame));
       allMatched = allMatched && loads.every((l) => l.matches);
+      crashes += loads.reduce((sum, l) => sum + l.crashes, 0);
+      loadCount += loads.length;
       const preview = median(previews);
       const files = ["index.html", `${path.basename(exe, ".EXE")}.png`, "assets/page.js", "assets/page.css",
                      "assets/dosbox-x.js"].map((f) => path.join(site, f));
@@ -100,6 +104,7 @@ async function main() {
         `   ${mb(weight)} (${mb(wire)})`);
     }
     if (!allMatched) console.log("(!: the canvas did not match extract --as-shown in every load)");
+    console.log(`emulator crashes the page restarted from: ${crashes} in ${loadCount} loads (their time included)`);
 
     const pack = path.join(assetsDir, "dosbox-x.js");
     const dist = path.join(browser.repo, "web/node_modules/emulators/dist");

@@ -42,7 +42,7 @@ const cases = {
   // on the screen and the page shows how it ended (the viewer needs a 386
   // today; the 8086 viewer ends with 2, "this adapter cannot show it").
   "vga256-on-xt-cga-ends": { target: "vga256", open: "machine=xt-cga", endsWith: older(2, 1) },
-  // The emulator traps now and then: the page starts the run again.
+  // Should the emulator trap, the page starts the run again.
   "crash-restarts-the-run": { target: "vga256", machine: "386-vga", adapter: "vga", crash: true, press: "button", exitCode: 32 },
   // Without JavaScript the preview stands in for the emulator.
   "no-javascript": { target: "ega16", noScript: true },

@@ -32,6 +32,7 @@
     // performance.now() of the moments that matter.
     times: { emulatorReady: null, programStart: null, firstFrame: null, lastFrame: null, programEnd: null },
     frames: 0,
+    crashes: 0,  // emulator crashes the page restarted from
   };
   window.showpicPage = page;
 
@@ -100,6 +101,10 @@
       "[sdl]", "autolock=false",
       "[dosbox]", `machine=${machine.dosbox}`, "memsize=16", "fastbioslogo=true", "startbanner=false",
       "[cpu]", "core=normal", `cputype=${machine.cputype}`, `cycles=fixed ${machine.cycles}`,
+      // Without ANSI.SYS the shell does not clear the screen with ESC[2J
+      // as it starts: that write traps this DOSBox-X build (unreachable in
+      // device_CON::Write) in about one boot in six.
+      "[dos]", "ansi.sys=false",
       "[mixer]", "nosound=true",
       "[speaker]", "pcspeaker=false",
       "[render]", "monochrome_pal=white",
@@ -253,8 +258,7 @@
     return Promise.race([ci.exit().catch(() => {}), new Promise((done) => setTimeout(done, 1000))]);
   }
 
-  // This DOSBox-X build now and then traps ("unreachable") inside the
-  // emulator, most often while it boots under load. A crash before the
+  // Should the emulator still trap ("unreachable"), a crash before the
   // program has ended starts the run again, twice at most. The browser
   // hides the error of a script from a file:// page ("Script error."), so
   // any uncaught error during a run counts: the page's own code throws
@@ -265,6 +269,7 @@
     if (page.state !== "starting" && page.state !== "running") return;
     if (session) stopQuietly(session.ci);
     session = null;
+    page.crashes += 1;
     if (crashRetries < 2) {
       crashRetries += 1;
       restart();
