@@ -31,18 +31,12 @@ uint8_t Bus::read8(uint32_t linear) {
   return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus;
 }
 
+// Every store the processor makes goes through here and lands in the
+// array only below kAddressSpaceEnd: a 32-bit offset can form any linear
+// address up to 4 GB.
 void Bus::write8(uint32_t linear, uint8_t value) {
-  if (allowed(linear)) {
-    memory_[linear] = value;
-  } else if (linear < kIvtEnd) {
-    if (memory_[linear] == value) return;
-    memory_[linear] = value;
-    observer_.vectorWritten(static_cast<int>(linear / 4));
-  } else if (linear < kBdaEnd) {
-    memory_[linear] = value;
-  } else if (linear < kVideoStart) {
-    memory_[linear] = value;
-    observer_.strayWrite(linear, value, "memory the program does not own");
+  if (linear < kVideoStart) {
+    writeRam(linear, value);
   } else if (linear < kVideoEnd) {
     card_.writeVideo(linear, value);
   } else if (linear < kHmaStart) {
@@ -52,6 +46,21 @@ void Bus::write8(uint32_t linear, uint8_t value) {
     observer_.strayWrite(linear, value, "the high memory area");
   } else {
     observer_.strayWrite(linear, value, "beyond the address space");
+  }
+}
+
+void Bus::writeRam(uint32_t linear, uint8_t value) {
+  if (allowed(linear)) {
+    memory_[linear] = value;
+  } else if (linear < kIvtEnd) {
+    if (memory_[linear] == value) return;
+    memory_[linear] = value;
+    observer_.vectorWritten(static_cast<int>(linear / 4));
+  } else if (linear < kBdaEnd) {
+    memory_[linear] = value;
+  } else {
+    memory_[linear] = value;
+    observer_.strayWrite(linear, value, "memory the program does not own");
   }
 }
 
@@ -103,6 +112,13 @@ void Bus::hostWrite(uint32_t linear, std::span<const uint8_t> bytes) {
   for (uint8_t b : bytes) hostWrite8(linear++, b);
 }
 
-void Bus::allowWrites(uint32_t begin, uint32_t end) { allowed_.push_back({begin, std::min(end, kVideoStart)}); }
+void Bus::allowWrites(uint32_t begin, uint32_t end) {
+  // Only RAM can be a program's own: an area reaching into the video window
+  // or the ROMs (a stack segment set there by the MZ header) keeps what
+  // lies below A0000h, or nothing.
+  begin = std::min(begin, kVideoStart);
+  end = std::min(end, kVideoStart);
+  if (begin < end) allowed_.push_back({begin, end});
+}
 
 }  // namespace pcsim

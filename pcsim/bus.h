@@ -56,7 +56,8 @@ class Bus {
   // instructions; never covers the video window's contents.
   const uint8_t* array() const { return memory_.data(); }
 
-  // Marks [begin, end) as the program's own memory.
+  // Marks [begin, end) as the program's own memory; only the part below the
+  // video window counts, so an area never covers video memory or ROM.
   void allowWrites(uint32_t begin, uint32_t end);
 
   // The line cannot interrupt: masked, or its last interrupt not yet ended.
@@ -66,6 +67,7 @@ class Bus {
 
  private:
   bool allowed(uint32_t linear) const;
+  void writeRam(uint32_t linear, uint8_t value);
 
   Card& card_;
   BusObserver& observer_;

@@ -16,9 +16,14 @@ class VirtualClock {
   explicit VirtualClock(uint32_t instructionsPerSecond) : rate_(instructionsPerSecond) {}
 
   double seconds(uint64_t cycles) const { return static_cast<double>(cycles) / rate_; }
-  // The first cycle at or after the given time.
+  // The first cycle at or after the given time; a time too far off for 64
+  // bits of cycles (about 117,000 years at 5 million a second) saturates,
+  // never reaching it.
   uint64_t cyclesAt(double seconds) const {
-    return seconds <= 0 ? 0 : static_cast<uint64_t>(std::ceil(seconds * rate_));
+    if (!(seconds > 0)) return 0;
+    const double cycles = std::ceil(seconds * rate_);
+    constexpr double kBeyond = 18446744073709551616.0;  // 2^64
+    return cycles >= kBeyond ? UINT64_MAX : static_cast<uint64_t>(cycles);
   }
   // The cycle at which timer tick n (counted from 1) comes.
   uint64_t tickCycle(uint64_t n) const {

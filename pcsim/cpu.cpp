@@ -2,9 +2,12 @@
 
 #include <x86emu.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+
+#include "pcsim/string_instruction.h"
 
 namespace pcsim {
 
@@ -27,12 +30,14 @@ constexpr std::array<uint8_t, 256> makeKinds() {
   k[0xFB] = HoldsInterrupts;  // STI
   k[0x17] = HoldsInterrupts;  // POP SS
   k[0x8E] = MovSegment;       // MOV Sreg, r/m (SS when reg = 2)
-  for (int op : {0x6C, 0x6D, 0x6E, 0x6F, 0xA4, 0xA5, 0xA6, 0xA7, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF})
-    k[op] = String;  // INS, OUTS, MOVS, CMPS, STOS, LODS, SCAS
+  for (int op = 0; op < 256; ++op)
+    if (string_instruction::isString(static_cast<uint8_t>(op))) k[op] = String;
   return k;
 }
 constexpr std::array<uint8_t, 256> kKinds = makeKinds();
-constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kAddressSize = 0x67, kTwoByte = 0x0F;
+constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kOperandSize = 0x66, kAddressSize = 0x67, kTwoByte = 0x0F;
+constexpr uint32_t kDirection = 0x0400;  // FLAGS.DF: string instructions step down
+constexpr uint8_t kGeneralProtectionVector = 0x0D;
 constexpr bool isSegmentOverride(uint8_t op) {
   return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65;
 }
@@ -97,15 +102,19 @@ Cpu::~Cpu() { x86emu_done(emu_); }
 uint64_t Cpu::executed() const { return emu_->x86.R_TSC + repIterations_ + hostInstructions_; }
 
 Cpu::Stop Cpu::run(uint64_t instructions) {
-  hostStop_ = interruptStop_ = restart_ = false;
-  emu_->max_instr = emu_->x86.R_TSC + (instructions ? instructions : 1);
+  hostStop_ = interruptStop_ = restart_ = sliceDone_ = false;
+  if (instructions == 0) instructions = 1;
+  // The library counts a rep-prefixed instruction as one; the slice's end
+  // is kept here, in iterations, and the library's count only backs it up.
+  sliceEnd_ = executed() + instructions;
+  emu_->max_instr = emu_->x86.R_TSC + instructions;
   const unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
   normaliseFlags();
   if (pendingPushf_ || pendingRep_) finishPrevious();
   if (hostStop_) return Stop::Host;
   if (interruptStop_) return Stop::Interrupt;
   // A restart ends the slice early; the caller simply goes on.
-  if (restart_ || (why & X86EMU_RUN_MAX_INSTR)) return Stop::Slice;
+  if (restart_ || sliceDone_ || (why & X86EMU_RUN_MAX_INSTR)) return Stop::Slice;
   // Otherwise the library stopped by itself: HLT is the only reason it has.
   constexpr uint8_t kHlt = 0xF4;
   const FarPtr at = codeAddress();
@@ -193,7 +202,16 @@ void Cpu::normaliseFlags() { emu_->x86.R_FLG = (emu_->x86.R_FLG & flagsKeep_) | 
 
 int Cpu::beforeInstruction() {
   normaliseFlags();
-  if (pendingPushf_ || pendingRep_) finishPrevious();
+  if ((pendingPushf_ || pendingRep_) && finishPrevious()) {
+    // A rep instruction stopped at the end of its share goes on from its
+    // first prefix, as after an interrupt.
+    restart_ = true;
+    return 1;
+  }
+  if (executed() >= sliceEnd_) {
+    sliceDone_ = true;
+    return 1;
+  }
   // Stop at once when the program left real mode (nothing here models
   // protected mode) or its EIP left the 64 KB code segment (a 32-bit far
   // jump can do that; a 386 faults, the library would fetch from there).
@@ -218,21 +236,23 @@ int Cpu::beforeInstruction() {
         return 1;
     }
   }
-  classify(linear);
+  if (!classify(linear)) return segmentLimitFault();
   return 0;
 }
 
-void Cpu::classify(uint32_t linear) {
+bool Cpu::classify(uint32_t linear) {
   shadow_ = false;
-  if ((linear >= kVideoStart && linear < kVideoEnd) || linear + kMaxInstructionBytes >= kAddressSpaceEnd) return;
+  if ((linear >= kVideoStart && linear < kVideoEnd) || linear + kMaxInstructionBytes >= kAddressSpaceEnd) return true;
   const uint8_t* code = bus_.array() + linear;
   uint8_t kind = kKinds[code[0]];
-  if (kind == Plain) return;
-  bool rep = false, address32 = false, override = false;
+  if (kind == Plain) return true;
+  uint8_t rep = 0;
+  bool address32 = false, operand32 = false, override = false;
   int i = 0;
   for (; kind == Prefix && i < kMaxInstructionBytes - 1; kind = kKinds[code[++i]]) {
-    if (code[i] == kRep || code[i] == kRepne) rep = true;
+    if (code[i] == kRep || code[i] == kRepne) rep = code[i];
     if (code[i] == kAddressSize) address32 = !address32;
+    if (code[i] == kOperandSize) operand32 = !operand32;
     if (isSegmentOverride(code[i])) override = true;
   }
   if (address32 && !override) useStackForEbpDisp8(code + i);
@@ -240,14 +260,57 @@ void Cpu::classify(uint32_t linear) {
     case Pushf: pendingPushf_ = true; break;
     case HoldsInterrupts: shadow_ = true; break;
     case MovSegment: shadow_ = ((code[i + 1] >> kModrmRegShift) & 7) == kSsRegister; break;
-    case String:
-      if (rep) {
-        pendingRep_ = true;
-        repAddress32_ = address32;
-        repCountBefore_ = address32 ? emu_->x86.R_ECX : emu_->x86.R_CX;
-      }
-      break;
+    case String: return planString(code[i], rep, address32, operand32);
   }
+  return true;
+}
+
+// A string instruction runs at most the iterations left in the slice (so
+// that one REP cannot overrun the budget or the timer's schedule) and, with
+// 32-bit addressing, those that stay inside the 64 KB segment. A share
+// shorter than the count is run with a smaller count; finishPrevious()
+// puts the rest back and sends the processor to the instruction again.
+// False: the first access lies beyond the segment's limit.
+bool Cpu::planString(uint8_t opcode, uint8_t rep, bool address32, bool operand32) {
+  namespace S = string_instruction;
+  auto& x = emu_->x86;
+  const uint32_t count = !rep ? 1 : address32 ? x.R_ECX : x.R_CX;
+  if (count == 0) return true;
+  uint64_t share = count;
+  if (address32) {
+    const unsigned bytes = S::elementBytes(opcode, operand32);
+    const bool down = x.R_FLG & kDirection;
+    if (S::usesSource(opcode)) share = std::min<uint64_t>(share, S::iterationsInSegment(x.R_ESI, bytes, down));
+    if (S::usesDestination(opcode)) share = std::min<uint64_t>(share, S::iterationsInSegment(x.R_EDI, bytes, down));
+    if (share == 0) return false;
+  }
+  if (!rep) return true;
+  share = std::min(share, sliceEnd_ - executed());
+  pendingRep_ = true;
+  repAddress32_ = address32;
+  repEndsOnZero_ = S::endsOnZeroFlag(opcode) ? rep : 0;
+  repHeldBack_ = count - static_cast<uint32_t>(share);
+  repStart_ = x.R_EIP;
+  repCountBefore_ = static_cast<uint32_t>(share);
+  if (repHeldBack_) setRepCount(repCountBefore_);
+  return true;
+}
+
+void Cpu::setRepCount(uint32_t count) {
+  if (repAddress32_) emu_->x86.R_ECX = count;
+  else emu_->x86.R_CX = static_cast<uint16_t>(count);
+}
+
+// The 386 in real mode: an offset beyond FFFFh is a general protection
+// fault, raised before the access with CS:IP at the instruction.
+int Cpu::segmentLimitFault() {
+  if (host_.exception(kGeneralProtectionVector)) {
+    hostStop_ = true;
+    return 1;
+  }
+  interrupt(kGeneralProtectionVector);
+  restart_ = true;
+  return 1;
 }
 
 // libx86emu addresses [EBP + disp8] through DS; on the processor every
@@ -259,7 +322,8 @@ void Cpu::useStackForEbpDisp8(const uint8_t* opcode) {
   if (hasModrm && (opcode[twoByte ? 2 : 1] & kModRmMask) == kEbpDisp8) emu_->x86.default_seg = emu_->x86.R_SS_SEL;
 }
 
-void Cpu::finishPrevious() {
+bool Cpu::finishPrevious() {
+  bool resume = false;
   if (pendingPushf_) {
     // The library pushes bits 12-15 clear; put in what this processor shows.
     const uint32_t high = emu_->x86.R_SS_BASE + emu_->x86.R_SP + 1;
@@ -273,7 +337,17 @@ void Cpu::finishPrevious() {
     const uint32_t iterations = (repCountBefore_ - now) & mask;
     if (iterations > 1) repIterations_ += iterations - 1;
     pendingRep_ = false;
+    if (repHeldBack_) {
+      // The share ran out (not a REPE/REPNE ending on ZF): go on with the rest.
+      const bool zero = emu_->x86.R_FLG & kZero;
+      const bool endedOnFlag = (repEndsOnZero_ == kRep && !zero) || (repEndsOnZero_ == kRepne && zero);
+      resume = now == 0 && !endedOnFlag;
+      setRepCount(now + repHeldBack_);
+      repHeldBack_ = 0;
+      if (resume) emu_->x86.R_EIP = repStart_;
+    }
   }
+  return resume;
 }
 
 // --- registers ----------------------------------------------------------------

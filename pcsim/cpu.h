@@ -2,7 +2,12 @@
 // and port access routed to the Bus, and the bookkeeping the library does
 // not do itself:
 //  - the instruction count includes every iteration of a rep-prefixed
-//    string instruction (the library counts the whole loop as one);
+//    string instruction (the library counts the whole loop as one), and a
+//    slice ends on the iteration it was asked for: a long REP runs in
+//    shares and resumes, as after an interrupt;
+//  - a string instruction with 32-bit addressing faults where its offset
+//    leaves the 64 KB segment, before that access (the library would run
+//    the whole loop first);
 //  - FLAGS bits 12-15 as the chosen processor model reports them through
 //    PUSHF (the library always pushes them clear);
 //  - interrupt delivery points: a hardware interrupt is taken only
@@ -62,8 +67,8 @@ class Cpu {
   Cpu(const Cpu&) = delete;
   Cpu& operator=(const Cpu&) = delete;
 
-  // Runs until about `instructions` more have executed (a rep loop may
-  // overshoot) or something else stops it.
+  // Runs until `instructions` more have executed (each iteration of a rep
+  // loop counted) or something else stops it.
   Stop run(uint64_t instructions);
   // Ends the current run after the current instruction; for the host's
   // callbacks.
@@ -102,8 +107,11 @@ class Cpu {
   static int onInterrupt(x86emu_s* emu, uint8_t vector, unsigned type);
   static int onCode(x86emu_s* emu);
   int beforeInstruction();
-  void finishPrevious();
-  void classify(uint32_t linear);
+  bool finishPrevious();
+  bool classify(uint32_t linear);
+  bool planString(uint8_t opcode, uint8_t rep, bool address32, bool operand32);
+  void setRepCount(uint32_t count);
+  int segmentLimitFault();
   void useStackForEbpDisp8(const uint8_t* opcode);
   void normaliseFlags();
   uint32_t readMemory(uint32_t addr, unsigned bytes);
@@ -124,11 +132,16 @@ class Cpu {
   bool pendingPushf_ = false;
   bool pendingRep_ = false;
   bool repAddress32_ = false;
-  uint32_t repCountBefore_ = 0;
+  uint32_t repCountBefore_ = 0;  // the count the library was given
+  uint32_t repHeldBack_ = 0;     // the part of the count beyond this share
+  uint32_t repStart_ = 0;        // EIP of its first prefix
+  uint8_t repEndsOnZero_ = 0;    // REPE or REPNE of a CMPS or SCAS, else 0
+  uint64_t sliceEnd_ = 0;        // executed() at which the slice ends
   // Why the library's run loop returned.
   bool hostStop_ = false;
   bool interruptStop_ = false;
   bool restart_ = false;
+  bool sliceDone_ = false;
 };
 
 }  // namespace pcsim

@@ -1,5 +1,6 @@
 // The MS-DOS services (INT 21h) a small program uses; anything else ends
 // the run with a message naming the call.
+#include <algorithm>
 #include <cstdio>
 
 #include "pcsim/machine_impl.h"
@@ -28,8 +29,15 @@ constexpr uint32_t kSegmentBytes = 0x10000;
 }  // namespace
 
 // DOS's console device writes through the video BIOS's teletype, so the
-// text also appears on the screen.
+// text also appears on the screen. Past the configured limit the run
+// stops, keeping what fits.
 void Machine::Impl::consoleOut(std::string text) {
+  const uint64_t room = config.consoleLimit - std::min<uint64_t>(console.size(), config.consoleLimit);
+  if (text.size() > room) {
+    text.resize(static_cast<size_t>(room));
+    stop(Outcome::BudgetExhausted,
+         "console output limit of " + std::to_string(config.consoleLimit) + " bytes reached " + where());
+  }
   console += text;
   for (char c : text) {
     BiosRegs teletype;

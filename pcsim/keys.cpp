@@ -113,6 +113,9 @@ double arrivalTime(std::string_view token, std::string_view text) {
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
       value < 0)
     bad(token, "the time after '@' must be a number of seconds (\"2.5s\", \"500ms\")");
+  if (value * scale > kLatestKeySeconds)
+    bad(token, "a key can arrive at most " + std::to_string(static_cast<long>(kLatestKeySeconds)) +
+                   " s into the run (runs end long before)");
   return value * scale;
 }
 

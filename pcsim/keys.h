@@ -29,9 +29,12 @@ struct ScriptedKey {
 //   times   "@2.5s", "@2.5" (seconds) or "@500ms"; a key without a time
 //           arrives together with the key before it (the first at 0 s,
 //           typed before the program starts). Times may not go backwards.
-// Names are case-insensitive except single characters. Throws
+// Names are case-insensitive except single characters. A time beyond
+// kLatestKeySeconds is refused. Throws
 // std::invalid_argument naming the offending key.
 std::vector<ScriptedKey> parseKeyScript(std::string_view script);
+// About 11.6 days of virtual time: far beyond any run's time limit.
+inline constexpr double kLatestKeySeconds = 1'000'000;
 
 // The BIOS keyboard buffer fed by a script: a key is in the buffer from its
 // arrival time until a program takes it out. (A real buffer holds 15 keys

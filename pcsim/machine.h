@@ -44,11 +44,17 @@ struct MachineConfig {
   // The display card, by its `showpic run --adapter` name (cardNames()).
   std::string adapter = "vga";
   CpuModel cpu = CpuModel::I386;
-  // A run stops with BudgetExhausted after this many instructions ...
-  uint64_t instructionBudget = 1'000'000'000;
+  // A run stops with BudgetExhausted after this many instructions (about
+  // 3 s of host time at the 30-odd million a second this machine runs, and
+  // 20 s of virtual time; the viewer shows a 640x480 picture with a fade in
+  // under 10 million) ...
+  uint64_t instructionBudget = 100'000'000;
   // ... or when virtual time passes this many seconds (a program that
   // sleeps for ever with HLT executes few instructions).
   double secondsLimit = 600;
+  // ... or when the program has printed this many bytes through DOS (a
+  // program printing in a loop would fill the host's memory).
+  uint64_t consoleLimit = 256 * 1024;
   // The keys typed during the run (parseKeyScript).
   std::vector<ScriptedKey> keys;
   // The virtual clock: instructions per virtual second.

@@ -59,6 +59,16 @@ std::array<DacEntry, 64> cgaCompatibleDac() {
   return t;
 }
 
+std::array<DacEntry, 64> monochromeDac() {
+  constexpr uint8_t Video = 0x08, Intensity = 0x10, Normal = 0x2A, Bright = 0x3F;
+  std::array<DacEntry, 64> t{};
+  for (uint8_t n = 0; n < 64; ++n) {
+    const uint8_t grey = (n & (Video | Intensity)) == (Video | Intensity) ? Bright : (n & (Video | Intensity)) ? Normal : 0;
+    t[n] = {grey, grey, grey};
+  }
+  return t;
+}
+
 std::array<DacEntry, 256> defaultDac256() {
   std::array<DacEntry, 256> t{};
   for (uint8_t n = 0; n < 16; ++n) t[n] = cgaDac(n);

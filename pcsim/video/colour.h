@@ -38,6 +38,11 @@ std::array<DacEntry, 64> egaCompatibleDac();
 // its bits 0..2 (blue, green, red) and bit 4 (intensity); bits 3 and 5 are
 // ignored, as the 200-line EGA display ignores them.
 std::array<DacEntry, 64> cgaCompatibleDac();
+// DAC entries 0..63 of the monochrome text mode 07h: the palette gives
+// 00h (black), 08h (normal video) and 18h (intensified); bit 3 of an entry
+// shows the normal grey, bits 3 and 4 together the bright one, as on a
+// monochrome display.
+std::array<DacEntry, 64> monochromeDac();
 // The 256 DAC entries of mode 13h: the 16 CGA colours, a 16-step grey
 // ramp, nine 24-step hue circles (three intensities times three
 // saturations) and 8 black entries.

@@ -175,9 +175,10 @@ uint8_t PlanarCard::readGraphicsData() const {
   if (gcIndex_ < gc::Count) return gc_[gcIndex_];
   return readExtended(Block::Graphics, gcIndex_).value_or(0x00);
 }
-uint8_t PlanarCard::readAttributeData() const {
-  if (attrIndex_ < attr::Count) return attr_[attrIndex_];
-  return readExtended(Block::Attribute, attrIndex_).value_or(0x00);
+uint8_t PlanarCard::readAttributeData() const { return readAttribute(attrIndex_); }
+uint8_t PlanarCard::readAttribute(uint8_t index) const {
+  if (index < attr::Count) return attr_[index];
+  return readExtended(Block::Attribute, index).value_or(0x00);
 }
 uint8_t PlanarCard::readCrtcData() const {
   if (crtcIndex_ < crtc::Count) return crtc_[crtcIndex_];

@@ -72,6 +72,7 @@ enum class BiosPalette {
   EgaDefault,       // the EGA's sixteen default colours
   Identity,         // register i holds i: the VGA's 256-colour mode
   CgaWhiteOnBlack,  // 0 black, the rest bright white: CGA two-colour graphics
+  Monochrome,       // 0 black, 1-7 video, 8 intensity alone, 9-15 both: mode 07h
 };
 
 // The attribute controller registers the BIOS programs for a mode.
@@ -82,11 +83,15 @@ constexpr std::array<uint8_t, attr::Count> biosAttributes(uint8_t modeControl, u
   // Intensity + red + green + blue on a 200-line display: bright white,
   // and the entry of bright white in the VGA DAC's 200-line layout.
   constexpr uint8_t CgaWhite = 0x17;
+  // The monochrome display's video (08h) and intensity (10h) signals.
+  constexpr uint8_t MonoVideo = 0x08, MonoIntensity = 0x10;
   std::array<uint8_t, attr::Count> a{};
   for (uint8_t i = 0; i < attr::PaletteCount; ++i)
     a[i] = palette == BiosPalette::CgaWhiteOnBlack ? (i ? CgaWhite : 0)
            : palette == BiosPalette::Identity      ? i
-                                                   : EgaDefault[i];
+           : palette == BiosPalette::Monochrome
+               ? static_cast<uint8_t>(((i & 7) ? MonoVideo : 0) | ((i & 8) ? MonoIntensity : 0))
+               : EgaDefault[i];
   a[attr::ModeControl] = modeControl;
   a[attr::ColourPlaneEnable] = planes;
   a[attr::HorizontalPan] = pan;
@@ -132,7 +137,7 @@ class PlanarCard : public Card {
     std::array<uint8_t, attr::Count> attr{};
     std::array<uint8_t, gc::Count> gc{};
   };
-  enum class DefaultDac { Ega64, Cga64, Full256 };
+  enum class DefaultDac { Ega64, Cga64, Mono64, Full256 };
   struct BiosMode {
     uint8_t number = 0;
     RegisterSet regs;
@@ -210,6 +215,9 @@ class PlanarCard : public Card {
   uint8_t readSequencerData() const;
   uint8_t readGraphicsData() const;
   uint8_t readAttributeData() const;
+  // Any attribute index as the data port reads it: the chip's own
+  // registers beyond the standard ones, 0 where there is nothing.
+  uint8_t readAttribute(uint8_t index) const;
   uint8_t readCrtcData() const;
 
   void logPort(uint16_t port, uint8_t value, const std::string& what);

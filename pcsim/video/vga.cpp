@@ -17,6 +17,16 @@ const RegisterSet Mode03{0x67,
                           0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
                          biosAttributes(0x0C, 0x0F, 0x08, BiosPalette::EgaDefault),
                          {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF}};
+// Mode 07h as the VGA BIOS sets it on any display: the 720x400 text of
+// mode 03h at the monochrome ports (3B4h) and window (B0000h), with the
+// attribute controller's monochrome attributes (underline at scan line 15)
+// and a grey DAC.
+const RegisterSet Mode07{0x66,
+                         {0x03, 0x00, 0x03, 0x00, 0x02},
+                         {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+                          0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x0F, 0x96, 0xB9, 0xA3, 0xFF},
+                         biosAttributes(0x0E, 0x0F, 0x08, BiosPalette::Monochrome),
+                         {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0A, 0x00, 0xFF}};
 const RegisterSet Mode06{0x63,
                          {0x03, 0x01, 0x01, 0x00, 0x06},
                          {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC1, 0x00, 0x00, 0x00,
@@ -46,6 +56,7 @@ using Dac = PlanarCard::DefaultDac;
 const PlanarCard::BiosMode Modes[] = {
     {0x03, Mode03, true, 80, 25, 16, 0x1000, 0x29, 0x30, Dac::Ega64},
     {0x06, Mode06, false, 80, 25, 8, 0x4000, 0x1E, 0x3F, Dac::Cga64},
+    {0x07, Mode07, true, 80, 25, 16, 0x1000, 0x29, 0x30, Dac::Mono64},
     {0x10, Mode10, false, 80, 25, 14, 0x8000, 0x29, 0x00, Dac::Ega64},
     {0x12, Mode12, false, 80, 30, 16, 0xA000, 0x29, 0x00, Dac::Ega64},
     {0x13, Mode13, false, 40, 25, 8, 0xFA00, 0x29, 0x00, Dac::Full256},
@@ -58,7 +69,7 @@ constexpr uint8_t VgaColourDisplay = 0x08;
 // scan-line code (0 = 200, 1 = 350, 2 = 400, 3 = 480 lines).
 struct ModeFacts { uint8_t mode; uint16_t colours; uint8_t pages; uint8_t scanLines; };
 constexpr ModeFacts Facts[] = {
-    {0x03, 16, 8, 2}, {0x06, 2, 1, 0}, {0x10, 16, 2, 1}, {0x12, 16, 1, 3}, {0x13, 256, 1, 0}};
+    {0x03, 16, 8, 2}, {0x06, 2, 1, 0}, {0x07, 0, 8, 2}, {0x10, 16, 2, 1}, {0x12, 16, 1, 3}, {0x13, 256, 1, 0}};
 
 constexpr size_t StateBufferBytes = 64;
 namespace state {
@@ -106,7 +117,9 @@ void VgaCard::loadDefaultColours(DefaultDac which) {
     dac_ = defaultDac256();
     return;
   }
-  const auto table = which == DefaultDac::Cga64 ? cgaCompatibleDac() : egaCompatibleDac();
+  const auto table = which == DefaultDac::Cga64    ? cgaCompatibleDac()
+                     : which == DefaultDac::Mono64 ? monochromeDac()
+                                                   : egaCompatibleDac();
   std::copy(table.begin(), table.end(), dac_.begin());
 }
 
@@ -225,7 +238,11 @@ void VgaCard::videoBios(BiosRegs& r) {
   MachineServices& m = machine();
   if (r.ah() == 0x10) {
     switch (r.al()) {
-      case 0x07: r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (attribute(r.bl() & attr::IndexMask) << 8)); return;
+      case 0x07:
+        // The BIOS puts BL in the attribute controller's 5-bit index and
+        // reads the data port, whatever the register.
+        r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (readAttribute(r.bl() & attr::IndexMask) << 8));
+        return;
       case 0x08: r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (attribute(attr::Overscan) << 8)); return;
       case 0x10: setDac(r.bl(), {r.dh(), r.ch(), r.cl()}); return;
       case 0x12:

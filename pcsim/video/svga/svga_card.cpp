@@ -20,7 +20,6 @@ std::string bankText(uint32_t offset) {
 
 constexpr uint8_t KeepMemory = 0x80;
 constexpr uint8_t BiosModeMask = 0x7F;
-constexpr uint8_t HighestVgaMode = 0x13;
 
 }  // namespace
 
@@ -64,10 +63,6 @@ PlanarCard::BiosMode SvgaCard::extendedMode(uint8_t number, int lines, uint16_t 
 
 SvgaCard::SvgaCard(size_t memoryBytes, std::optional<BiosMode> chipMode)
     : VgaCard(memoryBytes), chipMode_(std::move(chipMode)) {}
-
-bool SvgaCard::biosHasMode(uint8_t number) const {
-  return VgaCard::biosHasMode(number) || (chipMode_ && number > HighestVgaMode);
-}
 
 PlanarCard::PlaneAddress SvgaCard::chain4Address(uint32_t offset) const {
   if (!extended_) return VgaCard::chain4Address(offset);

@@ -45,7 +45,9 @@ class SvgaCard : public VgaCard {
   static BiosMode extendedMode(uint8_t number, int lines, uint16_t bytesPerRow);
 
   // chipMode: the extended mode the chip's BIOS sets with AH=00h (none for
-  // a VGA whose only extension is a VESA BIOS).
+  // a VGA whose only extension is a VESA BIOS). Any other number above the
+  // VGA's modes, another chip's mode, is one this BIOS does not have: it
+  // ignores the call, as the chips' BIOSes do, and the event log says so.
   SvgaCard(size_t memoryBytes, std::optional<BiosMode> chipMode);
 
   // Bank registers. selectBanks logs the "bank" event; the BIOS resets the
@@ -65,8 +67,6 @@ class SvgaCard : public VgaCard {
   virtual void modeWasSet(bool /*extended*/) {}
   // Bits 16 and up of the display start address, from the chip's registers.
   virtual uint32_t displayStartHigh() const { return 0; }
-  // The chip's BIOS has extended modes beyond the one modelled.
-  bool biosHasMode(uint8_t number) const override;
 
   // ROM image: texts and words at fixed offsets, and the checksum byte
   // that makes all bytes add up to zero, as the BIOS's ROM scan expects.
