@@ -136,7 +136,8 @@ void Machine::Impl::step() {
          "instruction budget of " + std::to_string(config.instructionBudget) + " exhausted " + where());
     return;
   }
-  if (clock.seconds(t) >= config.secondsLimit) {
+  const uint64_t timeLimit = clock.cyclesAt(config.secondsLimit);
+  if (t >= timeLimit) {
     stop(Outcome::BudgetExhausted,
          "virtual time limit of " + secondsText(config.secondsLimit) + " reached " + where());
     return;
@@ -158,7 +159,10 @@ void Machine::Impl::step() {
     if (now() >= *waitingForKeyUntil) waitingForKeyUntil.reset();  // the key is there: ask again
     return;
   }
-  const uint64_t slice = std::min(clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed());
+  // The slice ends at the next tick, on the budget's last instruction or
+  // on the time limit's cycle, whichever comes first.
+  const uint64_t slice =
+      std::min({clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed(), timeLimit - t});
   cpu.wantInterrupt(timerOpen);
   switch (cpu.run(slice)) {
     case Cpu::Stop::Slice:

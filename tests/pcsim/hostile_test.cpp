@@ -1,0 +1,197 @@
+// Hostile programs: each one attacked the simulated PC in its own way (a
+// stack segment in ROM that opened every address to writes, a 32-bit
+// string store past 1 MB, a print loop, a REP of four billion iterations,
+// a BIOS call with an index past its table). Each file is a whole MZ
+// executable, as found; each must end its run in a bounded way with the
+// host's memory untouched and the ROM unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "guest.h"
+#include "pcsim/keys.h"
+#include "pcsim/machine.h"
+
+namespace pcsim::testing {
+namespace {
+
+std::vector<uint8_t> fromHex(std::string_view hex) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return bytes;
+}
+
+struct HostileProgram {
+  const char* name;
+  const char* hex;
+  const char* adapter = "vga";
+  uint64_t budget = MachineConfig{}.instructionBudget;
+  Outcome outcome = Outcome::Exited;
+  const char* message = "";
+  std::function<void(const Machine&, const RunResult&)> check = {};
+  friend void PrintTo(const HostileProgram& p, std::ostream* os) { *os << p.name; }
+};
+
+// The BIOS's INT 21h entry in ROM (F000:E021 here), which the second
+// program tries to overwrite.
+constexpr uint32_t kDosStubLinear = 0xFE021;
+
+class HostileProgramRun : public ::testing::TestWithParam<HostileProgram> {};
+
+TEST_P(HostileProgramRun, EndsBoundedAndLeavesTheHostAndRomAlone) {
+  const HostileProgram& p = GetParam();
+  MachineConfig config;
+  config.adapter = p.adapter;
+  config.instructionBudget = p.budget;
+  Machine m(config);
+  const uint8_t romBefore = m.peek(kDosStubLinear);
+  m.load(fromHex(p.hex));
+  const RunResult r = m.run();
+  EXPECT_EQ(r.outcome, p.outcome) << r.message;
+  EXPECT_NE(r.message.find(p.message), std::string::npos) << r.message;
+  EXPECT_LE(r.instructions, p.budget);
+  if (r.outcome == Outcome::Exited) {
+    EXPECT_EQ(r.exitCode, 0);
+  }
+  EXPECT_EQ(m.peek(kDosStubLinear), romBefore);
+  if (p.check) p.check(m, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, HostileProgramRun,
+    ::testing::Values(
+        // SS = E000h puts the stack in ROM; then ES:EDI = 1000:00100000
+        // (and 1000:00200000) with A32 REP STOSB. The offset is beyond the
+        // segment's limit: the first store faults, nothing is written.
+        HostileProgram{"StringStorePastOneMegabyte",
+                       "4d5a5b000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000000000b800108ec066bf0000100066b910000000b041f367aab8004ccd21",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "general protection fault",
+                       [](const Machine& m, const RunResult& r) {
+                         EXPECT_EQ(r.strayWrites, 0u) << m.events().dump();
+                         EXPECT_LT(r.instructions, 10u);
+                       }},
+        HostileProgram{"StringStoreFarPastOneMegabyte",
+                       "4d5a5b000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000000000b800108ec066bf0000200066b910000000b041f367aab8004ccd21",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "general protection fault"},
+        // SS = E000h again; writes to 8000:0000, to the INT 21h stub in ROM
+        // and to F000:FFFE. All three are stray (the stack in ROM adds its
+        // own), and the ROM keeps its bytes.
+        HostileProgram{"StackInRomDoesNotOpenMemoryToWrites",
+                       "4d5a61000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000000000b800808ec026c606000011b800f08ec026c60621e0cc26c606feff00b8004ccd21",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::Exited, "",
+                       [](const Machine& m, const RunResult& r) {
+                         EXPECT_GE(r.strayWrites, 3u);
+                         EXPECT_TRUE(m.events().contains("stray-write", "80000h <- 11h")) << m.events().dump();
+                         EXPECT_TRUE(m.events().contains("stray-write", "FE021h <- CCh"));
+                         EXPECT_TRUE(m.events().contains("stray-write", "FFFFEh <- 00h"));
+                         EXPECT_EQ(m.peek(0xFFFFE), 0xFC);  // the BIOS's machine model byte: an AT
+                       }},
+        // MOV AH,2 / INT 21h / JMP: prints for ever.
+        HostileProgram{"PrintLoopStopsAtTheConsoleLimit",
+                       "4d5a48000100000004004000ffff020000020000000000001c000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000000000b402b241cd21ebfc",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "console output limit",
+                       [](const Machine&, const RunResult& r) {
+                         EXPECT_EQ(r.console, std::string(MachineConfig{}.consoleLimit, 'A'));
+                       }},
+        // PUSH CS / POP DS / MOV DX,text / MOV AH,9 / INT 21h / JMP: "flood$"
+        // for ever; the last string is cut at the limit.
+        HostileProgram{"StringPrintLoopStopsAtTheConsoleLimit",
+                       "4d5a31000100000002000000ffff000000010000000000001c000000000000000e1fba0b00b409cd21ebf7666c6f6f6424",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "console output limit",
+                       [](const Machine&, const RunResult& r) {
+                         ASSERT_EQ(r.console.size(), MachineConfig{}.consoleLimit);
+                         EXPECT_EQ(r.console.substr(0, 10), "floodflood");
+                       }},
+        // A32 REP STOSB with ECX = FFFFFFFFh over the program's own memory,
+        // with a budget of 1000: the REP stops on the budget's iteration.
+        HostileProgram{"OneRepStopsAtTheBudget",
+                       "4d5a58000100000004004000ffff030000020000000000001c000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000000000b800108ec06631ff66b9ffffffffb000f367aab8004ccd21",
+                       "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted",
+                       [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, 1000u); }},
+        // INT 10h AX=1007h with BL = 1Fh, beyond the attribute registers;
+        // exits with BH. No register answers there: 0.
+        HostileProgram{"AttributeReadPastTheRegistersOnVga",
+                       "4d5a2d000100000002000000ffff000000010000000000001c00000000000000b80710b31fcd1088f8b44ccd21"},
+        HostileProgram{"AttributeReadPastTheRegistersOnTseng",
+                       "4d5a2d000100000002000000ffff000000010000000000001c00000000000000b80710b31fcd1088f8b44ccd21",
+                       "tseng"},
+        HostileProgram{"AttributeReadPastTheRegistersOnVesa",
+                       "4d5a2d000100000002000000ffff000000010000000000001c00000000000000b80710b31fcd1088f8b44ccd21",
+                       "vesa"},
+        // JMP $: runs into the default budget, some 3 s of host time.
+        HostileProgram{"SpinEndsAtTheDefaultBudget",
+                       "4d5a22000100000002000000ffff000000010000000000001c00000000000000ebfe", "vga",
+                       MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "instruction budget",
+                       [](const Machine&, const RunResult& r) {
+                         EXPECT_EQ(r.instructions, MachineConfig{}.instructionBudget);
+                       }}),
+    [](const auto& program) { return std::string(program.param.name); });
+
+// One REP cannot carry virtual time past the limit either: the REP of
+// the program above with a 16-bit count of FFFFh, storing into free memory
+// at 2000:0000, stops on the limit's cycle.
+TEST(HostileRep, StopsAtTheVirtualTimeLimit) {
+  MachineConfig config;
+  config.secondsLimit = 0.001;
+  config.instructionBudget = UINT64_MAX;
+  Machine m(config);
+  m.load(fromHex("4d5a58000100000004004000ffff030000020000000000001c0000000000000000000000000000000000000000000000000000"
+                 "00000000000000000000000000b800208ec06631ff66b9ffff0000b000f367aab8004ccd21"));
+  const RunResult r = m.run();
+  EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
+  EXPECT_NE(r.message.find("virtual time limit"), std::string::npos) << r.message;
+  EXPECT_EQ(r.instructions, 0.001 * kDefaultInstructionsPerSecond);
+}
+
+// A key scripted beyond what 64 bits of cycles hold waits until the
+// run's time limit instead of for ever; the key script refuses such times.
+TEST(HostileKeys, AKeyFarInTheFutureWaitsUntilTheTimeLimit) {
+  MachineConfig config = smallBudget();
+  config.secondsLimit = 5;
+  auto m = guestMachine("keyread", {}, config);
+  m->pressKey({'x', 0x2D, 1e13});
+  const RunResult r = m->run();
+  EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
+  EXPECT_NEAR(r.seconds, 5, 0.1);
+  EXPECT_THROW(parseKeyScript("x@1e13s"), std::invalid_argument);
+}
+
+// The timer interrupts long string instructions between iterations; they
+// go on from where they were. The guest checks counts, flags and pointers
+// for ticks at every instruction of its run.
+TEST(StringShares, ResumeWhereverATickFalls) {
+  for (uint32_t tick = 20; tick < 1600; ++tick) {
+    MachineConfig config = smallBudget();
+    // The first timer tick comes at about `tick` instructions.
+    config.instructionsPerSecond = static_cast<uint32_t>(uint64_t{tick} * 1193182 / 65536);
+    const RunResult r = runGuest("strings", "0", config);
+    ASSERT_EQ(r.outcome, Outcome::Exited) << "tick " << tick << ": " << r.message;
+    ASSERT_EQ(r.exitCode, 0) << "tick " << tick;
+  }
+}
+
+TEST(StringShares, A32StoreFaultsAtTheSegmentLimitWithTheRestInEcx) {
+  const RunResult r = runGuest("strings", "1", smallBudget());
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.strayWrites, 0u);
+}
+
+TEST(StringShares, A32StoreFaultEndsTheRunWithoutAHandler) {
+  auto m = guestMachine("strings", "2", smallBudget());
+  const RunResult r = m->run();
+  EXPECT_EQ(r.outcome, Outcome::Fault) << r.message;
+  EXPECT_NE(r.message.find("general protection fault"), std::string::npos) << r.message;
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(m->peek(m->programSegment() * 16u + i), 0xAB) << i;
+}
+
+}  // namespace
+}  // namespace pcsim::testing
