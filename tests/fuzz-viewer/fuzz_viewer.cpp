@@ -58,6 +58,7 @@ int work(const Options& o, unsigned worker, const std::filesystem::path& report)
     fuzz_viewer::Verdict v = fuzz_viewer::runHostile(input);
     ++counts["runs"];
     ++counts["adapter " + input.adapter];
+    if (input.damagedExecutable) ++counts["damaged executable"];
     for (Fault f : v.faults) {
       std::string kind = fuzz_viewer::faultName(f);
       save(o.out / kind, "seed" + std::to_string(o.seed + i), input, v.detail);

@@ -14,6 +14,7 @@ const char* faultName(Fault fault) {
     case Fault::StrayWrite: return "stray-write";
     case Fault::TimerVector: return "timer-vector-not-restored";
     case Fault::GraphicsLeft: return "graphics-mode-left";
+    case Fault::MachineBounds: return "past-machine-bounds";
   }
   return "unknown";
 }
@@ -33,7 +34,7 @@ bool asksToStayInGraphics(std::string tail) {
 Verdict runHostile(const HostileInput& input) {
   pcsim::MachineConfig config;
   config.adapter = input.adapter;
-  config.instructionBudget = RunInstructionBudget;
+  config.instructionBudget = input.damagedExecutable ? DamagedRunInstructionBudget : RunInstructionBudget;
   config.secondsLimit = RunSecondsLimit;
   if (!input.keys.empty()) config.keys = pcsim::parseKeyScript(input.keys);
   pcsim::Machine machine(config);
@@ -41,7 +42,8 @@ Verdict runHostile(const HostileInput& input) {
   try {
     machine.load(input.exe, input.tail);
   } catch (const pcsim::LoadError& e) {
-    verdict.faults.push_back(Fault::Refused);
+    // Refusing a damaged header is what DOS does too.
+    if (!input.damagedExecutable) verdict.faults.push_back(Fault::Refused);
     verdict.detail = e.what();
     return verdict;
   }
@@ -55,6 +57,13 @@ Verdict runHostile(const HostileInput& input) {
     verdict.result = machine.run();
   }
   const pcsim::RunResult& r = verdict.result;
+  verdict.detail = r.message;
+  // Ticks are the machine's coarsest step: no run may go further.
+  constexpr double TickSeconds = 65536.0 / 1193182;
+  if (r.instructions > config.instructionBudget || r.seconds > config.secondsLimit + TickSeconds ||
+      r.console.size() > config.consoleLimit)
+    verdict.faults.push_back(Fault::MachineBounds);
+  if (input.damagedExecutable) return verdict;
   switch (r.outcome) {
     case pcsim::Outcome::Exited: break;
     case pcsim::Outcome::WaitingForKey:
@@ -62,7 +71,6 @@ Verdict runHostile(const HostileInput& input) {
     case pcsim::Outcome::Fault: verdict.faults.push_back(Fault::ProcessorFault); break;
     case pcsim::Outcome::Unsupported: verdict.faults.push_back(Fault::UnsupportedCall); break;
   }
-  verdict.detail = r.message;
   if (r.strayWrites > 0) {
     verdict.faults.push_back(Fault::StrayWrite);
     const std::vector<pcsim::Event> strays = machine.events().of("stray-write");
@@ -77,7 +85,8 @@ Verdict runHostile(const HostileInput& input) {
 }
 
 std::string describe(const HostileInput& input) {
-  return "adapter=" + input.adapter + "\ntail=" + input.tail + "\nkeys=" + input.keys + "\n";
+  return "adapter=" + input.adapter + "\ntail=" + input.tail + "\nkeys=" + input.keys +
+         "\ndamaged-executable=" + (input.damagedExecutable ? "yes" : "no") + "\n";
 }
 
 }  // namespace fuzz_viewer

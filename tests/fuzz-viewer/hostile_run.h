@@ -18,6 +18,9 @@ struct HostileInput {
   std::string adapter = "vga";
   std::string tail;     // the command tail, as DOS passes it (" /W01")
   std::string keys;     // typed on a schedule from the start (pcsim key script)
+  // The MZ header or the entry jump is damaged: whatever runs is not the
+  // viewer as made, and only the machine's own bounds are checked.
+  bool damagedExecutable = false;
 };
 
 // The kinds of fault a run can show; a run may show several.
@@ -29,6 +32,7 @@ enum class Fault {
   StrayWrite,       // a write outside the load image, video memory and stack
   TimerVector,      // INT 1Ch not given back
   GraphicsLeft,     // a mode was set and no text mode came back (without /DIS)
+  MachineBounds,    // the run went past the machine's budget, time or console limit
 };
 const char* faultName(Fault fault);
 
@@ -44,6 +48,9 @@ struct Verdict {
 // 250 million instructions), far below a hang.
 inline constexpr std::uint64_t RunInstructionBudget = 400'000'000;
 inline constexpr double RunSecondsLimit = 120;
+// A damaged executable runs whatever code it lands in, often for ever:
+// enough for the viewer's largest picture, under a second of host time.
+inline constexpr std::uint64_t DamagedRunInstructionBudget = 20'000'000;
 
 Verdict runHostile(const HostileInput& input);
 

@@ -101,7 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A VGA named on machines without one: its status port never
         // leaves retrace.
         HostileCase{"VgaNamedWithNoCard", "none", " /VGA /FAD /W00", 8, Raw},
-        HostileCase{"VgaNamedOnHercules", "hercules", " /VGA /W00", 4, Raw}),
+        HostileCase{"VgaNamedOnHercules", "hercules", " /VGA /W00", 4, Raw},
+        // A Hercules named on a VGA: its mode 07h at the end is one a VGA
+        // BIOS sets. Another chip named: its mode number is ignored.
+        HostileCase{"HerculesNamedOnVga", "vga", " /HER /W00", 1, Raw},
+        HostileCase{"HerculesNamedOnVesa", "vesa", " /HER /W00", 1, Raw},
+        HostileCase{"ParadiseNamedOnTseng", "tseng", " /PAR /W00", 8, Raw},
+        HostileCase{"OakNamedOnAti", "ati", " /OAK /W00", 8, Raw},
+        HostileCase{"TridentNamedOnVesa", "vesa", " /TRI /W00", 8, Raw}),
     [](const auto& param) { return param.param.name; });
 
 // Depths outside the format, on each card that takes them, with fades.

@@ -70,10 +70,36 @@ void fitExeHeaderToLength(std::vector<uint8_t>& exe) {
   F::writeLe16(exe, L::ExeFieldPages, static_cast<unsigned>((size + L::ExePageBytes - 1) / L::ExePageBytes));
 }
 
-void mutateOnce(Rng& rng, std::vector<uint8_t>& exe) {
+// The executable header's fields that say where the program goes in
+// memory and where it starts.
+constexpr std::array<unsigned, 9> ExeFields = {
+    L::ExeFieldLastPageBytes, L::ExeFieldPages,     L::ExeFieldHeaderParagraphs,
+    L::ExeFieldMinExtra,      L::ExeFieldMaxExtra,  L::ExeFieldInitialSs,
+    L::ExeFieldInitialSp,     L::ExeFieldInitialIp, L::ExeFieldInitialCs};
+// Segment and offset values at the edges of memory: 0, the video window,
+// the ROMs, the top of the address space, odd and unaligned ones.
+constexpr std::array<unsigned, 16> ExeEdgeValues = {0x0000, 0x0001, 0x0002, 0x0010, 0x00FF, 0x0100, 0x7FFF, 0x8000,
+                                                    0x9000, 0xA000, 0xB800, 0xC000, 0xE000, 0xF000, 0xFFFE, 0xFFFF};
+
+void damageExecutable(Rng& rng, std::vector<uint8_t>& exe) {
+  if (between(rng, 0, 2) == 0) {
+    // The entry jump lands anywhere in the image: in the header, the
+    // palette, the middle of an instruction, the data, or beyond.
+    const unsigned target = between(rng, 0, 1) ? static_cast<unsigned>(between(rng, 0, static_cast<int>(exe.size())))
+                                               : static_cast<unsigned>(between(rng, 0, 0xFFFF));
+    F::writeLe16(loadImage(exe), L::EntryJumpOffset + 1, (target - L::EntryJumpBytes) & 0xFFFF);
+    if (between(rng, 0, 7) == 0) loadImage(exe)[L::EntryJumpOffset] = randomByte(rng);
+    return;
+  }
+  const unsigned field = pick(rng, ExeFields);
+  const unsigned value = between(rng, 0, 1) ? pick(rng, ExeEdgeValues) : static_cast<unsigned>(between(rng, 0, 0xFFFF));
+  F::writeLe16(exe, field, value);
+}
+
+void mutateOnce(Rng& rng, std::vector<uint8_t>& exe, bool& damaged) {
   const size_t dataStart = L::ExeHeaderBytes + L::dataStartFor(static_cast<unsigned>(showpic::viewerImage().size()));
   const size_t dataBytes = exe.size() - dataStart;
-  switch (between(rng, 0, 10)) {
+  switch (between(rng, 0, 11)) {
     case 0: setField(exe, L::FieldWidth, edgeOrRandom(rng)); break;
     case 1: setField(exe, L::FieldHeight, edgeOrRandom(rng)); break;
     case 2: setField(exe, L::FieldBytesPerLine, edgeOrRandom(rng)); break;
@@ -102,6 +128,10 @@ void mutateOnce(Rng& rng, std::vector<uint8_t>& exe) {
       for (int n = between(rng, 1, 32); n > 0; --n)
         loadImage(exe)[L::PaletteOffset + static_cast<size_t>(between(rng, 0, L::PaletteBytes - 1))] = randomByte(rng);
       break;
+    case 11:  // the executable header or the entry jump
+      damageExecutable(rng, exe);
+      damaged = true;
+      break;
   }
 }
 
@@ -119,7 +149,7 @@ HostileInput mutatedInput(std::uint64_t seed) {
   Rng rng(seed);
   HostileInput input;
   input.exe = validPicture(rng);
-  for (int n = between(rng, 1, 3); n > 0; --n) mutateOnce(rng, input.exe);
+  for (int n = between(rng, 1, 3); n > 0; --n) mutateOnce(rng, input.exe, input.damagedExecutable);
   const std::vector<std::string> cards = pcsim::cardNames();
   input.adapter = cards[static_cast<size_t>(between(rng, 0, static_cast<int>(cards.size()) - 1))];
   input.tail = randomTail(rng);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "guest.h"
-#include "pcsim/keys.h"
 #include "pcsim/machine.h"
 
 namespace pcsim::testing {
@@ -151,8 +150,9 @@ TEST(HostileRep, StopsAtTheVirtualTimeLimit) {
   EXPECT_EQ(r.instructions, 0.001 * kDefaultInstructionsPerSecond);
 }
 
-// A key scripted beyond what 64 bits of cycles hold waits until the
-// run's time limit instead of for ever; the key script refuses such times.
+// A key due beyond what 64 bits of cycles hold (the key script refuses
+// such times; pressKey takes any) waits until the run's time limit instead
+// of for ever.
 TEST(HostileKeys, AKeyFarInTheFutureWaitsUntilTheTimeLimit) {
   MachineConfig config = smallBudget();
   config.secondsLimit = 5;
@@ -161,7 +161,6 @@ TEST(HostileKeys, AKeyFarInTheFutureWaitsUntilTheTimeLimit) {
   const RunResult r = m->run();
   EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
   EXPECT_NEAR(r.seconds, 5, 0.1);
-  EXPECT_THROW(parseKeyScript("x@1e13s"), std::invalid_argument);
 }
 
 // The timer interrupts long string instructions between iterations; they

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"nokey", "\"nokey\": unknown key name"}, BadScript{"f13", "unknown key name"},
                       BadScript{"ctrl-1", "one letter"}, BadScript{"x@soon", "number of seconds"},
                       BadScript{"x@-1s", "number of seconds"}, BadScript{"x@2s,y@1s", "arrives before"},
-                      BadScript{"\xE9", "not a key"}, BadScript{"0x12345", "unknown key name"}));
+                      BadScript{"\xE9", "not a key"}, BadScript{"0x12345", "unknown key name"},
+                      BadScript{"x@1e13s", "at most 1000000 s"}, BadScript{"x@2000000000ms", "at most"}));
 
 TEST(KeyQueue, KeysArriveInTimeOrderAndStayUntilTaken) {
   KeyQueue q;

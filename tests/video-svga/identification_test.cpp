@@ -133,6 +133,24 @@ TEST_P(Identification, ChipPortsOfOtherChipsReadAsOpenBus) {
   }
 }
 
+// The 640x480x256 mode numbers of the chips: each BIOS sets its own and,
+// like a real BIOS with a mode it does not have, ignores the others'.
+TEST_P(Identification, OtherChipsModeNumbersAreIgnored) {
+  const std::string_view card = GetParam();
+  const struct {
+    const char* owner;
+    uint8_t mode;
+  } modes[] = {{"paradise", 0x5F}, {"ati", 0x62}, {"trident", 0x5D}, {"tseng", 0x2E}, {"oak", 0x53}};
+  for (const auto& m : modes) {
+    if (card == m.owner) continue;
+    Rig rig(GetParam());
+    rig.setMode(m.mode);
+    EXPECT_TRUE(rig.machine.unsupportedCalls.empty()) << std::hex << int(m.mode);
+    EXPECT_EQ(rig.card->currentMode(), 0x03) << std::hex << int(m.mode);
+    EXPECT_TRUE(rig.card->inTextMode());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, Identification, ::testing::ValuesIn(AllCards),
                          [](const ::testing::TestParamInfo<const char*>& p) { return testName(p.param); });
 

@@ -76,6 +76,31 @@ TEST(Vga, ModesOfTheRealBiosThatAreNotModelledStopTheRun) {
   EXPECT_EQ(rig.card->currentMode(), 0x03);
 }
 
+// Mode 07h on a VGA (the BIOS sets it whatever the display): 80x25 text
+// at B0000h through the monochrome ports, the attributes shown in grey
+// (normal 2Ah, intensified 3Fh), the colour window left undecoded.
+TEST(Vga, MonochromeTextModeShowsGreyTextAtB000) {
+  Rig rig("vga");
+  rig.setMode(0x07);
+  EXPECT_TRUE(rig.machine.unsupportedCalls.empty());
+  EXPECT_EQ(rig.card->currentMode(), 0x07);
+  EXPECT_TRUE(rig.card->inTextMode());
+  EXPECT_EQ(rig.bdaByte(0x449), 0x07);
+  EXPECT_EQ(rig.bdaByte(0x463), 0xB4);
+  constexpr uint16_t MonoText = 0xB000;
+  const uint8_t cells[] = {0xDB, 0x07, 0xDB, 0x0F, 0xDB, 0x70, 0xDB, 0x00};  // full blocks
+  for (uint16_t i = 0; i < sizeof cells; ++i) rig.poke(MonoText, i, cells[i]);
+  EXPECT_EQ(rig.peek(ColourText, 0), 0xFF);
+  const Image screen = rig.card->render();
+  ASSERT_EQ(screen.width, 720);
+  ASSERT_EQ(screen.height, 400);
+  EXPECT_EQ(screen.at(4, 8), dacRgb(0x2A, 0x2A, 0x2A));
+  EXPECT_EQ(screen.at(9 + 4, 8), dacRgb(0x3F, 0x3F, 0x3F));
+  EXPECT_EQ(screen.at(18 + 4, 8), dacRgb(0, 0, 0));  // reverse video: the block in the black foreground
+  EXPECT_EQ(screen.at(27 + 4, 8), dacRgb(0, 0, 0));
+  EXPECT_NEAR(static_cast<const VgaCard&>(*rig.card).timing().frameRateHz(), 70.1, 0.5);
+}
+
 // Mode 12h, every pixel of the first eight written through a map mask:
 // the pixel value is the set of planes written; the default attribute
 // palette and DAC show it as the EGA colours.
