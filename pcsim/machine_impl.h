@@ -55,7 +55,10 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
 
   // --- MachineServices (for the card) -----------------------------------------
   uint8_t readMemory(uint32_t linear) const override { return bus.hostRead8(linear); }
-  void writeMemory(uint32_t linear, uint8_t value) override { bus.hostWrite8(linear, value); }
+  // The BIOS's stores (its data area, the blocks a program asks for at
+  // ES:DI) take the processor's path: into the video window they go to the
+  // card, into ROM nowhere.
+  void writeMemory(uint32_t linear, uint8_t value) override { bus.write8(linear, value); }
   double seconds() const override { return clock.seconds(now()); }
   void logEvent(std::string_view category, std::string text) override {
     events.add(category, std::move(text), cpu.executed());

@@ -1,0 +1,46 @@
+#include "card_run.h"
+
+#include "pcsim/memory_map.h"
+
+namespace fuzz_guest {
+
+namespace {
+
+// The option ROM and the system ROM as the processor reads them.
+std::vector<std::uint8_t> roms(const pcsim::Machine& m) {
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t a = pcsim::memory_map::kOptionRomStart; a < pcsim::memory_map::kHmaStart; ++a)
+    bytes.push_back(m.peek(a));
+  return bytes;
+}
+
+}  // namespace
+
+CardVerdict runCardProgram(const CardProgram& program) {
+  pcsim::MachineConfig config;
+  config.adapter = program.adapter;
+  config.instructionBudget = RunInstructionBudget;
+  config.secondsLimit = RunSecondsLimit;
+  pcsim::Machine m(config);
+  const std::vector<std::uint8_t> romsBefore = roms(m);
+  m.load(program.com, {}, pcsim::ProgramFormat::Com);
+  CardVerdict v;
+  v.result = m.run();
+  const pcsim::RunResult& r = v.result;
+  v.detail = r.message;
+  constexpr double TickSeconds = 65536.0 / 1193182;
+  if (r.instructions > config.instructionBudget || r.seconds > config.secondsLimit + TickSeconds ||
+      r.console.size() > config.consoleLimit)
+    v.faults.push_back("past-machine-bounds");
+  if (roms(m) != romsBefore) v.faults.push_back("rom-changed");
+  const pcsim::Image screen = m.screen();
+  v.screenWidth = screen.width;
+  v.screenHeight = screen.height;
+  if (screen.width > MaxScreenSide || screen.height > MaxScreenSide) {
+    v.faults.push_back("screen-too-large");
+    v.detail += "; screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  }
+  return v;
+}
+
+}  // namespace fuzz_guest
