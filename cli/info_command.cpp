@@ -1,5 +1,6 @@
 #include "cli/info_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "cli/command_error.h"
 #include "cli/input_file.h"
 #include "format/display.h"
+#include "format/layout.h"
 #include "format/parse.h"
 #include "make/target.h"
 
@@ -22,6 +24,7 @@ namespace F = showpic::format;
 struct InfoOptions {
   std::string file;
   bool json = false;
+  std::span<const uint8_t> knownViewer;
 };
 
 const char* kindName(F::PictureKind kind) {
@@ -55,6 +58,29 @@ Json adapters(const F::PictureHeader& h) {
     list.push_back(entry);
   }
   return list;
+}
+
+std::string hex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+// A file that carries a known viewer (its code is byte for byte the same)
+// must start it where the viewer's own entry jump does; an entry jump that
+// lands elsewhere starts the program in the middle of its code, which runs
+// until the machine stops it.
+void warnOnMisplacedEntry(std::span<const uint8_t> viewer, std::span<const uint8_t> file, F::ParsedPicture& p) {
+  namespace L = showpic::layout;
+  if (viewer.size() <= L::ViewerCodeOffset) return;
+  const size_t imageStart = static_cast<size_t>(p.exe.headerParagraphs) * 16;
+  if (imageStart > file.size() || file.size() - imageStart < viewer.size()) return;
+  const std::span<const uint8_t> image = file.subspan(imageStart);
+  if (!std::equal(viewer.begin() + L::ViewerCodeOffset, viewer.end(), image.begin() + L::ViewerCodeOffset)) return;
+  const unsigned start = (L::EntryJumpBytes + (viewer[L::EntryJumpOffset + 1] | (viewer[L::EntryJumpOffset + 2] << 8))) & 0xFFFF;
+  if (p.entryTarget != start)
+    p.warnings.push_back("the entry jump leads to image offset " + hex(p.entryTarget) + ", not to the start of its viewer at " +
+                         hex(start) + ": the program would run from the middle of its code");
 }
 
 }  // namespace
@@ -95,11 +121,6 @@ Json describePicture(const std::string& file, const F::ParsedPicture& p) {
 
 namespace {
 
-std::string hex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
-}
 
 void printText(const Json& d, std::ostream& out) {
   auto u = [](const Json& v) { return v.get<unsigned>(); };
@@ -142,6 +163,7 @@ void runInfo(const InfoOptions& options) {
   } catch (const F::FormatError& e) {
     throw CommandError(options.file + ": " + e.what());
   }
+  warnOnMisplacedEntry(options.knownViewer, bytes, picture);
   Json description = describePicture(options.file, picture);
   // Another maker's creator text may hold bytes that are not UTF-8: they
   // are shown as U+FFFD rather than failing the whole description.
@@ -153,8 +175,9 @@ void runInfo(const InfoOptions& options) {
 
 }  // namespace
 
-void addInfoCommand(CLI::App& app) {
+void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer) {
   auto options = std::make_shared<InfoOptions>();
+  options->knownViewer = knownViewer;
   CLI::App* info = app.add_subcommand("info", "Describe a self-displaying picture: size, depth, encoding, "
                                               "where its data lies and which adapters can show it");
   info->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();

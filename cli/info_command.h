@@ -2,14 +2,19 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 
 #include "format/parse.h"
 
 namespace showpic::cli {
 
-void addInfoCommand(CLI::App& app);
+// knownViewer: the viewer image this build makes files with (empty: none).
+// A file that carries its code but whose entry jump misses its start gets
+// a warning.
+void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer = {});
 
 // The description `info --json` prints: size, depth, encoding, data, the
 // matching target and what each adapter makes of the picture.

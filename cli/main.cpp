@@ -11,6 +11,7 @@
 #include "cli/make_command.h"
 #include "cli/page_command.h"
 #include "cli/run_command.h"
+#include "dos/viewer_image.h"
 
 int main(int argc, char** argv) {
   using namespace showpic::cli;
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "showpic " SHOWPIC_VERSION);
   app.require_subcommand(1);
   addMakeCommand(app);
-  addInfoCommand(app);
+  addInfoCommand(app, showpic::viewerImage());
   addExtractCommand(app);
   addRunCommand(app);
   addPageCommand(app);

@@ -134,6 +134,26 @@ TEST(Info, ReadsFilesOfAnotherMakerWithAViewerOfAnotherLength) {
   EXPECT_EQ(format::decodePng(s.read("other.png")).indices, image);
 }
 
+// This build's viewer with its entry jump moved into the middle of its
+// code: info warns; the untouched file gets no such warning.
+TEST(Info, WarnsWhenTheEntryJumpMissesTheViewersStart) {
+  std::vector<uint8_t> file = pictureFile(pattern(32, 8, 8), 8, EncodingChoice::Raw, testPalette());
+  const size_t jump = 64 + 1;
+  const unsigned target = file[jump] | (file[jump + 1] << 8);
+  file[jump] = static_cast<uint8_t>(target + 5);
+  Scratch s;
+  s.write("MOVED.EXE", file);
+  RunResult r = s.showpic({"info", "MOVED.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "warning: the entry jump leads to image offset")) << r.out;
+  EXPECT_TRUE(contains(r.out, "middle of its code")) << r.out;
+  file[jump] = static_cast<uint8_t>(target);
+  s.write("KEPT.EXE", file);
+  r = s.showpic({"info", "KEPT.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(contains(r.out, "entry jump")) << r.out;
+}
+
 struct ErrorCase {
   std::string name;
   std::vector<std::string> args;
