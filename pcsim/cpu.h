@@ -99,6 +99,8 @@ class Cpu {
   void interrupt(uint8_t vector);
   // A far return (RETF) done by the host.
   void farReturn();
+  // Counts work the host did for the program as that many instructions.
+  void charge(uint64_t instructions) { hostInstructions_ += instructions; }
   // The bytes at CS:IP, for messages ("0F FF 12 34").
   std::string bytesAt(FarPtr where, int count) const;
 
@@ -125,7 +127,7 @@ class Cpu {
   uint32_t flagsKeep_, flagsSet_;  // the model's FLAGS bits 12-15
 
   uint64_t repIterations_ = 0;  // counted beyond one per rep instruction
-  uint64_t hostInstructions_ = 0;  // instructions the host performed (RETF)
+  uint64_t hostInstructions_ = 0;  // instructions the host performed (RETF, BIOS work)
   bool wantInterrupt_ = false;
   bool shadow_ = false;
   // What the instruction being executed needs once it is done.

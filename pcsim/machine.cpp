@@ -195,6 +195,14 @@ void Machine::Impl::stop(Outcome outcome, std::string message) {
   cpu.stop();
 }
 
+void Machine::Impl::spend(uint64_t instructions) {
+  if (!loaded) return;  // the power-on self test's mode set comes before the run
+  // Never past the budget: the return from the call (the IRET at its ROM
+  // stub) is the last instruction the budget leaves, and the run stops.
+  const uint64_t left = config.instructionBudget - std::min(cpu.executed(), config.instructionBudget);
+  cpu.charge(std::min(instructions, left ? left - 1 : 0));
+}
+
 void Machine::Impl::exitProgram(uint8_t code, std::string_view how) {
   exitCode = code;
   events.add("exit", "exit code " + std::to_string(code) + " (" + std::string(how) + ")", cpu.executed());

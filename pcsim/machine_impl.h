@@ -59,6 +59,7 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   // ES:DI) take the processor's path: into the video window they go to the
   // card, into ROM nowhere.
   void writeMemory(uint32_t linear, uint8_t value) override { bus.write8(linear, value); }
+  void spend(uint64_t instructions) override;
   double seconds() const override { return clock.seconds(now()); }
   void logEvent(std::string_view category, std::string text) override {
     events.add(category, std::move(text), cpu.executed());

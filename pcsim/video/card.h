@@ -59,6 +59,12 @@ class MachineServices {
   virtual ~MachineServices() = default;
   virtual uint8_t readMemory(uint32_t linear) const = 0;
   virtual void writeMemory(uint32_t linear, uint8_t value) = 0;
+  // The BIOS routine being serviced did work that a real BIOS does in a
+  // loop (clearing video memory, loading a font or a DAC block, scrolling):
+  // it counts as that many instructions, against the run's budget and in
+  // virtual time, so that a program calling it over and over pays what it
+  // would on a PC and not many times that in host time.
+  virtual void spend(uint64_t instructions) = 0;
   // Virtual time since power-on, in seconds, derived from the instructions run.
   virtual double seconds() const = 0;
   // One line in the event log, e.g. "port 3C4 <- 02 (sequencer index)".

@@ -109,6 +109,7 @@ void CgaCard::setMode(uint8_t number, bool keepMemory) {
   modeControl_ = mode->modeControl;
   colourSelect_ = mode->colourSelect;
   if (!keepMemory) {
+    machine_->spend(memory_.size() / 2);  // REP STOSW over the whole memory
     for (size_t i = 0; i < memory_.size(); i += 2) {
       memory_[i] = mode->text ? 0x20 : 0x00;
       memory_[i + 1] = mode->text ? 0x07 : 0x00;

@@ -104,6 +104,7 @@ void MdaCard::setMonochromeMode() {
   crtc_.load(TextCrtc);
   modeControl_ = 0;
   writeModeControl(TextModeControl);
+  machine_->spend(0x1000 / 2);  // REP STOSW over the text page
   for (size_t i = 0; i + 1 < memory_.size() && i < 0x1000; i += 2) {
     memory_[i] = 0x20;
     memory_[i + 1] = 0x07;

@@ -467,6 +467,9 @@ const PlanarCard::BiosMode* PlanarCard::findIn(std::span<const BiosMode> modes, 
 }
 
 void PlanarCard::clearMemory(const BiosMode& mode) {
+  // The BIOS clears through the window with all planes enabled, a word of
+  // each plane at a time.
+  machine_->spend(vram_.size() / 8);
   if (!mode.text) {
     std::fill(vram_.begin(), vram_.end(), 0);
     return;
@@ -478,6 +481,7 @@ void PlanarCard::clearMemory(const BiosMode& mode) {
 }
 
 void PlanarCard::loadFont(int height) {
+  machine_->spend(256u * static_cast<unsigned>(height));  // a byte of each character's rows
   const Font& font = builtinFont(height);
   for (uint32_t a = 0; a <= planeMask_; ++a) vram_[a * 4 + 2] = 0;
   for (int c = 0; c < 256; ++c)

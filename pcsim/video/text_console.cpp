@@ -48,6 +48,7 @@ class TextPage {
     right = std::min(right, columns_ - 1);
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
+    machine_.spend(static_cast<uint64_t>(height) * static_cast<uint64_t>(right - left + 1));  // a word a cell
     if (lines == 0 || std::abs(lines) >= height) lines = height;
     const bool up = lines > 0;
     const int n = std::abs(lines);
@@ -136,6 +137,7 @@ bool textConsoleBios(Card& card, MachineServices& machine, BiosRegs& r) {
       if (!card.inTextMode()) return true;
       TextPage page(card, machine, r.bh());
       const int row = page.cursorRow();
+      machine.spend(r.cx);
       for (int i = 0, column = page.cursorColumn(); i < r.cx && column < page.columns(); ++i, ++column) {
         if (r.ah() == 0x09) page.put(row, column, r.al(), r.bl());
         else page.putCharacter(row, column, r.al());

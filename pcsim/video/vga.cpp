@@ -246,6 +246,7 @@ void VgaCard::videoBios(BiosRegs& r) {
       case 0x08: r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (attribute(attr::Overscan) << 8)); return;
       case 0x10: setDac(r.bl(), {r.dh(), r.ch(), r.cl()}); return;
       case 0x12:
+        m.spend(3u * r.cx);  // three data port writes an entry
         for (uint16_t i = 0; i < r.cx; ++i) {
           const uint32_t at = linearAddress(r.es, static_cast<uint16_t>(r.dx + 3 * i));
           setDac(static_cast<uint8_t>(r.bx + i), {m.readMemory(at), m.readMemory(at + 1), m.readMemory(at + 2)});
@@ -258,6 +259,7 @@ void VgaCard::videoBios(BiosRegs& r) {
         return;
       }
       case 0x17:
+        m.spend(3u * r.cx);
         for (uint16_t i = 0; i < r.cx; ++i) {
           const DacEntry e = dac_[static_cast<uint8_t>(r.bx + i)];
           const uint32_t at = linearAddress(r.es, static_cast<uint16_t>(r.dx + 3 * i));

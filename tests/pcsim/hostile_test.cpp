@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileProgram{"AttributeReadPastTheRegistersOnVesa",
                        "4d5a2d000100000002000000ffff000000010000000000001c00000000000000b80710b31fcd1088f8b44ccd21",
                        "vesa"},
+        // MOV AX,13h / INT 10h / JMP: each mode set clears video memory
+        // and counts as the REP STOSW a BIOS does for it, so 10 million
+        // instructions hold some 300 of them, not 2 million.
+        HostileProgram{"ModeSetLoopPaysForClearingVideoMemory",
+                       "4d5a27000100000002000000ffff000000010000000000001c00000000000000b81300cd10ebf9", "tseng",
+                       10'000'000, Outcome::BudgetExhausted, "instruction budget",
+                       [](const Machine& m, const RunResult& r) {
+                         EXPECT_EQ(r.instructions, 10'000'000u);
+                         EXPECT_LT(m.events().count("mode"), 400u);
+                       }},
         // JMP $: runs into the default budget, some 3 s of host time.
         HostileProgram{"SpinEndsAtTheDefaultBudget",
                        "4d5a22000100000002000000ffff000000010000000000001c00000000000000ebfe", "vga",

@@ -21,6 +21,8 @@ class FakeMachine : public MachineServices {
 
   uint8_t readMemory(uint32_t linear) const override { return memory.at(linear); }
   void writeMemory(uint32_t linear, uint8_t value) override { memory.at(linear) = value; }
+  void spend(uint64_t instructions) override { spent += instructions; }
+  uint64_t spent = 0;
   double seconds() const override { return now; }
   void logEvent(std::string_view category, std::string text) override {
     events.emplace_back(std::string(category), std::move(text));

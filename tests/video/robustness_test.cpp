@@ -37,3 +37,44 @@ TEST(Robustness, AnyRegisterValuesRenderAConsistentScreen) {
 
 }  // namespace
 }  // namespace pcsim::video
+
+namespace pcsim::video {
+namespace {
+
+// BIOS routines whose work grows with what a program asks for count that
+// work as instructions: called in a loop, they cost the run's budget what
+// the same loop costs on a PC, not a few instructions a call.
+struct WorkCase {
+  const char* name;
+  const char* card;
+  uint16_t ax, bx, cx, dx;
+  uint64_t atLeast;
+  friend void PrintTo(const WorkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BiosWork : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(BiosWork, IsCountedAsInstructions) {
+  const WorkCase& c = GetParam();
+  testing::Rig rig(c.card);
+  rig.machine.spent = 0;
+  rig.bios(c.ax, c.bx, c.cx, c.dx, 0xA000, 0);
+  EXPECT_TRUE(rig.machine.unsupportedCalls.empty());
+  EXPECT_GE(rig.machine.spent, c.atLeast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, BiosWork,
+    ::testing::Values(WorkCase{"Mode13hOnVga", "vga", 0x0013, 0, 0, 0, 32768},
+                      WorkCase{"TextModeOnVgaLoadsItsFont", "vga", 0x0003, 0, 0, 0, 32768 + 256 * 16},
+                      WorkCase{"Mode12hOnTseng", "tseng", 0x0012, 0, 0, 0, 131072},
+                      WorkCase{"Mode6OnCga", "cga", 0x0006, 0, 0, 0, 8192},
+                      WorkCase{"TextModeOnMda", "mda", 0x0007, 0, 0, 0, 2048},
+                      WorkCase{"DacBlockOf65535", "vga", 0x1012, 0, 0xFFFF, 0, 3 * 65535u},
+                      WorkCase{"DacBlockRead", "vga", 0x1017, 0, 256, 0, 3 * 256},
+                      WorkCase{"ScrollOfTheWholeScreen", "vga", 0x0600, 0x0700, 0, 0x184F, 80 * 25},
+                      WorkCase{"CharacterWrittenFiveHundredTimes", "vga", 0x0941, 0x0007, 500, 0, 500}),
+    [](const auto& work) { return std::string(work.param.name); });
+
+}  // namespace
+}  // namespace pcsim::video
