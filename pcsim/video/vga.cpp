@@ -231,6 +231,7 @@ void VgaCard::writeStateInformation(const BiosRegs& r) {
   constexpr uint8_t BlinkFlag = 0x20;
   b[state::MiscFlags] = (attribute(attr::ModeControl) & attr::Blink) ? BlinkFlag : 0;
   b[state::VideoMemory] = MemoryCode256K;
+  m.spend(b.size());
   for (size_t i = 0; i < b.size(); ++i) m.writeMemory(linearAddress(r.es, static_cast<uint16_t>(r.di + i)), b[i]);
 }
 

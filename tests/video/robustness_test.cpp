@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkCase{"DacBlockOf65535", "vga", 0x1012, 0, 0xFFFF, 0, 3 * 65535u},
                       WorkCase{"DacBlockRead", "vga", 0x1017, 0, 256, 0, 3 * 256},
                       WorkCase{"ScrollOfTheWholeScreen", "vga", 0x0600, 0x0700, 0, 0x184F, 80 * 25},
-                      WorkCase{"CharacterWrittenFiveHundredTimes", "vga", 0x0941, 0x0007, 500, 0, 500}),
+                      WorkCase{"CharacterWrittenFiveHundredTimes", "vga", 0x0941, 0x0007, 500, 0, 500},
+                      WorkCase{"StateInformation", "vga", 0x1B00, 0, 0, 0, 64},
+                      WorkCase{"VesaControllerInformation", "vesa", 0x4F00, 0, 0, 0, 256}),
     [](const auto& work) { return std::string(work.param.name); });
 
 }  // namespace

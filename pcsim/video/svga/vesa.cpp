@@ -83,6 +83,7 @@ void VesaCard::vbeCall(BiosRegs& r) {
 }
 
 void VesaCard::writeBlock(const BiosRegs& r, const std::vector<uint8_t>& block) {
+  machine().spend(block.size());  // a byte an iteration, as a REP MOVSB
   for (size_t i = 0; i < block.size(); ++i)
     machine().writeMemory(linearAddress(r.es, static_cast<uint16_t>(r.di + i)), block[i]);
 }
