@@ -1,5 +1,6 @@
 #include "card_run.h"
 
+#include "machine_bounds.h"
 #include "pcsim/memory_map.h"
 
 namespace fuzz_guest {
@@ -28,10 +29,7 @@ CardVerdict runCardProgram(const CardProgram& program) {
   v.result = m.run();
   const pcsim::RunResult& r = v.result;
   v.detail = r.message;
-  constexpr double TickSeconds = 65536.0 / 1193182;
-  if (r.instructions > config.instructionBudget || r.seconds > config.secondsLimit + TickSeconds ||
-      r.console.size() > config.consoleLimit)
-    v.faults.push_back("past-machine-bounds");
+  if (!fuzz_pool::withinMachineBounds(config, r)) v.faults.push_back("past-machine-bounds");
   if (roms(m) != romsBefore) v.faults.push_back("rom-changed");
   const pcsim::Image screen = m.screen();
   v.screenWidth = screen.width;

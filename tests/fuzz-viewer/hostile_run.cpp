@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "machine_bounds.h"
+
 namespace fuzz_viewer {
 
 const char* faultName(Fault fault) {
@@ -58,11 +60,7 @@ Verdict runHostile(const HostileInput& input) {
   }
   const pcsim::RunResult& r = verdict.result;
   verdict.detail = r.message;
-  // Ticks are the machine's coarsest step: no run may go further.
-  constexpr double TickSeconds = 65536.0 / 1193182;
-  if (r.instructions > config.instructionBudget || r.seconds > config.secondsLimit + TickSeconds ||
-      r.console.size() > config.consoleLimit)
-    verdict.faults.push_back(Fault::MachineBounds);
+  if (!fuzz_pool::withinMachineBounds(config, r)) verdict.faults.push_back(Fault::MachineBounds);
   if (input.damagedExecutable) return verdict;
   switch (r.outcome) {
     case pcsim::Outcome::Exited: break;
