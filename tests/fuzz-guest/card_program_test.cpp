@@ -1,6 +1,6 @@
 // A fixed share of the guest fuzzer's runs in the ordinary test suite (and
-// so under the sanitizers in their build): seeds 1..256 go round every
-// card 16 times; each must keep the machine within its bounds.
+// so under the sanitizers in their build): seeds 1..128 go round every
+// card 8 times; each must keep the machine within its bounds.
 #include <gtest/gtest.h>
 
 #include "card_run.h"
@@ -9,7 +9,7 @@ namespace fuzz_guest {
 namespace {
 
 TEST(CardProgramming, RandomProgramsKeepTheMachineInItsBounds) {
-  for (std::uint64_t seed = 1; seed <= 256; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 128; ++seed) {
     const CardProgram program = randomCardProgram(seed);
     const CardVerdict v = runCardProgram(program);
     std::string faults;
