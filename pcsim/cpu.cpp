@@ -242,8 +242,18 @@ int Cpu::beforeInstruction() {
 
 bool Cpu::classify(uint32_t linear) {
   shadow_ = false;
-  if ((linear >= kVideoStart && linear < kVideoEnd) || linear + kMaxInstructionBytes >= kAddressSpaceEnd) return true;
+  // Code in video memory (or at the very top of the address space) is not
+  // in the array: its prefixes, opcode and the two bytes after go through
+  // the bus, as the processor's own fetch of them does.
+  std::array<uint8_t, kMaxInstructionBytes + 2> fetched{};
   const uint8_t* code = bus_.array() + linear;
+  if ((linear >= kVideoStart && linear < kVideoEnd) || linear + kMaxInstructionBytes + 2 >= kAddressSpaceEnd) {
+    uint32_t n = 0;  // prefixes and the opcode
+    do fetched[n] = bus_.read8(linear + n);
+    while (kKinds[fetched[n++]] == Prefix && n < kMaxInstructionBytes);
+    for (int more = 0; more < 2 && n < fetched.size(); ++more, ++n) fetched[n] = bus_.read8(linear + n);
+    code = fetched.data();
+  }
   uint8_t kind = kKinds[code[0]];
   if (kind == Plain) return true;
   uint8_t rep = 0;
