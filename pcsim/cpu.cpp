@@ -318,6 +318,12 @@ int Cpu::segmentLimitFault() {
     hostStop_ = true;
     return 1;
   }
+  // Entering the handler takes a 386 some 37 clocks, about seven average
+  // instructions; counting them also makes a handler that faults again at
+  // once (the vector pointing at the faulting instruction) use up the
+  // budget instead of looping for ever without running an instruction.
+  constexpr uint64_t kFaultEntryInstructions = 7;
+  charge(kFaultEntryInstructions);
   interrupt(kGeneralProtectionVector);
   restart_ = true;
   return 1;
