@@ -21,7 +21,7 @@ constexpr uint32_t kNestedTaskAndIopl = 0x7000;
 constexpr uint32_t kAlwaysOne = 0x0002;  // FLAGS bit 1
 
 // What the decoder before each instruction looks for.
-enum Kind : uint8_t { Plain, Prefix, Pushf, HoldsInterrupts, MovSegment, String };
+enum Kind : uint8_t { Plain, Prefix, Pushf, HoldsInterrupts, MovSegment, String, Divide };
 
 constexpr std::array<uint8_t, 256> makeKinds() {
   std::array<uint8_t, 256> k{};
@@ -30,6 +30,8 @@ constexpr std::array<uint8_t, 256> makeKinds() {
   k[0xFB] = HoldsInterrupts;  // STI
   k[0x17] = HoldsInterrupts;  // POP SS
   k[0x8E] = MovSegment;       // MOV Sreg, r/m (SS when reg = 2)
+  k[0xF7] = Divide;           // group 3 of words: IDIV when reg = 7
+  k[0xD4] = Divide;           // AAM imm8
   for (int op = 0; op < 256; ++op)
     if (string_instruction::isString(static_cast<uint8_t>(op))) k[op] = String;
   return k;
@@ -37,7 +39,9 @@ constexpr std::array<uint8_t, 256> makeKinds() {
 constexpr std::array<uint8_t, 256> kKinds = makeKinds();
 constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kOperandSize = 0x66, kAddressSize = 0x67, kTwoByte = 0x0F;
 constexpr uint32_t kDirection = 0x0400;  // FLAGS.DF: string instructions step down
-constexpr uint8_t kGeneralProtectionVector = 0x0D;
+constexpr uint8_t kDivideErrorVector = 0x00, kGeneralProtectionVector = 0x0D;
+constexpr int kNoFault = -1;
+constexpr uint8_t kAam = 0xD4, kIdivReg = 7;
 constexpr bool isSegmentOverride(uint8_t op) {
   return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65;
 }
@@ -236,11 +240,13 @@ int Cpu::beforeInstruction() {
         return 1;
     }
   }
-  if (!classify(linear)) return segmentLimitFault();
+  if (const int vector = classify(linear); vector != kNoFault) return raiseFault(static_cast<uint8_t>(vector));
   return 0;
 }
 
-bool Cpu::classify(uint32_t linear) {
+// Looks at the instruction about to run; returns the vector of a fault it
+// raises before it runs, or kNoFault.
+int Cpu::classify(uint32_t linear) {
   shadow_ = false;
   // Code in video memory (or at the very top of the address space) is not
   // in the array: its prefixes, opcode and the two bytes after go through
@@ -255,7 +261,7 @@ bool Cpu::classify(uint32_t linear) {
     code = fetched.data();
   }
   uint8_t kind = kKinds[code[0]];
-  if (kind == Plain) return true;
+  if (kind == Plain) return kNoFault;
   uint8_t rep = 0;
   bool address32 = false, operand32 = false, override = false;
   int i = 0;
@@ -270,9 +276,21 @@ bool Cpu::classify(uint32_t linear) {
     case Pushf: pendingPushf_ = true; break;
     case HoldsInterrupts: shadow_ = true; break;
     case MovSegment: shadow_ = ((code[i + 1] >> kModrmRegShift) & 7) == kSsRegister; break;
-    case String: return planString(code[i], rep, address32, operand32);
+    case String: return planString(code[i], rep, address32, operand32) ? kNoFault : kGeneralProtectionVector;
+    case Divide: return quotientFits(code[i], code[i + 1], operand32) ? kNoFault : kDivideErrorVector;
   }
-  return true;
+  return kNoFault;
+}
+
+// The divisions whose divide error the library does not raise itself but
+// leaves to the host's own division, which traps: AAM 0, and a signed
+// division of the smallest dividend (EDX:EAX = -2^63, DX:AX = -2^31),
+// whose quotient no divisor keeps within its register.
+bool Cpu::quotientFits(uint8_t opcode, uint8_t next, bool operand32) const {
+  const auto& x = emu_->x86;
+  if (opcode == kAam) return next != 0;
+  if (((next >> kModrmRegShift) & 7) != kIdivReg) return true;
+  return operand32 ? !(x.R_EDX == 0x80000000u && x.R_EAX == 0) : !(x.R_DX == 0x8000 && x.R_AX == 0);
 }
 
 // A string instruction runs at most the iterations left in the slice (so
@@ -311,10 +329,11 @@ void Cpu::setRepCount(uint32_t count) {
   else emu_->x86.R_CX = static_cast<uint16_t>(count);
 }
 
-// The 386 in real mode: an offset beyond FFFFh is a general protection
-// fault, raised before the access with CS:IP at the instruction.
-int Cpu::segmentLimitFault() {
-  if (host_.exception(kGeneralProtectionVector)) {
+// A fault raised before the instruction runs, with CS:IP at it: a general
+// protection fault for an offset beyond FFFFh (the 386 in real mode), a
+// divide error.
+int Cpu::raiseFault(uint8_t vector) {
+  if (host_.exception(vector)) {
     hostStop_ = true;
     return 1;
   }
@@ -324,7 +343,7 @@ int Cpu::segmentLimitFault() {
   // budget instead of looping for ever without running an instruction.
   constexpr uint64_t kFaultEntryInstructions = 7;
   charge(kFaultEntryInstructions);
-  interrupt(kGeneralProtectionVector);
+  interrupt(vector);
   restart_ = true;
   return 1;
 }

@@ -8,6 +8,8 @@
 //  - a string instruction with 32-bit addressing faults where its offset
 //    leaves the 64 KB segment, before that access (the library would run
 //    the whole loop first);
+//  - the divide errors of AAM 0 and of a signed division of the smallest
+//    dividend are raised here (the library would trap in the host);
 //  - FLAGS bits 12-15 as the chosen processor model reports them through
 //    PUSHF (the library always pushes them clear);
 //  - interrupt delivery points: a hardware interrupt is taken only
@@ -110,10 +112,11 @@ class Cpu {
   static int onCode(x86emu_s* emu);
   int beforeInstruction();
   bool finishPrevious();
-  bool classify(uint32_t linear);
+  int classify(uint32_t linear);
+  bool quotientFits(uint8_t opcode, uint8_t next, bool operand32) const;
   bool planString(uint8_t opcode, uint8_t rep, bool address32, bool operand32);
   void setRepCount(uint32_t count);
-  int segmentLimitFault();
+  int raiseFault(uint8_t vector);
   void useStackForEbpDisp8(const uint8_t* opcode);
   void normaliseFlags();
   uint32_t readMemory(uint32_t addr, unsigned bytes);

@@ -1,7 +1,8 @@
 // Hostile programs: each one attacked the simulated PC in its own way (a
 // stack segment in ROM that opened every address to writes, a 32-bit
 // string store past 1 MB, a print loop, a REP of four billion iterations,
-// a BIOS call with an index past its table). Each file is a whole MZ
+// a BIOS call with an index past its table, divisions that trap in the
+// host). Each file is a whole MZ
 // executable, as found; each must end its run in a bounded way with the
 // host's memory untouched and the ROM unchanged.
 #include <gtest/gtest.h>
@@ -142,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(r.instructions, 10'000'000u);
                          EXPECT_LT(m.events().count("mode"), 400u);
                        }},
+        // Divisions the processor refuses with a divide error and the host
+        // would trap on (SIGFPE): AAM 0; IDIV of EDX:EAX = -2^63 by -1;
+        // IDIV of DX:AX = -2^31 by -1.
+        HostileProgram{"AamByZero",
+                       "4d5a27000100000002000000ffff000000010000000000001c00000000000000d400b8004ccd21", "vga",
+                       MachineConfig{}.instructionBudget, Outcome::Fault, "divide error at 1010:0000"},
+        HostileProgram{"SignedDivisionOfTheSmallestQuadword",
+                       "4d5a37000100000002000000ffff000000010000000000001c0000000000000066ba000000806631c066b9ffffffff"
+                       "66f7f9b8004ccd21",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "divide error at 1010:000F"},
+        HostileProgram{"SignedDivisionOfTheSmallestDoubleword",
+                       "4d5a2f000100000002000000ffff000000010000000000001c00000000000000ba008031c0b9fffff7f9b8004ccd21",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "divide error at 1010:0008"},
         // JMP $: runs into the default budget, some 3 s of host time.
         HostileProgram{"SpinEndsAtTheDefaultBudget",
                        "4d5a22000100000002000000ffff000000010000000000001c00000000000000ebfe", "vga",
