@@ -54,7 +54,10 @@ int work(const Options& o, unsigned worker, const fs::path& report,
     const Verdict v = c.run();
     const auto ms = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-    if (ms >= counts[SlowestKey]) counts[SlowestKey] = ms, counts[SlowestSeedKey] = seed;
+    if (ms >= counts[SlowestKey]) {
+      counts[SlowestKey] = ms;
+      counts[SlowestSeedKey] = seed;
+    }
     ++counts["runs"];
     for (const std::string& tag : c.tags) ++counts[tag];
     for (const std::string& tag : v.tags) ++counts[tag];
@@ -126,7 +129,10 @@ int fuzzMain(int argc, char** argv, std::uint64_t defaultRuns, const std::functi
     std::string kind;
     std::map<std::string, std::uint64_t> counts;
     while (in >> count && std::getline(in >> std::ws, kind)) counts[kind] = count;
-    if (counts[SlowestKey] >= slowestMs) slowestMs = counts[SlowestKey], slowestSeed = counts[SlowestSeedKey];
+    if (counts[SlowestKey] >= slowestMs) {
+      slowestMs = counts[SlowestKey];
+      slowestSeed = counts[SlowestSeedKey];
+    }
     counts.erase(SlowestKey);
     counts.erase(SlowestSeedKey);
     for (const auto& [k, c] : counts) totals[k] += c;
