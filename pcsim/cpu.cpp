@@ -379,7 +379,11 @@ bool Cpu::finishPrevious() {
       resume = now == 0 && !endedOnFlag;
       setRepCount(now + repHeldBack_);
       repHeldBack_ = 0;
-      if (resume) emu_->x86.R_EIP = repStart_;
+      if (resume) {
+        // The instruction to run next, also for messages naming where the
+        // run stopped.
+        emu_->x86.R_EIP = emu_->x86.saved_eip = repStart_;
+      }
     }
   }
   return resume;
