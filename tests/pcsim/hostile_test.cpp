@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileProgram{"OneRepStopsAtTheBudget",
                        "4d5a58000100000004004000ffff030000020000000000001c000000000000000000000000000000000000000000000000"
                        "000000000000000000000000000000b800108ec06631ff66b9ffffffffb000f367aab8004ccd21",
-                       "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted",
+                       "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted at 1010:0010",
                        [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, 1000u); }},
         // The same REP written into text memory at B800:0000 (with a RETF)
         // and called there: code in video memory is run in shares too.
         HostileProgram{"RepInVideoMemoryStopsAtTheBudget",
                        "4d5a53000100000002000000ffff000000010000000000001c00000000000000b800b88ec08ed8c6060000f3c606"
                        "010067c6060200aac6060300cbb800208ec06631ff66b9ffffffff9a000000b8b8004ccd21",
-                       "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted",
+                       "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted at B800:0000",
                        [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, 1000u); }},
         // INT 10h AX=1007h with BL = 1Fh, beyond the attribute registers;
         // exits with BH. No register answers there: 0.
