@@ -342,6 +342,8 @@ void Machine::Impl::strayWrite(uint32_t linear, uint8_t value, std::string_view 
 }
 
 void Machine::Impl::portWritten(uint16_t port, uint8_t value, std::string_view device) {
+  // Once the category keeps no more, only the count goes on: no text.
+  if (events.full("port")) return events.add("port", {}, cpu.executed());
   events.add("port", hex("port %04X <- %02X", port, value) + " (" + std::string(device) + ")", cpu.executed());
 }
 
