@@ -1,24 +1,30 @@
 #include "cli/make_command.h"
 
+#include <vips/vips8>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/command_error.h"
+#include "cli/input_file.h"
+#include "cli/progress_bar.h"
 #include "dos/viewer_image.h"
 #include "format/picture.h"
+#include "make/batch_outputs.h"
 #include "make/colour.h"
 #include "make/error.h"
-#include "make/fit.h"
-#include "make/load.h"
+#include "make/make_picture.h"
 #include "make/output.h"
-#include "make/picture_file.h"
-#include "make/quantise.h"
-#include "make/target.h"
 
 namespace showpic::cli {
 namespace {
@@ -37,13 +43,13 @@ struct MakeArguments {
   std::string target;
   std::string size;
   int bits = 8;
-  Fit fit = Fit::Contain;
+  int page = 1;
+  int jobs = 0;  // 0: every core
+  MakeOptions options;
   std::string background = "black";
-  Dither dither = Dither::FloydSteinberg;
-  int colours = 0;
-  bool coloursGiven = false;  // else: all the target shows
-  Encoding encoding = Encoding::Auto;
   bool force = false;
+  bool createDirectory = false;
+  bool quiet = false;
 };
 
 std::string targetHelp() {
@@ -65,68 +71,147 @@ Target chosenTarget(const MakeArguments& args) {
   }
 }
 
-// One input to one output file; throws on any failure.
-void makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args, const Target& target,
-             Rgb background, int colours) {
-  checkMayWrite(output, args.force);
-  const RgbaImage fitted = fitImage(loadImage(input.string()), target, args.fit, background);
-  ReducedPicture picture = reduceColours(fitted, target, colours, args.dither);
-  putNearestColourFirst(picture, background);
-  orderPaletteForRunLength(picture);
-  const PictureFile file = composePictureFile(picture, args.encoding, viewerImage());
-  writeFileAtomically(output, file.bytes, args.force);
-  if (file.bytes.size() > LoadableBytes)
-    std::cerr << "showpic: warning: " << output.string() << " is " << file.bytes.size()
-              << " bytes; DOS loads programs into conventional memory, where about " << LoadableBytes / 1024
-              << " KB are free, so it may not load (try --encoding rle or a smaller size)\n";
+std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// How the source was fitted, when its shape changed on the way.
+std::string fitting(const ImageSource& source, const MadePicture& made, const Target& target, Fit fit) {
+  const Placement& p = made.placement;
+  if (source.width() == target.width && source.height() == target.height) return "; taken over pixel for pixel";
+  if (fit == Fit::Stretch) return "; stretched to the screen, out of its shape";
+  const bool bars = p.width < target.width || p.height < target.height;
+  const bool cropped = p.width > target.width || p.height > target.height;
+  if (bars) return "; scaled to " + size(p.width, p.height) + ", with bars " + (p.width < target.width ? "at the sides" : "above and below");
+  if (cropped) return "; scaled to " + size(p.width, p.height) + ", cropped " + (p.width > target.width ? "at the sides" : "above and below");
+  return "";
 }
 
-void run(const MakeArguments& args) {
-  const Target target = chosenTarget(args);
-  const int colours = args.coloursGiven ? args.colours : target.maxColours();
-  if (colours < 2 || colours > target.maxColours())
+struct Outcome {
+  std::string line;       // what the input became, or why not
+  std::string warning;    // empty when there is none
+  bool made = false;
+};
+
+// One input to one output file.
+Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
+  const ImageSource source = ImageSource::open(readInputFile(input.string()), input.string(), args.page - 1);
+  const MadePicture made = makePicture(source, args.options);
+  writeFileAtomically(output, made.file.bytes, args.force);
+  const Target& target = args.options.target;
+  Outcome outcome;
+  outcome.made = true;
+  outcome.line = input.string() + " -> " + output.string() + ": " + size(target.width, target.height) + ", " +
+                 std::to_string(made.file.palette.size() == 0 ? 0 : target.maxColours()) + " colours, " +
+                 std::to_string(made.file.bytes.size()) + " bytes, from " + size(source.width(), source.height()) +
+                 fitting(source, made, target, args.options.fit);
+  if (made.file.bytes.size() > LoadableBytes)
+    outcome.warning = "warning: " + output.string() + " is " + std::to_string(made.file.bytes.size()) +
+                      " bytes; DOS loads programs into conventional memory, where about " +
+                      std::to_string(LoadableBytes / 1024) +
+                      " KB are free, so it may not load (try --encoding rle or a smaller size)";
+  return outcome;
+}
+
+Outcome tryMakeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
+  try {
+    return makeOne(input, output, args);
+  } catch (const Error& e) {
+    return {e.what()};
+  } catch (const CommandError& e) {
+    return {e.what()};
+  } catch (const format::FormatError& e) {
+    return {input.string() + ": " + e.what()};
+  } catch (const std::bad_alloc&) {
+    return {input.string() + ": out of memory"};
+  } catch (const vips::VError& e) {
+    return {input.string() + ": " + imageLibraryError(e)};
+  }
+}
+
+// One image a worker, as many workers as cores (or --jobs); each picture's
+// lines are printed in the order of the inputs, as soon as they are known.
+std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs,
+                             MakeArguments& args) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : cores, inputs.size());
+  // Several pictures at once share the cores: libvips gets one thread
+  // for each picture rather than one a core.
+  if (workers > 1) vips_concurrency_set(1);
+
+  std::vector<std::optional<Outcome>> outcomes(inputs.size());
+  std::mutex mutex;
+  std::size_t nextToPrint = 0;
+  std::atomic<std::size_t> next{0};
+  ProgressBar bar(inputs.size());
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < inputs.size();) {
+      Outcome outcome = tryMakeOne(inputs[i], outputs[i], args);
+      const std::lock_guard lock(mutex);
+      outcomes[i] = std::move(outcome);
+      for (; nextToPrint < outcomes.size() && outcomes[nextToPrint]; ++nextToPrint) {
+        const Outcome& o = *outcomes[nextToPrint];
+        if (!o.made && inputs.size() > 1) bar.print(stderr, "showpic: " + o.line);
+        if (o.made && !args.quiet) bar.print(stdout, o.line);
+        if (!o.warning.empty()) bar.print(stderr, "showpic: " + o.warning);
+      }
+      bar.advance();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  std::vector<Outcome> all;
+  for (auto& o : outcomes) all.push_back(std::move(*o));
+  return all;
+}
+
+void run(MakeArguments& args) {
+  MakeOptions& options = args.options;
+  options.target = chosenTarget(args);
+  const Target& target = options.target;
+  if (options.colours != 0 && (options.colours < 2 || options.colours > target.maxColours()))
     throw CLI::ValidationError("--colors", "must be 2 to " + std::to_string(target.maxColours()) + " for " +
                                                std::to_string(target.bitsPerPixel) + " bits per pixel");
-  Rgb background;
   try {
-    background = parseColour(args.background);
+    options.background = parseColour(args.background);
   } catch (const Error& e) {
     throw CLI::ValidationError("--background", e.what());
   }
+  options.viewer = viewerImage();
+
   const std::vector<fs::path> inputs(args.inputs.begin(), args.inputs.end());
   std::vector<fs::path> outputs;
   try {
-    outputs = outputPathsFor(inputs, args.output);
+    outputs = outputPathsOf(inputs, args.output);
   } catch (const Error& e) {
     throw CLI::ValidationError("-o", e.what());
   }
-
-  // Every input is tried, each failure reported; the exit status says
-  // that something failed.
-  std::vector<std::string> failures;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    try {
-      makeOne(inputs[i], outputs[i], args, target, background, colours);
-    } catch (const Error& e) {
-      failures.push_back(e.what());
-    } catch (const format::FormatError& e) {
-      failures.push_back(inputs[i].string() + ": " + e.what());
-    } catch (const std::bad_alloc&) {
-      failures.push_back(inputs[i].string() + ": out of memory");
-    }
+  try {
+    checkOutputs(outputs, inputs, args.force, args.createDirectory);
+  } catch (const Error& e) {
+    std::string message = e.what();
+    if (!args.createDirectory && message.find("does not exist") != std::string::npos) message += " (--mkdir creates it)";
+    if (!args.force && message.find("already exists") != std::string::npos && inputs.size() > 1)
+      message += "\n(--force replaces them)";
+    throw CommandError(message);
   }
-  if (failures.empty()) return;
-  if (inputs.size() == 1) throw CommandError(failures.front());
-  for (const std::string& failure : failures) std::cerr << "showpic: " << failure << "\n";
-  throw CommandError(std::to_string(failures.size()) + " of " + std::to_string(inputs.size()) +
-                     " pictures were not made");
+
+  const std::vector<Outcome> outcomes = makeAll(inputs, outputs, args);
+  const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return !o.made; });
+  if (failed == 0) return;
+  // A single input's failure is the command's message; a batch's are
+  // printed as they happen and summed up.
+  if (inputs.size() == 1) throw CommandError(outcomes.front().line);
+  throw CommandError(std::to_string(failed) + " of " + std::to_string(inputs.size()) + " pictures were not made");
 }
 
 }  // namespace
 
 void addMakeCommand(CLI::App& app) {
   auto args = std::make_shared<MakeArguments>();
-  CLI::App* make = app.add_subcommand("make", "Make self-displaying pictures from PNG, JPEG, BMP, GIF, TGA, PNM or PCX images");
+  CLI::App* make = app.add_subcommand(
+      "make",
+      "Make self-displaying pictures from images: PNG, JPEG, GIF, WebP, TIFF, HEIF/AVIF, JPEG XL, SVG, BMP, TGA, PNM, PCX");
   make->add_option("inputs", args->inputs, "images to make pictures of")->required();
   make->add_option("-o,--output", args->output,
                    "the .EXE to write; with several inputs a directory (ending in /), where each gets its DOS name")
@@ -141,6 +226,7 @@ void addMakeCommand(CLI::App& app) {
       ->needs(size);
   target->excludes(size);
 
+  MakeOptions& options = args->options;
   // Word-valued options: CLI11 checks the word, the table gives its value.
   const auto choice = [make](const char* name, auto& value, const auto& table, const char* help) {
     std::vector<std::string> words;
@@ -148,30 +234,45 @@ void addMakeCommand(CLI::App& app) {
     make->add_option_function<std::string>(name, [&value, table](const std::string& word) { value = table.at(word); }, help)
         ->check(CLI::IsMember(words));
   };
-  choice("--fit", args->fit, std::map<std::string, Fit>{{"contain", Fit::Contain}, {"cover", Fit::Cover}, {"stretch", Fit::Stretch}},
+  choice("--fit", options.fit, std::map<std::string, Fit>{{"contain", Fit::Contain}, {"cover", Fit::Cover}, {"stretch", Fit::Stretch}},
          "contain: the whole image, with bars (default); cover: the whole screen, cropped; stretch: both, out of shape");
   make->add_option("--background", args->background, "colour of the bars and of transparent areas: #RRGGBB or a name (default black)");
-  choice("--dither", args->dither, std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg}, {"none", Dither::None}},
-         "fs: Floyd-Steinberg error diffusion (default); none");
-  auto* colours = make->add_option("--colors,--colours", args->colours, "at most this many colours (default: all the target shows)");
-  choice("--encoding", args->encoding,
+  choice("--dither", options.dither,
+         std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg}, {"ordered", Dither::Ordered}, {"none", Dither::None}},
+         "fs: Floyd-Steinberg error diffusion (default); ordered: an 8x8 Bayer matrix, the classic CGA/EGA look; none");
+  make->add_option("--colors,--colours", options.colours, "at most this many colours (default: all the target shows)");
+  make->add_option("--brightness", options.brightness, "-100 to 100: lighter or darker, in percent (default 0)")
+      ->check(CLI::Range(MinToneStrength, MaxToneStrength));
+  make->add_option("--contrast", options.contrast, "-100 to 100: more or less contrast, in percent (default 0)")
+      ->check(CLI::Range(MinToneStrength, MaxToneStrength));
+  make->add_option_function<double>("--gamma", [&options](double g) { options.gamma = g; },
+                                    "0.1 to 10: above 1 lightens the middle tones (default 1; for the two-colour "
+                                    "targets cga and hercules a tone that keeps a photo's brightness on their screens)")
+      ->check(CLI::Range(MinGamma, MaxGamma));
+  make->add_option("--page", args->page, "the frame of an animated or multi-page image, 1 the first (default)")
+      ->check(CLI::PositiveNumber);
+  choice("--encoding", options.encoding,
          std::map<std::string, Encoding>{{"auto", Encoding::Auto}, {"rle", Encoding::RunLength}, {"raw", Encoding::Raw}},
          "auto: run-length or raw, whichever is smaller (default); rle; raw");
   make->add_flag("-f,--force", args->force, "replace output files that exist");
+  make->add_flag("--mkdir", args->createDirectory, "create the output directory if it does not exist");
+  make->add_flag("-q,--quiet", args->quiet, "print nothing for the pictures made (failures are still reported)");
+  make->add_option("-j,--jobs", args->jobs, "pictures made at once (default: one a processor core)")->check(CLI::PositiveNumber);
   make->footer(
       "The picture keeps its shape as a 4:3 monitor shows the mode (the pixels of 320x200, 640x350, 640x200 and\n"
-      "720x348 are not square). A custom size gets the pixel shape of the mode it is shown in: 320x200 for\n"
-      "256 colours up to 320x200, the EGA's for exactly 640x350, CGA's and Hercules' for their sizes at 2\n"
-      "colours, square pixels otherwise.\n\n"
+      "720x348 are not square); an image of exactly the target's size is taken over pixel for pixel. A custom\n"
+      "size gets the pixel shape of the mode it is shown in: 320x200 for 256 colours up to 320x200, the EGA's\n"
+      "for exactly 640x350, CGA's and Hercules' for their sizes at 2 colours, square pixels otherwise.\n\n"
+      "Each input gets one line on standard output saying what it became. In a directory each picture is\n"
+      "named from its input in DOS's 8.3 form; a name that is a DOS device (CON, PRN, AUX, NUL, COM1-9,\n"
+      "LPT1-9, CLOCK$) or that an earlier input of the run took gets a numbered tail (PHOTO~1.EXE). Every\n"
+      "output is checked before any image is read: existing files are refused all at once unless --force.\n\n"
       "Examples:\n"
       "  showpic make photo.jpg -o PHOTO.EXE\n"
-      "  showpic make photo.jpg -o PHOTO.EXE --target ega16 --fit cover\n"
-      "  showpic make *.png -o pictures/ --target svga256\n"
+      "  showpic make photo.jpg -o PHOTO.EXE --target ega16 --fit cover --dither ordered\n"
+      "  showpic make *.jpg -o pictures/ --mkdir --target svga256\n"
       "  showpic make logo.png -o LOGO.EXE --size 160x100 --background white");
-  make->callback([args, colours] {
-    args->coloursGiven = colours->count() > 0;
-    run(*args);
-  });
+  make->callback([args] { run(*args); });
 }
 
 }  // namespace showpic::cli

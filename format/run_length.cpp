@@ -6,20 +6,39 @@ namespace showpic::format {
 
 namespace L = layout;
 
-void appendEncodedLine(std::span<const uint8_t> line, std::vector<uint8_t>& out) {
+namespace {
+
+// Calls onCode(value, run) for each code of the line: runs of up to
+// MaxRunLength equal bytes, left to right.
+template <typename OnCode>
+void forEachCode(std::span<const uint8_t> line, OnCode onCode) {
   size_t i = 0;
   while (i < line.size()) {
     uint8_t value = line[i];
     size_t run = 1;
     while (i + run < line.size() && run < L::MaxRunLength && line[i + run] == value) ++run;
-    if (run == 1 && (value & L::RunFlagMask) != L::RunFlagMask) {
-      out.push_back(value);
-    } else {
-      out.push_back(static_cast<uint8_t>(L::RunFlagMask | run));
-      out.push_back(value);
-    }
+    onCode(value, run);
     i += run;
   }
+}
+
+// A lone byte below 0xC0 is stored as itself; anything else as a count
+// byte and the value.
+bool storedAlone(uint8_t value, size_t run) { return run == 1 && (value & L::RunFlagMask) != L::RunFlagMask; }
+
+}  // namespace
+
+void appendEncodedLine(std::span<const uint8_t> line, std::vector<uint8_t>& out) {
+  forEachCode(line, [&](uint8_t value, size_t run) {
+    if (!storedAlone(value, run)) out.push_back(static_cast<uint8_t>(L::RunFlagMask | run));
+    out.push_back(value);
+  });
+}
+
+size_t encodedLineBytes(std::span<const uint8_t> line) {
+  size_t bytes = 0;
+  forEachCode(line, [&](uint8_t value, size_t run) { bytes += storedAlone(value, run) ? 1 : 2; });
+  return bytes;
 }
 
 std::vector<uint8_t> encodeLine(std::span<const uint8_t> line) {

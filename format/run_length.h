@@ -15,6 +15,8 @@ namespace showpic::format {
 // of 0xC0 or more always as a run (a run of one when it stands alone).
 void appendEncodedLine(std::span<const uint8_t> line, std::vector<uint8_t>& out);
 std::vector<uint8_t> encodeLine(std::span<const uint8_t> line);
+// The bytes appendEncodedLine takes for `line`, without making them.
+size_t encodedLineBytes(std::span<const uint8_t> line);
 
 struct LineDecode {
   size_t codeBytes = 0;   // bytes of `codes` the line took

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace showpic::make {
 namespace {
@@ -31,7 +32,63 @@ float linearLuminance(const std::uint8_t* p) {
   return LumaRed * lin[p[0]] + LumaGreen * lin[p[1]] + LumaBlue * lin[p[2]];
 }
 
+constexpr int BayerSize = 8;
+
+using BayerMatrix = std::array<std::array<int, BayerSize>, BayerSize>;
+
+// Each doubling puts the four quarters of a matrix M at 4M, 4M+2, 4M+3 and
+// 4M+1, starting from the 1x1 matrix 0.
+BayerMatrix makeBayer() {
+  BayerMatrix m{};
+  for (int size = 1; size < BayerSize; size *= 2)
+    for (int y = size - 1; y >= 0; --y)
+      for (int x = size - 1; x >= 0; --x) {
+        const int v = 4 * m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        const auto at = [&](int dx, int dy) -> int& {
+          return m[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)];
+        };
+        at(size, 0) = v + 2;
+        at(0, size) = v + 3;
+        at(size, size) = v + 1;
+        at(0, 0) = v;
+      }
+  return m;
+}
+
+int squaredDistance(Rgb a, int r, int g, int b) {
+  const int dr = a.r - r, dg = a.g - g, db = a.b - b;
+  return dr * dr + dg * dg + db * db;
+}
+
 }  // namespace
+
+float bayerThreshold(int x, int y) {
+  static const BayerMatrix matrix = makeBayer();
+  constexpr float Levels = BayerSize * BayerSize;
+  return (static_cast<float>(matrix[static_cast<std::size_t>(y % BayerSize)][static_cast<std::size_t>(x % BayerSize)]) +
+          0.5f) /
+         Levels;
+}
+
+std::vector<std::uint8_t> orderedDither(const RgbaImage& image, const std::vector<Rgb>& palette) {
+  // The offsets span the distance between neighbouring palette colours, as
+  // if the colours stood on an even grid of their number.
+  const float spacing = 255.0f / std::cbrt(static_cast<float>(palette.size()));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = &image.pixels[image.offset(x, y)];
+      const int offset = static_cast<int>(std::lround((bayerThreshold(x, y) - 0.5f) * spacing));
+      std::size_t best = 0;
+      int bestDistance = std::numeric_limits<int>::max();
+      for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int d = squaredDistance(palette[i], p[0] + offset, p[1] + offset, p[2] + offset);
+        if (d < bestDistance) bestDistance = d, best = i;
+      }
+      out[static_cast<std::size_t>(y) * image.width + x] = static_cast<std::uint8_t>(best);
+    }
+  return out;
+}
 
 std::vector<std::uint8_t> ditherToBlackAndWhite(const RgbaImage& image, Dither dither) {
   const int w = image.width, h = image.height;
@@ -39,10 +96,11 @@ std::vector<std::uint8_t> ditherToBlackAndWhite(const RgbaImage& image, Dither d
   // Half way between the neighbours, clear of rounding in the luminance sum.
   const float threshold = (linearTable()[MidGrey - 1] + linearTable()[MidGrey]) / 2;
 
-  if (dither == Dither::None) {
+  if (dither == Dither::None || dither == Dither::Ordered) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        out[static_cast<std::size_t>(y) * w + x] = linearLuminance(&image.pixels[image.offset(x, y)]) >= threshold;
+        out[static_cast<std::size_t>(y) * w + x] = linearLuminance(&image.pixels[image.offset(x, y)]) >=
+                                                   (dither == Dither::None ? threshold : bayerThreshold(x, y));
     return out;
   }
 

@@ -11,9 +11,19 @@
 
 namespace showpic::make {
 
-// One byte a pixel, 0 or 1. Error diffusion works in linear light, so a
-// dithered area has the brightness of its source on the screen; without
-// dithering a pixel is white when its lightness is at least half way.
+// One byte a pixel, 0 or 1. Error diffusion and the ordered matrix work in
+// linear light, so a dithered area sends as much light as its source
+// would; without dithering a pixel is white when its lightness is at least
+// half way. (How bright that looks on a screen of these adapters is a
+// matter of tone: see DefaultMonochromeGamma.)
 std::vector<std::uint8_t> ditherToBlackAndWhite(const RgbaImage& image, Dither dither);
+
+// The threshold of the 8x8 Bayer matrix at (x, y), in (0, 1): 64 levels
+// spread so that every level's dots are as far apart as they can be.
+float bayerThreshold(int x, int y);
+
+// Each pixel, offset by the matrix's threshold at its place times the
+// palette's spacing, mapped to the nearest palette colour.
+std::vector<std::uint8_t> orderedDither(const RgbaImage& image, const std::vector<Rgb>& palette);
 
 }  // namespace showpic::make

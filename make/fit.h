@@ -3,6 +3,7 @@
 #pragma once
 
 #include "make/image.h"
+#include "make/load.h"
 #include "make/target.h"
 
 namespace showpic::make {
@@ -25,14 +26,16 @@ struct Placement {
 
 // The source's pixels are square; the target's are `pixelAspect` wide for
 // each unit of height, so the scaled image is as wide as its shape on the
-// screen demands rather than as wide as its pixel count.
+// screen demands rather than as wide as its pixel count. An image of
+// exactly the target's size was made for that mode (a 320x200 picture of
+// the DOS era) and fills it pixel for pixel, whatever the fit.
 Placement placeImage(int sourceWidth, int sourceHeight, const Target& target, Fit fit);
 
 // The source flattened onto `background` where it is transparent, resampled
-// to its placement and put on a target-sized canvas of `background`. An
-// image that already has the placement's size is copied pixel for pixel.
-// The source is taken by value so that a caller done with it can move it
-// in and spare a copy of a large image.
-RgbaImage fitImage(RgbaImage source, const Target& target, Fit fit, Rgb background);
+// in linear light to its placement and put on a target-sized canvas of
+// `background`. An image that already has the placement's size is copied
+// pixel for pixel. Only the visible part is computed, so a covered image
+// of an extreme shape never needs its full scaled size. Throws Error.
+RgbaImage fitImage(const ImageSource& source, const Target& target, Fit fit, Rgb background);
 
 }  // namespace showpic::make

@@ -1,226 +1,267 @@
 #include "make/load.h"
 
-#include <stb_image.h>
-
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <string_view>
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <cmath>
+#include <mutex>
+#include <string_view>
 
-#include "format/pcx.h"
 #include "make/error.h"
+#include "make/header_claims.h"
 
 namespace showpic::make {
 namespace {
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw Error("cannot read " + path + ": it is a directory");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("cannot read " + path + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw Error("cannot read " + path + ": " + std::strerror(errno));
-  return bytes;
-}
+using vips::VImage;
+using vips::VError;
 
-struct Dimensions {
-  std::int64_t width = 0, height = 0;
+// A file that the decoder finds damaged (truncated, a corrupt stream, even
+// a warning) is refused rather than shown with grey or missing parts.
+constexpr VipsFailOn FailOn = VIPS_FAIL_ON_WARNING;
+
+// libvips's own PNM loader is marked untrusted but is a small parser of a
+// plain format; it is opened again for data whose header readPnmHeader has
+// checked against its length.
+constexpr const char* PnmLoader = "VipsForeignLoadPpmSource";
+
+// The most pixels one byte of a file can stand for, for the formats where
+// that has a bound: a file shorter than its pixels need is damaged or a
+// decompression bomb, refused before anything is decoded. PNG: deflate
+// expands at most 1032 times, to 8 pixels a byte at 1 bit a pixel. GIF:
+// an LZW code of 12 bits stands for at most 4096 pixels. JPEG: every 8x8
+// block takes at least one bit of each component. PNM: at 1 bit a pixel
+// (P4), 8 pixels a byte: checked exactly by readPnmHeader. Formats that can code a plain area of any size in
+// a few bytes (TIFF, WebP, HEIF, JPEG XL, SVG) have no such bound; the
+// pixel limit and their loaders' own limits hold for them.
+struct PixelsPerByte {
+  std::string_view loader;
+  std::uint64_t most;
 };
+constexpr std::array<PixelsPerByte, 3> DensestCoding = {{
+    {"VipsForeignLoadPngSource", 8 * 1032},
+    {"VipsForeignLoadNsgifSource", 4096},
+    {"VipsForeignLoadJpegSource", 4096},
+}};
 
-std::uint32_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-         static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
-}
+// ImageMagick's loader, opened for the formats of header_claims.h only.
+constexpr const char* MagickLoader = "VipsForeignLoadMagickBuffer";
 
-std::uint32_t littleEndian(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
-  return v;
-}
+// Shrink-on-load leaves at least this factor to the resampler, so that the
+// loaders' own coarse reduction never decides the final pixels.
+constexpr double ResamplerShare = 2;
+constexpr int MaxJpegShrink = 8;
 
-bool startsWith(std::span<const std::uint8_t> b, std::string_view magic) {
-  return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin(),
-                                                [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; });
-}
-
-// The size a PNG, GIF or BMP header claims, read here because the decoder's
-// own probe refuses sizes it cannot decode without saying that it was the
-// size: a user should hear that the image is empty or too large, not that
-// it is of an unknown kind.
-std::optional<Dimensions> claimedDimensions(std::span<const std::uint8_t> b) {
-  // PNG: signature, IHDR chunk length and type, then width and height.
-  constexpr std::size_t PngWidth = 16, PngHeight = 20;
-  // GIF: signature and version, then the logical screen's 16-bit size.
-  constexpr std::size_t GifWidth = 6, GifHeight = 8;
-  // BMP: file header, info header size, then signed 32-bit width and height
-  // (a negative height means rows stored top down).
-  constexpr std::size_t BmpWidth = 18, BmpHeight = 22;
-  if (startsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= PngHeight + 4 && startsWith(b.subspan(12), "IHDR"))
-    return Dimensions{bigEndian32(b, PngWidth), bigEndian32(b, PngHeight)};
-  if ((startsWith(b, "GIF87a") || startsWith(b, "GIF89a")) && b.size() >= GifHeight + 2)
-    return Dimensions{littleEndian(b, GifWidth, 2), littleEndian(b, GifHeight, 2)};
-  if (startsWith(b, "BM") && b.size() >= BmpHeight + 4) {
-    const auto height = static_cast<std::int32_t>(littleEndian(b, BmpHeight, 4));
-    return Dimensions{static_cast<std::int32_t>(littleEndian(b, BmpWidth, 4)), height < 0 ? -std::int64_t{height} : height};
-  }
-  return std::nullopt;
+std::string dimensions(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
 }
 
 void checkDimensions(std::int64_t width, std::int64_t height, const std::string& name) {
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  if (width <= 0 || height <= 0) throw Error(name + " has no pixels (" + size + ")");
+  if (width <= 0 || height <= 0) throw Error(name + " has no pixels (" + dimensions(width, height) + ")");
   if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
-    throw Error(name + " is " + size + " pixels, too large to load (at most " + std::to_string(MaxSourcePixels) +
-                " pixels)");
+    throw Error(name + " is " + dimensions(width, height) + " pixels, too large to load (at most " +
+                std::to_string(MaxSourcePixels) + " pixels)");
 }
 
-// PCX files start with the manufacturer byte 0x0A, a version (0, 2, 3, 4
-// or 5) and the encoding (0 raw, 1 run-length).
-constexpr std::uint8_t PcxManufacturer = 0x0A;
-constexpr std::array<std::uint8_t, 5> PcxVersions = {0, 2, 3, 4, 5};
-constexpr std::uint8_t PcxMaxEncoding = 1;
-
-bool looksLikePcx(std::span<const std::uint8_t> b) {
-  return b.size() >= 3 && b[0] == PcxManufacturer &&
-         std::find(PcxVersions.begin(), PcxVersions.end(), b[1]) != PcxVersions.end() && b[2] <= PcxMaxEncoding;
+void checkHoldsPixels(std::uint64_t bytes, std::uint64_t leastBytes, std::int64_t width, std::int64_t height,
+                      const std::string& name) {
+  if (bytes < leastBytes)
+    throw Error(name + " is damaged or truncated: its header claims " + dimensions(width, height) + " pixels, which " +
+                std::to_string(bytes) + " bytes of data cannot hold (at least " + std::to_string(leastBytes) +
+                " are needed)");
 }
 
-RgbaImage decodePcx(std::span<const std::uint8_t> bytes, const std::string& name) {
-  format::PcxPicture pcx;
-  try {
-    pcx = format::readPcx(bytes);
-  } catch (const format::PcxError& e) {
-    throw Error(name + ": " + e.what());
+// libvips's messages are lines of "operation: text"; the first line's text
+// says what went wrong.
+std::string firstLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (const auto nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
+  return text.empty() ? "the decoder gives no reason" : text;
+}
+
+// libvips and its decoders also log warnings on standard error; what
+// matters of them reaches the user as the error that ends the image.
+void dropLibraryWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// Header claims read here: a size refused with the numbers the file holds,
+// data shorter than its pixels need refused before decoding.
+void checkClaims(std::span<const std::uint8_t> b, const std::string& name) {
+  if (const auto png = readPngChunks(b)) {
+    if (!png->problem.empty()) throw Error(name + " is damaged or truncated: " + png->problem);
+    checkDimensions(png->width, png->height, name);
   }
-  RgbaImage image{pcx.image.width, pcx.image.height, {}};
-  image.pixels.reserve(pcx.image.pixels.size() * RgbaImage::Channels);
-  for (std::uint8_t v : pcx.image.pixels) {
-    const Rgb c = pcx.palette[v];
-    image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, 255});
+  if (const auto pnm = readPnmHeader(b)) {
+    checkDimensions(pnm->width, pnm->height, name);
+    checkHoldsPixels(pnm->dataBytes, pnm->leastDataBytes, pnm->width, pnm->height, name);
   }
-  return image;
 }
 
-std::string reason() {
-  const char* why = stbi_failure_reason();
-  return why ? why : "unknown reason";
-}
+int orientationSwap(const VImage& image) { return vips_image_get_orientation_swap(image.get_image()); }
 
-// Binary PNM (P5 grey, P6 colour): the decoder hands back its buffer
-// unfilled when the file stops short (the picture would show whatever the
-// heap held), so the length is checked first. The header is the magic,
-// width, height and maximum value, separated by white space or comments,
-// then one white space byte before the samples.
-bool isBinaryPnm(std::span<const std::uint8_t> b) { return startsWith(b, "P5") || startsWith(b, "P6"); }
-
-bool pnmHoldsItsPixels(std::span<const std::uint8_t> b, std::uint64_t pixels, int channels) {
-  constexpr int HeaderNumbers = 3;
-  constexpr unsigned MaxByteSample = 255;
-  std::size_t i = 2;
-  unsigned long long maxValue = 0;
-  for (int field = 0; field < HeaderNumbers; ++field) {
-    while (i < b.size() && (std::isspace(b[i]) || b[i] == '#'))
-      if (b[i] == '#')
-        while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
-      else
-        ++i;
-    maxValue = 0;
-    while (i < b.size() && std::isdigit(b[i])) maxValue = std::min<unsigned long long>(maxValue * 10 + (b[i++] - '0'), 1u << 16);
+// Upright, sRGB, 8 bits a component, three colour bands and any alpha.
+VImage toSrgb(VImage image) {
+  image = image.autorot();
+  const bool cmyk = image.interpretation() == VIPS_INTERPRETATION_CMYK;
+  if (cmyk || image.get_typeof(VIPS_META_ICC_NAME) != 0) {
+    // Embedded profiles (a camera's, a print shop's CMYK) are honoured;
+    // CMYK without one is taken to be the usual press profile.
+    image = image.icc_transform("srgb", VImage::option()
+                                            ->set("embedded", true)
+                                            ->set("input_profile", cmyk ? "cmyk" : "srgb")
+                                            ->set("intent", VIPS_INTENT_PERCEPTUAL)
+                                            ->set("depth", 8));
   }
-  const std::uint64_t sampleBytes = maxValue > MaxByteSample ? 2 : 1;
-  const std::uint64_t dataStart = i + 1;
-  return b.size() >= dataStart && b.size() - dataStart >= pixels * static_cast<std::uint64_t>(channels) * sampleBytes;
-}
-
-// One to four channels (grey, grey and alpha, RGB, RGBA) as RGBA.
-std::vector<std::uint8_t> toRgba(const stbi_uc* samples, std::uint64_t pixels, int channels) {
-  constexpr std::uint8_t Opaque = 255;
-  constexpr int Grey = 1, GreyAlpha = 2, Rgb = 3;
-  std::vector<std::uint8_t> out;
-  out.reserve(pixels * RgbaImage::Channels);
-  for (std::uint64_t p = 0; p < pixels; ++p, samples += channels) {
-    if (channels == Grey || channels == GreyAlpha)
-      out.insert(out.end(), {samples[0], samples[0], samples[0], channels == GreyAlpha ? samples[1] : Opaque});
-    else
-      out.insert(out.end(), {samples[0], samples[1], samples[2], channels == Rgb ? Opaque : samples[3]});
+  if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+  // Grey and grey with alpha that the conversion left alone.
+  if (image.bands() <= 2) {
+    VImage grey = image.extract_band(0);
+    VImage rgb = grey.bandjoin(grey).bandjoin(grey);
+    image = image.bands() == 2 ? rgb.bandjoin(image.extract_band(1)) : rgb;
   }
-  return out;
-}
-
-// The decoded samples, checked to be as many as the size it reports.
-template <typename Sample>
-std::span<const Sample> decodedSamples(const Sample* data, const std::string& name, int width, int height, int channels) {
-  if (!data) throw Error(name + " is damaged or truncated: " + reason());
-  checkDimensions(width, height, name);
-  if (channels < 1 || channels > RgbaImage::Channels)
-    throw Error(name + " has " + std::to_string(channels) + " colour channels, which cannot be read");
-  return {data, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)};
-}
-
-std::vector<std::uint8_t> decodeAsRgba(std::span<const std::uint8_t> b, const std::string& name, int& width,
-                                       int& height) {
-  int channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(
-      stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
-  std::span<const stbi_uc> samples = decodedSamples(data.get(), name, width, height, channels);
-  return toRgba(samples.data(), samples.size() / static_cast<std::size_t>(channels), channels);
-}
-
-// 16-bit PNM samples come back as the file's two bytes, most significant
-// first, copied unswapped: the first byte of each is its 8-bit value.
-std::vector<std::uint8_t> decodeDeepPnmAsRgba(std::span<const std::uint8_t> b, const std::string& name, int& width,
-                                              int& height) {
-  int channels = 0;
-  std::unique_ptr<stbi_us, void (*)(void*)> data(
-      stbi_load_16_from_memory(b.data(), static_cast<int>(b.size()), &width, &height, &channels, 0), stbi_image_free);
-  std::span<const stbi_us> samples = decodedSamples(data.get(), name, width, height, channels);
-  std::vector<std::uint8_t> narrowed(samples.size());
-  const auto* fileBytes = reinterpret_cast<const std::uint8_t*>(samples.data());
-  for (std::size_t i = 0; i < narrowed.size(); ++i) narrowed[i] = fileBytes[2 * i];
-  return toRgba(narrowed.data(), narrowed.size() / static_cast<std::size_t>(channels), channels);
+  if (image.bands() > 4) image = image.extract_band(0, VImage::option()->set("n", 4));
+  return image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
 }  // namespace
 
-RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& name) {
-  if (bytes.empty()) throw Error(name + " is empty");
-  // stb_image takes an int length.
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    throw Error(name + " is too large to read (" + std::to_string(bytes.size()) + " bytes)");
-  const int length = static_cast<int>(bytes.size());
-
-  if (looksLikePcx(bytes)) return decodePcx(bytes, name);
-  if (const auto claimed = claimedDimensions(bytes)) checkDimensions(claimed->width, claimed->height, name);
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
-    throw Error(name + " is not an image that can be read (PNG, JPEG, BMP, GIF, TGA, PNM or PCX): " + reason());
-  checkDimensions(width, height, name);
-  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-
-  if (isBinaryPnm(bytes) && !pnmHoldsItsPixels(bytes, pixels, channels))
-    throw Error(name + " is damaged or truncated: its pixel data is shorter than its header says");
-
-  // Decoded in the file's own channels and widened here: the decoder's own
-  // widening of 16-bit PNM files reads past its buffer.
-  RgbaImage image;
-  image.pixels = isBinaryPnm(bytes) && stbi_is_16_bit_from_memory(bytes.data(), length)
-                     ? decodeDeepPnmAsRgba(bytes, name, image.width, image.height)
-                     : decodeAsRgba(bytes, name, image.width, image.height);
-  return image;
+void startImageLibrary() {
+  static std::once_flag started;
+  static bool ok = false;
+  std::call_once(started, [] {
+    if (VIPS_INIT("showpic") != 0) return;
+    // Loaders libvips marks as unfit for untrusted data (ImageMagick, and
+    // those of scientific and slide formats) stay shut; ImageMagick's
+    // in-memory loader is opened again and given only BMP, TGA and PCX
+    // data that header_claims.h has checked.
+    vips_block_untrusted_set(TRUE);
+    vips_operation_block_set(MagickLoader, FALSE);
+    vips_operation_block_set(PnmLoader, FALSE);
+    for (const char* domain : {"VIPS", "GLib-GObject"})
+      g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), dropLibraryWarning,
+                        nullptr);
+    // Every image is made once: nothing is worth keeping in the cache, and
+    // in a batch it would only hold memory.
+    vips_cache_set_max(0);
+    ok = true;
+  });
+  if (!ok) throw Error("cannot start the image library (libvips)");
 }
 
-RgbaImage loadImage(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = readFile(path);
-  return decodeImage(bytes, path);
+std::string imageLibraryError(const VError& e) {
+  vips_error_clear();
+  return firstLine(e.what());
+}
+
+ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name, int page) {
+  startImageLibrary();
+  if (bytes.empty()) throw Error(name + " is empty");
+  ImageSource source;
+  source.bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  source.name_ = std::move(name);
+  source.page_ = page;
+  const std::vector<std::uint8_t>& b = *source.bytes_;
+  checkClaims(b, source.name_);
+
+  const vips::VSource memory = vips::VSource::new_from_memory(b.data(), b.size());
+  const char* loader = vips_foreign_find_load_source(memory.get_source());
+  vips_error_clear();
+  if (loader) {
+    source.loader_ = loader;
+  } else if (const auto legacy = readLegacyHeader(b)) {
+    checkDimensions(legacy->width, legacy->height, source.name_);
+    checkHoldsPixels(legacy->dataBytes, legacy->leastDataBytes, legacy->width, legacy->height, source.name_);
+    source.loader_ = MagickLoader;
+  } else {
+    throw Error(source.name_ +
+                " is not an image that can be read (PNG, JPEG, GIF, WebP, TIFF, HEIF, AVIF, JPEG XL, SVG, BMP, TGA, "
+                "PNM or PCX)");
+  }
+
+  try {
+    const VImage header = source.decodeHeader();
+    const int pages = header.get_typeof(VIPS_META_N_PAGES) != 0 ? header.get_int(VIPS_META_N_PAGES) : 1;
+    if (page >= pages)
+      throw Error(source.name_ + " has " + std::to_string(pages) + (pages == 1 ? " frame" : " frames") +
+                  ", no frame " + std::to_string(page + 1));
+    const bool swap = orientationSwap(header);
+    source.width_ = swap ? header.height() : header.width();
+    source.height_ = swap ? header.width() : header.height();
+  } catch (const VError& e) {
+    throw Error(source.name_ + " is damaged or cannot be read: " + imageLibraryError(e));
+  }
+  checkDimensions(source.width_, source.height_, source.name_);
+  for (const PixelsPerByte& bound : DensestCoding)
+    if (bound.loader == source.loader_) {
+      const std::uint64_t pixels = static_cast<std::uint64_t>(source.width_) * static_cast<std::uint64_t>(source.height_);
+      checkHoldsPixels(b.size(), (pixels + bound.most - 1) / bound.most, source.width_, source.height_, source.name_);
+    }
+  return source;
+}
+
+ImageSource ImageSource::fromPixels(const RgbaImage& image, std::string name) {
+  startImageLibrary();
+  ImageSource source;
+  source.name_ = std::move(name);
+  checkDimensions(image.width, image.height, source.name_);
+  source.pixels_ = VImage::new_from_memory(const_cast<std::uint8_t*>(image.pixels.data()), image.pixels.size(),
+                                           image.width, image.height, RgbaImage::Channels, VIPS_FORMAT_UCHAR)
+                       .copy_memory()
+                       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  source.width_ = image.width;
+  source.height_ = image.height;
+  return source;
+}
+
+VImage ImageSource::load(double shrink, bool headerOnly) const {
+  vips::VOption* options = VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", FailOn);
+  if (page_ > 0) options->set("page", page_);
+  const std::string_view loader = loader_;
+  const double reduce = std::max(1.0, shrink / ResamplerShare);
+  if (!headerOnly && loader == "VipsForeignLoadJpegSource") {
+    int factor = 1;
+    while (factor * 2 <= reduce && factor < MaxJpegShrink) factor *= 2;
+    options->set("shrink", factor);
+  } else if (!headerOnly && loader == "VipsForeignLoadWebpSource") {
+    options->set("scale", 1 / reduce);
+  }
+  if (loader == MagickLoader) {
+    VipsBlob* blob = vips_blob_new(nullptr, bytes_->data(), bytes_->size());
+    VImage image = VImage::magickload_buffer(blob, options);
+    vips_area_unref(VIPS_AREA(blob));
+    return image;
+  }
+  return VImage::new_from_source(vips::VSource::new_from_memory(bytes_->data(), bytes_->size()), "", options);
+}
+
+VImage ImageSource::decodeHeader() const { return load(1, true); }
+
+VImage ImageSource::decode(double shrink) const {
+  if (loader_.empty()) return pixels_;
+  try {
+    return toSrgb(load(shrink, false));
+  } catch (const VError& e) {
+    throw Error(name_ + " is damaged or cannot be read: " + imageLibraryError(e));
+  }
+}
+
+RgbaImage renderRgba(VImage image) {
+  if (!image.has_alpha()) image = image.bandjoin_const({255});
+  RgbaImage out{image.width(), image.height(), {}};
+  std::size_t size = 0;
+  void* memory = image.write_to_memory(&size);
+  const auto* p = static_cast<const std::uint8_t*>(memory);
+  out.pixels.assign(p, p + size);
+  g_free(memory);
+  return out;
+}
+
+RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const ImageSource source = ImageSource::open({bytes.begin(), bytes.end()}, name);
+  try {
+    return renderRgba(source.decode());
+  } catch (const VError& e) {
+    throw Error(name + " is damaged or cannot be read: " + imageLibraryError(e));
+  }
 }
 
 }  // namespace showpic::make

@@ -15,6 +15,7 @@
 
 #include "format/display.h"
 #include "format/layout.h"
+#include "format/run_length.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
@@ -29,12 +30,11 @@ constexpr int DacDroppedBits = 2;
 // less than half the time on the slowest (640x480 noise); 8 and above cut
 // the input to fewer bits and cost up to 2 dB (bench/quality).
 constexpr int QuantiserSpeed = 5;
-// libimagequant's OpenMP threads: two. A picture for a DOS screen is too
-// small to gain from more (640x480 noise measured 0.3 s with two, 1.1 s with
-// eight on a busy machine, where waiting threads spin), and with one the
-// library takes a coarser path (1 dB less on the same picture). Two to
-// eight gave the same pictures.
-constexpr int QuantiserThreads = 2;
+// libimagequant's OpenMP threads (DefaultQuantiserThreads): two. A picture
+// for a DOS screen is too small to gain from more (640x480 noise measured
+// 0.3 s with two, 1.1 s with eight on a busy machine, where waiting
+// threads spin), and with one the library takes a coarser path (1 dB less
+// on the same picture). Two to eight gave the same pictures.
 
 struct AttrDeleter {
   void operator()(liq_attr* a) const { liq_attr_destroy(a); }
@@ -53,8 +53,8 @@ void check(liq_error status, const char* what) {
 // Runs libimagequant: `fixed` colours, when given, are the whole palette
 // (it then only maps pixels to them); otherwise it picks `colours` itself.
 ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours, Dither dither,
-                                 const std::vector<Rgb>& fixed) {
-  omp_set_num_threads(QuantiserThreads);
+                                 const std::vector<Rgb>& fixed, int threads) {
+  omp_set_num_threads(threads);
   std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
   if (!attr) throw Error("colour reduction failed (out of memory)");
   check(liq_set_max_colors(attr.get(), colours), "colour count");
@@ -82,6 +82,7 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
     // colour the DAC shows for it, so the file holds what was optimised.
     out.palette.push_back(format::shownThroughDac(Rgb{c.r, c.g, c.b}));
   }
+  if (dither == Dither::Ordered) out.pixels = orderedDither(image, out.palette);
   return out;
 }
 
@@ -167,19 +168,6 @@ constexpr int RowSampleStep = 8;
 constexpr int MaxSwapPasses = 3;
 constexpr double MaxColoursPerByte = 4;
 
-// Bytes the run-length code takes for one line.
-std::size_t lineCodeBytes(const std::vector<std::uint8_t>& line) {
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t run = 1;
-    while (i + run < line.size() && line[i + run] == line[i]) ++run;
-    const std::size_t runs = (run + layout::MaxRunLength - 1) / layout::MaxRunLength;
-    bytes += run == 1 && line[i] < layout::RunFlagMask ? 1 : 2 * runs;
-    i += run;
-  }
-  return bytes;
-}
-
 // The pixels of one 8-pixel byte of a sampled row: which colours occur and
 // at which bits, so that any renaming of the values gives the byte of each
 // plane from a few ORs.
@@ -228,7 +216,7 @@ class PlanarSample {
             if (newValue[byte.colour[k]] >> p & 1) v |= byte.mask[k];
           line[b] = v;
         }
-        total += lineCodeBytes(line);
+        total += format::encodedLineBytes(line);
       }
     return total;
   }
@@ -293,9 +281,9 @@ void orderPaletteForRunLength(ReducedPicture& picture) {
   reorderPalette(picture, order);
 }
 
-ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither) {
+ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither, int threads) {
   if (colours < 2 || colours > target.maxColours())
-    throw Error("--colors must be 2 to " + std::to_string(target.maxColours()) + " for " +
+    throw Error("the colour count must be 2 to " + std::to_string(target.maxColours()) + " for " +
                 std::to_string(target.bitsPerPixel) + " bits per pixel, not " + std::to_string(colours));
 
   switch (target.colours) {
@@ -309,13 +297,13 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       if (fixed.size() == 1)
         return {image.width, image.height, target.bitsPerPixel,
                 std::vector<std::uint8_t>(static_cast<std::size_t>(image.width) * image.height), fixed};
-      return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed);
+      return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed, threads);
     }
     case ColourSpace::Dac:
       break;
   }
   if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
-  return quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {});
+  return quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {}, threads);
 }
 
 }  // namespace showpic::make

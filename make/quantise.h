@@ -9,7 +9,11 @@ namespace showpic::make {
 enum class Dither {
   None,
   FloydSteinberg,  // error diffusion
+  Ordered,         // a Bayer matrix: the regular cross-hatch of CGA and EGA games
 };
+
+// libimagequant's threads for one picture (see quantise.cpp).
+inline constexpr int DefaultQuantiserThreads = 2;
 
 // Reduces a target-sized image to at most `colours` colours of the target's
 // colour space (2 to 2^bits):
@@ -22,8 +26,11 @@ enum class Dither {
 //   the colours the EGA shows (components 0x00, 0x55, 0xAA, 0xFF), which
 //   the viewer's thresholds map back to exactly those EGA colour values.
 // - Monochrome: black (0) and white (1) with no palette.
+// Ordered dithering maps each pixel, offset by its place in the Bayer
+// matrix, to the nearest colour of the palette chosen as above.
 // Throws Error for a colour count outside the target's range.
-ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither);
+ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither,
+                             int threads = DefaultQuantiserThreads);
 
 // Makes the palette entry nearest to `colour` entry 0, renumbering the
 // pixels to match. Wherever the screen is larger than the picture the

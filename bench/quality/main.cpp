@@ -100,7 +100,7 @@ struct Totals {
 };
 
 void compare(const fs::path& input, int colours, const fs::path& dir, Totals& totals) {
-  const make::RgbaImage source = make::loadImage(input.string());
+  const make::RgbaImage source = make::decodeImage(bench::readBytes(input.string()), input.string());
   const fs::path ours = dir / "ours.exe", theirs = dir / "theirs.pcx";
   const int bits = colours == 256 ? 8 : 4;
   const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);

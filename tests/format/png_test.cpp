@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <stb/stb_image.h>
+#include <vips/vips8>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -103,13 +104,17 @@ Bytes adam7(const RgbImage& image) {
 
 // ---- Writing, checked also by an independent decoder
 
-RgbImage decodedByStb(const Bytes& png) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 3);
-  if (data == nullptr) throw std::runtime_error(std::string("stb_image: ") + stbi_failure_reason());
-  RgbImage image(w, h);
-  std::memcpy(image.pixels.data(), data, image.pixels.size() * sizeof(Rgb));
-  stbi_image_free(data);
+// libvips, whose PNG reader is not the libpng that format/png.cpp uses.
+RgbImage decodedByVips(const Bytes& png) {
+  if (VIPS_INIT("png_test") != 0) throw std::runtime_error("cannot start libvips");
+  vips::VImage decoded = vips::VImage::new_from_buffer(png.data(), png.size(), "");
+  if (decoded.bands() < 3) decoded = decoded.colourspace(VIPS_INTERPRETATION_sRGB);
+  decoded = decoded.extract_band(0, vips::VImage::option()->set("n", 3)).cast(VIPS_FORMAT_UCHAR);
+  RgbImage image(decoded.width(), decoded.height());
+  size_t size = 0;
+  void* memory = decoded.write_to_memory(&size);
+  std::memcpy(image.pixels.data(), memory, std::min(size, image.pixels.size() * sizeof(Rgb)));
+  g_free(memory);
   return image;
 }
 
@@ -121,7 +126,7 @@ TEST(Png, RgbImagesComeBackPixelForPixel) {
   EXPECT_FALSE(back.indexed);
   EXPECT_EQ(back.bitDepth, 8);
   EXPECT_EQ(back.rgb, image);
-  EXPECT_EQ(decodedByStb(png), image);
+  EXPECT_EQ(decodedByVips(png), image);
 }
 
 struct IndexedCase {
@@ -151,7 +156,7 @@ TEST_P(IndexedPngs, KeepIndicesPaletteAndDepth) {
   ASSERT_EQ(back.rgb.height, image.height);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) EXPECT_EQ(back.rgb.at(x, y), palette[image.at(x, y)]) << x << "," << y;
-  EXPECT_EQ(decodedByStb(png), back.rgb);
+  EXPECT_EQ(decodedByVips(png), back.rgb);
 }
 
 // Odd widths put the last pixels of a row into a part-filled byte.

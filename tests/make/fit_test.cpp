@@ -11,6 +11,10 @@ using testing::solid;
 
 Target named(const char* name) { return *findTarget(name); }
 
+RgbaImage fit(const RgbaImage& image, const Target& target, Fit how, Rgb background) {
+  return fitImage(ImageSource::fromPixels(image), target, how, background);
+}
+
 TEST(PlaceImage, KeepsTheShapeOnA43Screen) {
   struct Case {
     const char* what;
@@ -43,16 +47,16 @@ TEST(PlaceImage, KeepsTheShapeOnA43Screen) {
 
 TEST(FitImage, CopiesAnImageOfTheRightSizeExactly) {
   const RgbaImage source = testing::noise(320, 200, 7);
-  EXPECT_EQ(fitImage(source, named("vga256"), Fit::Stretch, {}).pixels, source.pixels);
+  EXPECT_EQ(fit(source, named("vga256"), Fit::Stretch, {}).pixels, source.pixels);
   const RgbaImage square = testing::noise(480, 480, 8);
-  const RgbaImage fitted = fitImage(square, named("vga16"), Fit::Contain, {1, 2, 3});
+  const RgbaImage fitted = fit(square, named("vga16"), Fit::Contain, {1, 2, 3});
   for (int y = 0; y < 480; y += 37)
     for (int x = 0; x < 480; x += 29) EXPECT_EQ(fitted.at(x + 80, y), square.at(x, y));
 }
 
 TEST(FitImage, FillsBarsAndTransparencyWithTheBackground) {
   const Rgb background{0x12, 0x34, 0x56};
-  const RgbaImage fitted = fitImage(solid(100, 100, {200, 100, 50}), named("vga256"), Fit::Contain, background);
+  const RgbaImage fitted = fit(solid(100, 100, {200, 100, 50}), named("vga256"), Fit::Contain, background);
   ASSERT_EQ(fitted.width, 320);
   ASSERT_EQ(fitted.height, 200);
   EXPECT_EQ(fitted.at(0, 0), background);
@@ -68,9 +72,9 @@ TEST(FitImage, FillsBarsAndTransparencyWithTheBackground) {
   }
   for (std::size_t i = 3; i < fitted.pixels.size(); i += 4) ASSERT_EQ(fitted.pixels[i], 255);
 
-  const RgbaImage clear = fitImage(solid(320, 200, {255, 255, 255}, 0), named("vga256"), Fit::Stretch, background);
+  const RgbaImage clear = fit(solid(320, 200, {255, 255, 255}, 0), named("vga256"), Fit::Stretch, background);
   EXPECT_EQ(clear.at(10, 10), background);
-  const RgbaImage half = fitImage(solid(320, 200, {255, 255, 255}, 128), named("vga256"), Fit::Stretch, {0, 0, 0});
+  const RgbaImage half = fit(solid(320, 200, {255, 255, 255}, 128), named("vga256"), Fit::Stretch, {0, 0, 0});
   EXPECT_EQ(half.at(10, 10), (Rgb{128, 128, 128}));
 }
 
@@ -79,7 +83,7 @@ TEST(FitImage, CoverCropsTheMiddle) {
   // 640x480 square pixels only the white middle shows at the centre and
   // the crop reaches into red and blue at the edges.
   const RgbaImage source = testing::stripes(300, 100, {{255, 0, 0}, {255, 255, 255}, {0, 0, 255}}, 100);
-  const RgbaImage fitted = fitImage(source, named("svga256"), Fit::Cover, {});
+  const RgbaImage fitted = fit(source, named("svga256"), Fit::Cover, {});
   EXPECT_EQ(fitted.at(320, 240), (Rgb{255, 255, 255}));
   EXPECT_EQ(fitted.at(0, 0), (Rgb{255, 0, 0}));
   EXPECT_EQ(fitted.at(639, 479), (Rgb{0, 0, 255}));

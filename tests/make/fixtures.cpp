@@ -1,10 +1,13 @@
 #include "tests/make/fixtures.h"
 
-#include <stb_image_write.h>
+#include <vips/vips8>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <iterator>
+
+#include "make/load.h"
 #include <random>
 #include <stdexcept>
 
@@ -23,10 +26,60 @@ RgbaImage blank(int width, int height) {
   return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * RgbaImage::Channels)};
 }
 
-void appendToVector(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// 24-bit BMP, rows bottom up, each padded to a whole 32-bit word.
+std::vector<std::uint8_t> bmp(const RgbaImage& image) {
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(image.width) * 3 + 3) / 4 * 4;
+  constexpr std::uint32_t HeaderBytes = 14 + 40;
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  putLittleEndian(out, HeaderBytes + rowBytes * static_cast<std::uint32_t>(image.height), 4);
+  putLittleEndian(out, 0, 4);
+  putLittleEndian(out, HeaderBytes, 4);
+  for (std::uint32_t v : {40u, static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height)})
+    putLittleEndian(out, v, 4);
+  putLittleEndian(out, 1, 2);   // planes
+  putLittleEndian(out, 24, 2);  // bits a pixel
+  for (int i = 0; i < 6; ++i) putLittleEndian(out, 0, 4);
+  for (int y = image.height - 1; y >= 0; --y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb c = image.at(x, y);
+      out.insert(out.end(), {c.b, c.g, c.r});
+    }
+    out.resize(out.size() + rowBytes - static_cast<std::size_t>(image.width) * 3);
+  }
+  return out;
+}
+
+// 32-bit true-colour TGA, rows bottom up (the format's default origin).
+std::vector<std::uint8_t> tga(const RgbaImage& image) {
+  constexpr std::uint8_t TrueColour = 2, Depth = 32, AlphaBits = 8;
+  std::vector<std::uint8_t> out = {0, 0, TrueColour, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  putLittleEndian(out, static_cast<std::uint32_t>(image.width), 2);
+  putLittleEndian(out, static_cast<std::uint32_t>(image.height), 2);
+  out.insert(out.end(), {Depth, AlphaBits});
+  for (int y = image.height - 1; y >= 0; --y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = &image.pixels[image.offset(x, y)];
+      out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+    }
+  return out;
+}
+
+std::vector<std::uint8_t> savedByVips(const RgbaImage& image, const char* suffix) {
+  if (VIPS_INIT("showpic-tests") != 0) throw std::runtime_error("cannot start libvips");
+  vips::VImage v = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(image.pixels.data()), image.pixels.size(),
+                                                 image.width, image.height, RgbaImage::Channels, VIPS_FORMAT_UCHAR);
+  if (std::string(suffix).starts_with(".jpg")) v = v.extract_band(0, vips::VImage::option()->set("n", 3));
+  void* data = nullptr;
+  std::size_t size = 0;
+  v.write_to_buffer(suffix, &data, &size, vips::VImage::option()->set("strip", true));
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  out->insert(out->end(), bytes, bytes + size);
+  std::vector<std::uint8_t> out(bytes, bytes + size);
+  g_free(data);
+  return out;
 }
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
@@ -78,19 +131,13 @@ RgbaImage stripes(int width, int height, const std::vector<Rgb>& colours, int st
 }
 
 std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type) {
-  constexpr int JpegQuality = 95;
-  std::vector<std::uint8_t> out;
-  const int w = image.width, h = image.height, n = RgbaImage::Channels;
-  const void* data = image.pixels.data();
-  int ok = 0;
   switch (type) {
-    case FileType::Png: ok = stbi_write_png_to_func(appendToVector, &out, w, h, n, data, w * n); break;
-    case FileType::Bmp: ok = stbi_write_bmp_to_func(appendToVector, &out, w, h, n, data); break;
-    case FileType::Tga: ok = stbi_write_tga_to_func(appendToVector, &out, w, h, n, data); break;
-    case FileType::Jpeg: ok = stbi_write_jpg_to_func(appendToVector, &out, w, h, n, data, JpegQuality); break;
+    case FileType::Png: return savedByVips(image, ".png");
+    case FileType::Bmp: return bmp(image);
+    case FileType::Tga: return tga(image);
+    case FileType::Jpeg: return savedByVips(image, ".jpg[Q=95]");
   }
-  if (!ok) throw std::runtime_error("cannot encode test image");
-  return out;
+  throw std::runtime_error("cannot encode test image");
 }
 
 std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height) {
@@ -109,5 +156,13 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RgbaImage readImage(const std::filesystem::path& path) { return decodeImage(readFile(path), path.string()); }
 
 }  // namespace showpic::make::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,8 @@ std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type);
 std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height);
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
+// An image file decoded as make decodes it.
+RgbaImage readImage(const std::filesystem::path& path);
 
 }  // namespace showpic::make::testing

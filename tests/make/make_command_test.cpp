@@ -62,7 +62,7 @@ TEST(MakeCommand, RefusesBadCommandLines) {
       {{"in.png", "-o", "O.EXE", "--colors", "300"}, 2, "2 to 256"},
       {{"in.png", "-o", "O.EXE", "--target", "cga", "--colors", "4"}, 2, "2 to 2"},
       {{"in.png", "-o", "O.EXE", "--fit", "squash"}, 2, "squash"},
-      {{"in.png", "-o", "O.EXE", "--dither", "ordered"}, 2, "ordered"},
+      {{"in.png", "-o", "O.EXE", "--dither", "random"}, 2, "random"},
       {{"in.png", "-o", "O.EXE", "--encoding", "lzw"}, 2, "lzw"},
       {{"in.png", "-o", "O.EXE", "--background", "purple"}, 2, "purple"},
       {{"in.png", "in.png", "-o", "O.EXE"}, 2, "directory"},
@@ -162,7 +162,7 @@ TEST(MakeCommand, NeverReplacesAFileWithoutForce) {
   EXPECT_EQ(parsed(dir.path() / "OUT.EXE").header.width, 320);
   r = showpic(dir, {"make", "in.png", "-o", "missing/OUT.EXE"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("cannot write missing/OUT.EXE"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("directory missing does not exist (--mkdir creates it)"), std::string::npos) << r.err;
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OUT.EXE", "in.png"}));
 }
 

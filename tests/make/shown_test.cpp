@@ -39,7 +39,7 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
 
   const format::ParsedPicture p = testing::parsedFile(dir.path() / "P.EXE");
   const format::IndexedImage picture = format::decodePicture(p);
-  const RgbaImage screen = loadImage((dir.path() / "SCREEN.PNG").string());
+  const RgbaImage screen = testing::readImage(dir.path() / "SCREEN.PNG");
   ASSERT_EQ(screen.width, c.screenWidth);
   ASSERT_EQ(screen.height, c.screenHeight);
   // One-bit pictures show in the adapter's own foreground colour.

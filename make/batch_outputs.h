@@ -1,0 +1,35 @@
+// Where the files of one `make` run go, decided and checked for every input
+// before any image is decoded.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace showpic::make {
+
+// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 and CLOCK$, in any case, with or
+// without an extension: DOS opens the device for any of these names, so a
+// program stored under one of them cannot be started (and its device may
+// hang the machine).
+bool isDosDeviceName(std::string_view fileName);
+
+// `output` names a directory when it ends in "/" or is an existing
+// directory: each input then gets its DOS name there (dosNameFor), and a
+// name that is a device or was given to an earlier input of the run gets a
+// numbered tail instead: PHOTO.EXE, PHOTO~1.EXE, PHOTO~2.EXE, CON~1.EXE.
+// Otherwise `output` is the one file, for one input. Throws Error for
+// several inputs to one file and for a file named as a DOS device.
+std::vector<std::filesystem::path> outputPathsOf(const std::vector<std::filesystem::path>& inputs,
+                                                 const std::string& output);
+
+// Checks that every output can be written, before any work: its directory
+// exists (or is created, with `createDirectory`; a missing one is refused
+// as "directory D does not exist"), and it is neither a
+// directory, nor one of the inputs, nor (without `replace`) a file that
+// exists. Every refusal is listed in the one Error thrown.
+void checkOutputs(const std::vector<std::filesystem::path>& outputs, const std::vector<std::filesystem::path>& inputs,
+                  bool replace, bool createDirectory);
+
+}  // namespace showpic::make

@@ -1,0 +1,42 @@
+// What the headers of some formats claim, read here rather than by the
+// decoders: to refuse a file whose data cannot hold the pixels it claims
+// before anything is decoded, and to name sizes that the decoders misread.
+//
+// BMP, TGA and PCX are read by libvips only through ImageMagick, which
+// reads far more than these; its loader is closed to untrusted data and
+// opened only for data that this file has recognised as one of the three.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace showpic::make {
+
+struct ClaimedHeader {
+  std::string format;  // "BMP", "TGA", "PCX" or "PNM"
+  std::int64_t width = 0, height = 0;  // saturated at 2^63 - 1
+  // The fewest bytes of pixel data that can hold width x height pixels as
+  // the header says they are stored (raw, or run-length at its densest).
+  std::uint64_t leastDataBytes = 0;
+  std::uint64_t dataBytes = 0;  // the bytes behind the header
+};
+
+// The header of a BMP, TGA or PCX file; nothing for other data.
+std::optional<ClaimedHeader> readLegacyHeader(std::span<const std::uint8_t> bytes);
+
+// The header of a PNM file (P1-P6): its numbers as written, however many
+// digits they have.
+std::optional<ClaimedHeader> readPnmHeader(std::span<const std::uint8_t> bytes);
+
+// PNG: the size in its IHDR chunk, and whether the chunks run whole, with
+// matching checksums, to the IEND chunk (libvips's PNG reader does not
+// report a file cut short). Nothing when the data is no PNG.
+struct PngChunks {
+  std::int64_t width = 0, height = 0;
+  std::string problem;  // empty when the chunks are whole
+};
+std::optional<PngChunks> readPngChunks(std::span<const std::uint8_t> bytes);
+
+}  // namespace showpic::make
