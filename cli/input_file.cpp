@@ -12,7 +12,8 @@ namespace showpic::cli {
 
 namespace {
 
-// Larger than any MS-DOS executable or picture we accept as input.
+// Larger than any MS-DOS executable or picture we accept as input, and
+// than any image file within make's pixel limit but the rawest.
 constexpr std::uintmax_t MaxInputBytes = std::uintmax_t{256} << 20;
 
 std::string reason() { return std::strerror(errno); }
@@ -30,8 +31,11 @@ std::vector<uint8_t> readInputFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    // Checked before the bytes are kept: a device or pipe without end
+    // (/dev/zero) costs no more than the limit.
+    if (bytes.size() + static_cast<std::size_t>(in.gcount()) > MaxInputBytes)
+      throw CommandError(path + " is more than " + std::to_string(MaxInputBytes) + " bytes, too large to be a picture");
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > MaxInputBytes) throw CommandError(path + " is too large to be a picture");
   }
   if (in.bad()) throw CommandError("cannot read " + path + ": " + reason());
   return bytes;

@@ -86,8 +86,8 @@ std::string fitting(const ImageSource& source, const MadePicture& made, const Ta
 }
 
 struct Outcome {
-  std::string line;       // what the input became, or why not
-  std::string warning;    // empty when there is none
+  std::string line{};     // what the input became, or why not
+  std::string warning{};  // empty when there is none
   bool made = false;
 };
 
@@ -133,9 +133,6 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
                              MakeArguments& args) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : cores, inputs.size());
-  // Several pictures at once share the cores: libvips gets one thread
-  // for each picture rather than one a core.
-  if (workers > 1) vips_concurrency_set(1);
 
   std::vector<std::optional<Outcome>> outcomes(inputs.size());
   std::mutex mutex;

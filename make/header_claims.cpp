@@ -137,6 +137,7 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
   const int kind = b[1] - '0';
   const bool bitmap = kind == PnmAsciiBitmap || kind == PnmBinaryBitmap;
   std::array<std::int64_t, 3> numbers{};  // width, height, largest sample (none for bitmaps)
+  std::array<std::string, 2> digits;
   std::size_t i = 2;
   for (std::size_t field = 0; field < (bitmap ? 2u : 3u); ++field) {
     while (i < b.size() && (std::isspace(b[i]) || b[i] == '#'))
@@ -145,9 +146,12 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
       else
         ++i;
     if (i == b.size() || !std::isdigit(b[i])) return std::nullopt;
-    while (i < b.size() && std::isdigit(b[i])) numbers[field] = saturatedAppend(numbers[field], b[i++] - '0');
+    for (; i < b.size() && std::isdigit(b[i]); ++i) {
+      numbers[field] = saturatedAppend(numbers[field], b[i] - '0');
+      if (field < digits.size()) digits[field] += static_cast<char>(b[i]);
+    }
   }
-  ClaimedHeader h{"PNM", numbers[0], numbers[1]};
+  ClaimedHeader h{"PNM", numbers[0], numbers[1], digits[0] + "x" + digits[1]};
   h.dataBytes = i < b.size() ? b.size() - i - 1 : 0;
   if (h.width <= 0 || h.height <= 0) return h;
   // Sizes past the pixel limit are refused before this bound matters; it

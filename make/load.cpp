@@ -55,10 +55,15 @@ std::string dimensions(std::int64_t width, std::int64_t height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-void checkDimensions(std::int64_t width, std::int64_t height, const std::string& name) {
-  if (width <= 0 || height <= 0) throw Error(name + " has no pixels (" + dimensions(width, height) + ")");
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
-    throw Error(name + " is " + dimensions(width, height) + " pixels, too large to load (at most " +
+// `asWritten` is the size as the file writes it, where that may hold more
+// digits than a number here.
+void checkDimensions(std::int64_t width, std::int64_t height, const std::string& name, std::string asWritten = "") {
+  if (asWritten.empty()) asWritten = dimensions(width, height);
+  if (width <= 0 || height <= 0) throw Error(name + " has no pixels (" + asWritten + ")");
+  constexpr std::int64_t MaxSide = std::int64_t{1} << 31;
+  if (width > MaxSide || height > MaxSide ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
+    throw Error(name + " is " + asWritten + " pixels, too large to load (at most " +
                 std::to_string(MaxSourcePixels) + " pixels)");
 }
 
@@ -90,7 +95,7 @@ void checkClaims(std::span<const std::uint8_t> b, const std::string& name) {
     checkDimensions(png->width, png->height, name);
   }
   if (const auto pnm = readPnmHeader(b)) {
-    checkDimensions(pnm->width, pnm->height, name);
+    checkDimensions(pnm->width, pnm->height, name, pnm->sizeText);
     checkHoldsPixels(pnm->dataBytes, pnm->leastDataBytes, pnm->width, pnm->height, name);
   }
 }
@@ -142,6 +147,11 @@ void startImageLibrary() {
     // Every image is made once: nothing is worth keeping in the cache, and
     // in a batch it would only hold memory.
     vips_cache_set_max(0);
+    // One worker thread a picture: with more, libvips 8.14 can lose a
+    // decoder's error (a JPEG cut short comes back "decoded" about one time
+    // in three), and a picture for a DOS screen gains little from them.
+    // Batches run one picture a core instead.
+    vips_concurrency_set(1);
     ok = true;
   });
   if (!ok) throw Error("cannot start the image library (libvips)");
@@ -214,7 +224,8 @@ ImageSource ImageSource::fromPixels(const RgbaImage& image, std::string name) {
 
 VImage ImageSource::load(double shrink, bool headerOnly) const {
   vips::VOption* options = VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", FailOn);
-  if (page_ > 0) options->set("page", page_);
+  // The header is the first frame's: it tells how many there are.
+  if (page_ > 0 && !headerOnly) options->set("page", page_);
   const std::string_view loader = loader_;
   const double reduce = std::max(1.0, shrink / ResamplerShare);
   if (!headerOnly && loader == "VipsForeignLoadJpegSource") {
@@ -228,6 +239,9 @@ VImage ImageSource::load(double shrink, bool headerOnly) const {
     VipsBlob* blob = vips_blob_new(nullptr, bytes_->data(), bytes_->size());
     VImage image = VImage::magickload_buffer(blob, options);
     vips_area_unref(VIPS_AREA(blob));
+    // ImageMagick hands over a TGA's rows in their stored order and its
+    // origin (bottom left unless the header says top) as an orientation
+    // tag, which toSrgb applies like a photo's.
     return image;
   }
   return VImage::new_from_source(vips::VSource::new_from_memory(bytes_->data(), bytes_->size()), "", options);

@@ -151,6 +151,72 @@ std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height)
   return png;
 }
 
+namespace {
+
+constexpr std::uint32_t BombSide = 11585;
+
+std::vector<std::uint8_t> bmpHeader(std::uint16_t bits, std::uint32_t compression, std::uint32_t pixelOffset) {
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  putLittleEndian(out, 70, 4);
+  putLittleEndian(out, 0, 4);
+  putLittleEndian(out, pixelOffset, 4);
+  for (std::uint32_t v : {40u, BombSide, BombSide}) putLittleEndian(out, v, 4);
+  putLittleEndian(out, 1, 2);
+  putLittleEndian(out, bits, 2);
+  putLittleEndian(out, compression, 4);
+  for (int i = 0; i < 5; ++i) putLittleEndian(out, 0, 4);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> bmpBomb() {
+  std::vector<std::uint8_t> out = bmpHeader(24, 0, 54);
+  out.resize(70, 0x7F);
+  return out;
+}
+
+std::vector<std::uint8_t> runLengthBmpBomb() {
+  // Two colours of palette, then runs of 255 pixels and an end of bitmap.
+  std::vector<std::uint8_t> out = bmpHeader(8, 1, 62);
+  out.insert(out.end(), {0, 0, 0, 0, 255, 255, 255, 0, 255, 1, 255, 1, 0, 1});
+  return out;
+}
+
+std::vector<std::uint8_t> tgaBomb() {
+  // Run-length true colour, 24 bits: packets of 128 equal pixels.
+  std::vector<std::uint8_t> out = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  putLittleEndian(out, BombSide, 2);
+  putLittleEndian(out, BombSide, 2);
+  out.insert(out.end(), {24, 0});
+  while (out.size() < 38) out.insert(out.end(), {0xFF, 0x20, 0x40, 0x60});
+  out.resize(38);
+  return out;
+}
+
+std::vector<std::uint8_t> jpegBomb() {
+  std::vector<std::uint8_t> jpeg = encodeImage(solid(64, 64, {90, 90, 90}), FileType::Jpeg);
+  // The frame header: FF C0, its length, the sample precision, then the
+  // height and width, most significant byte first.
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      for (std::size_t at : {i + 5, i + 7}) {
+        jpeg[at] = static_cast<std::uint8_t>(BombSide >> 8);
+        jpeg[at + 1] = static_cast<std::uint8_t>(BombSide & 0xFF);
+      }
+      return jpeg;
+    }
+  throw std::runtime_error("no frame header in the test JPEG");
+}
+
+std::vector<std::uint8_t> gifCanvasBomb() {
+  std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+  putLittleEndian(gif, 11000, 2);
+  putLittleEndian(gif, 12000, 2);
+  gif.insert(gif.end(), {0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'});
+  return gif;
+}
+
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -27,6 +27,16 @@ std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type);
 // pixel data of a 1x1 image behind it.
 std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height);
 
+// Decompression bombs: a few bytes whose header claims 11585 x 11585
+// pixels (just within the pixel limit), as a raw 24-bit BMP, a run-length
+// BMP, a run-length TGA and a JPEG whose frame header was rewritten.
+std::vector<std::uint8_t> bmpBomb();
+std::vector<std::uint8_t> runLengthBmpBomb();
+std::vector<std::uint8_t> tgaBomb();
+std::vector<std::uint8_t> jpegBomb();
+// A 35-byte GIF whose screen is 11000 x 12000 around a 1x1 image.
+std::vector<std::uint8_t> gifCanvasBomb();
+
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 // An image file decoded as make decodes it.

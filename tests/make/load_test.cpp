@@ -88,6 +88,7 @@ TEST(DecodeImage, ReadsPcxThroughItsPalette) {
 TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
   const std::vector<std::uint8_t> png = testing::encodeImage(testing::noise(40, 30, 1), FileType::Png);
   const std::vector<std::uint8_t> bmp = testing::encodeImage(testing::noise(4, 4, 1), FileType::Bmp);
+  const std::vector<std::uint8_t> jpeg = testing::encodeImage(testing::noise(64, 64, 1), FileType::Jpeg);
   std::vector<std::uint8_t> bmpHuge = bmp;
   bmpHuge[18] = bmpHuge[19] = bmpHuge[20] = 0xFF;  // width 16,777,215
   bmpHuge[22] = bmpHuge[23] = 0x7F;                // height 32,639
@@ -111,6 +112,16 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"PNM one sample short", bytesOf("P6\n2 1\n255\n\x01\x02\x03\xFA\xFB"), "damaged or truncated"},
       {"16-bit PNM one byte short", bytesOf("P5\n2 1\n65535\n\x01\x02\x03"), "damaged or truncated"},
       {"PNM with no samples", bytesOf("P5 300 200 255\n"), "damaged or truncated"},
+      {"ASCII PNM one sample short", bytesOf("P3 2 1 255 1 2 3 4 5"), "damaged or truncated"},
+      // Sizes of more digits than a 64-bit number holds, named as written.
+      {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"), "12345678901234567890x2 pixels, too large"},
+      {"PNM of 30-digit height", bytesOf("P5 1 123456789012345678901234567890 255 a"), "1x123456789012345678901234567890"},
+      // Decompression bombs: refused from their headers and lengths.
+      {"70-byte BMP of 11585 x 11585", testing::bmpBomb(), "11585x11585 pixels, which 16 bytes of data cannot hold"},
+      {"run-length BMP of 11585 x 11585", testing::runLengthBmpBomb(), "cannot hold"},
+      {"38-byte TGA of 11585 x 11585", testing::tgaBomb(), "cannot hold"},
+      {"JPEG of 64 x 64 claiming 11585 x 11585", testing::jpegBomb(), "cannot hold"},
+      {"JPEG cut short", {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3)}, "damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,6 +134,13 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       EXPECT_NE(message.find("pic.png"), std::string::npos) << message;
     }
   }
+}
+
+TEST(DecodeImage, TakesAGifCanvasAsItsImage) {
+  // The screen size a GIF claims is not allocated: the image is its frame.
+  const RgbaImage image = decodeImage(testing::gifCanvasBomb(), "canvas.gif");
+  EXPECT_EQ(image.width, 1);
+  EXPECT_EQ(image.height, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // `showpic make` as a user runs it: the real binary, real files.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "format/parse.h"
 #include "tests/make/fixtures.h"
@@ -181,6 +182,91 @@ TEST(MakeCommand, MakesOneFilePerInputIntoADirectory) {
   std::sort(made.begin(), made.end());
   EXPECT_EQ(made, (std::vector<std::string>{"MOUNTAIN.EXE", "SUNSET.EXE"}));
   EXPECT_EQ(parsed(dir.path() / "out" / "SUNSET.EXE").header.width, 320);
+}
+
+TEST(MakeCommand, NamesABatchForDosAndSaysWhatEachBecame) {
+  const ScratchDir dir;
+  // Device names, with and without an extension and in any case, and
+  // names that collide once cut to eight characters.
+  const std::vector<std::string> inputs = {"con.png", "LPT1.png", "Aux.png", "nul.png", "clock$.png",
+                                           "holiday-photo-1.png", "holiday-photo-2.png", "com9.png", "com10.png"};
+  for (const std::string& name : inputs) testing::writeFile((dir.path() / name).string(), png(8, 8));
+  std::vector<std::string> args = {"make"};
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  args.insert(args.end(), {"-o", "pics/", "--mkdir"});
+  const Outcome r = showpic(dir, args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(dir.path() / "pics")) made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"AUX~1.EXE", "CLOCK_.EXE", "COM10.EXE", "COM9~1.EXE", "CON~1.EXE",
+                                            "HOLIDAY-.EXE", "HOLIDA~1.EXE", "LPT1~1.EXE", "NUL~1.EXE"}));
+  // One line an input, in the order given.
+  EXPECT_EQ(r.out.find("con.png -> pics/CON~1.EXE: 320x200"), 0u) << r.out;
+  EXPECT_NE(r.out.find("holiday-photo-2.png -> pics/HOLIDA~1.EXE"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(inputs.size()));
+  EXPECT_EQ(showpic(dir, {"make", "con.png", "-o", "q/", "--mkdir", "--quiet"}).out, "");
+}
+
+TEST(MakeCommand, RefusesEveryUnwritableOutputBeforeReadingAnImage) {
+  const ScratchDir dir;
+  // The broken image would be reported if any image were read.
+  testing::writeFile((dir.path() / "a.png").string(), png(8, 8));
+  testing::writeFile((dir.path() / "b.png").string(), {'x'});
+  Outcome r = showpic(dir, {"make", "a.png", "b.png", "-o", "missing/"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("directory missing does not exist (--mkdir creates it)"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("b.png"), std::string::npos) << r.err;
+
+  fs::create_directory(dir.path() / "out");
+  testing::writeFile((dir.path() / "out" / "A.EXE").string(), {'o', 'l', 'd'});
+  testing::writeFile((dir.path() / "out" / "B.EXE").string(), {'o', 'l', 'd'});
+  r = showpic(dir, {"make", "a.png", "b.png", "-o", "out/"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("2 outputs cannot be written, nothing was made"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("out/A.EXE already exists"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("out/B.EXE already exists"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(dir.path() / "out" / "A.EXE"), "old");
+
+  // An explicit output named as a device, and an output that is the input.
+  r = showpic(dir, {"make", "a.png", "-o", "con.exe"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("DOS device CON"), std::string::npos) << r.err;
+  r = showpic(dir, {"make", "a.png", "-o", "a.png", "--force"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("a.png is one of the inputs"), std::string::npos) << r.err;
+  EXPECT_EQ(testing::readFile(dir.path() / "a.png"), png(8, 8));
+}
+
+TEST(MakeCommand, RefusesEndlessAndHugeInputsAtOnce) {
+  const ScratchDir dir;
+  const Outcome zero = showpic(dir, {"make", "/dev/zero", "-o", "Z.EXE"});
+  EXPECT_EQ(zero.exitCode, 1);
+  EXPECT_NE(zero.err.find("/dev/zero is more than"), std::string::npos) << zero.err;
+  // A sparse file of 3 GB: refused from its size, not read.
+  const fs::path sparse = dir.path() / "sparse.png";
+  testing::writeFile(sparse.string(), {});
+  fs::resize_file(sparse, std::uintmax_t{3} << 30);
+  const Outcome big = showpic(dir, {"make", "sparse.png", "-o", "S.EXE"});
+  EXPECT_EQ(big.exitCode, 1);
+  EXPECT_NE(big.err.find("3221225472 bytes, too large"), std::string::npos) << big.err;
+}
+
+TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
+  const ScratchDir dir;
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bombs = {
+      {"b.bmp", testing::bmpBomb()}, {"r.bmp", testing::runLengthBmpBomb()}, {"t.tga", testing::tgaBomb()},
+      {"j.jpg", testing::jpegBomb()}, {"g.gif", testing::gifCanvasBomb()}};
+  std::vector<std::string> args = {"make", "-o", "out/", "--mkdir"};
+  for (const auto& [name, bytes] : bombs) {
+    testing::writeFile((dir.path() / name).string(), bytes);
+    args.push_back(name);
+  }
+  const Outcome r = showpic(dir, args);
+  // All but the GIF, whose image is its one pixel, are refused.
+  EXPECT_NE(r.err.find("4 of 5 pictures were not made"), std::string::npos) << r.err;
+  // A decoded 11585 x 11585 image alone would take 400 MB.
+  EXPECT_LT(r.peakKilobytes, 100 * 1024);
 }
 
 TEST(MakeCommand, HelpListsTheTargets) {

@@ -1,6 +1,8 @@
 #include "tests/make/run_showpic.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -24,11 +26,20 @@ std::string slurp(const std::filesystem::path& path) {
 
 Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args) {
   const ScratchDir logs;
-  std::string command = "cd " + quoted(dir.path().string()) + " && " + quoted(SHOWPIC_BINARY);
+  // The shell becomes showpic (exec), so the child's usage is showpic's.
+  std::string command = "cd " + quoted(dir.path().string()) + " && exec " + quoted(SHOWPIC_BINARY);
   for (const std::string& a : args) command += " " + quoted(a);
   command += " >" + quoted((logs.path() / "out").string()) + " 2>" + quoted((logs.path() / "err").string());
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(logs.path() / "out"), slurp(logs.path() / "err")};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return {};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(logs.path() / "out"), slurp(logs.path() / "err"),
+          usage.ru_maxrss};
 }
 
 format::ParsedPicture parsedFile(const std::filesystem::path& path) {

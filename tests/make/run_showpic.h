@@ -13,6 +13,7 @@ namespace showpic::make::testing {
 struct Outcome {
   int exitCode = -1;
   std::string out, err;
+  long peakKilobytes = 0;  // the most memory the run held at once
 };
 
 // Runs showpic in `dir` with the arguments; its output goes to files

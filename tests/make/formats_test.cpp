@@ -1,0 +1,137 @@
+// Images as people have them, written by ImageMagick: each must come out
+// as its source shows it (upright, in sRGB, its first frame unless another
+// is asked for).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vips/vips8>
+#include <string>
+
+#include "make/error.h"
+#include "make/load.h"
+#include "tests/make/fixtures.h"
+#include "tests/make/scratch_dir.h"
+
+namespace showpic::make {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The source: four quadrants of 32x24, red, green / blue, white.
+constexpr int Width = 64, Height = 48;
+const Rgb Quadrants[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+constexpr const char* Quad =
+    "-size 32x24 xc:red -size 32x24 xc:lime +append \\( -size 32x24 xc:blue -size 32x24 xc:white +append \\) -append";
+
+// A tolerance of Nearest: each quadrant must come nearest to its own colour
+// of the four (a conversion that cannot show the colour exactly).
+constexpr int Nearest = -1;
+
+struct Case {
+  const char* name;
+  const char* file;
+  // ImageMagick's arguments between the quadrants and the file name, and
+  // the file name's format prefix.
+  const char* writing;
+  int tolerance;  // per component, for lossy and converted files
+  int page = 0;
+  const char* prefix = "";
+  int orientationTag = 0;  // set in the file's EXIF data afterwards
+};
+
+int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// ImageMagick 6 writes no orientation tag of its own: libvips sets it.
+void tagOrientation(const fs::path& file, int orientation) {
+  vips::VImage image = vips::VImage::new_from_file(file.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  image = image.copy();
+  image.set(VIPS_META_ORIENTATION, orientation);
+  image.write_to_file((file.string() + ".tagged.jpg").c_str());
+  fs::rename(file.string() + ".tagged.jpg", file);
+}
+
+std::string run(const std::string& command) {
+  const std::string line = "convert " + command + " 2>&1";
+  if (std::system(line.c_str()) != 0) throw std::runtime_error("failed: " + line);
+  return line;
+}
+
+class SourceFormats : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SourceFormats, ShowAsTheirSourceShows) {
+  const Case& c = GetParam();
+  const testing::ScratchDir dir;
+  const fs::path file = dir.path() / c.file;
+  run(std::string(Quad) + " " + c.writing + " " + c.prefix + file.string());
+  if (c.orientationTag != 0) tagOrientation(file, c.orientationTag);
+  const ImageSource source = ImageSource::open(testing::readFile(file), c.file, c.page);
+  ASSERT_EQ(source.width(), Width);
+  ASSERT_EQ(source.height(), Height);
+  const RgbaImage image = renderRgba(source.decode());
+  ASSERT_EQ(image.width, Width);
+  ASSERT_EQ(image.height, Height);
+  for (int qy = 0; qy < 2; ++qy)
+    for (int qx = 0; qx < 2; ++qx) {
+      const Rgb expected = c.page == 0 ? Quadrants[qy][qx] : Rgb{255, 255, 0};
+      const Rgb got = image.at(qx * 32 + 16, qy * 24 + 12);
+      SCOPED_TRACE("quadrant " + std::to_string(qx) + "," + std::to_string(qy));
+      if (c.tolerance == Nearest) {
+        for (const auto& row : Quadrants)
+          for (Rgb other : row) EXPECT_LE(distance(got, expected), distance(got, other));
+        continue;
+      }
+      EXPECT_NEAR(got.r, expected.r, c.tolerance);
+      EXPECT_NEAR(got.g, expected.g, c.tolerance);
+      EXPECT_NEAR(got.b, expected.b, c.tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageMagick, SourceFormats,
+    ::testing::Values(
+        Case{"png", "q.png", "", 0},
+        // Stored turned a quarter anticlockwise, tagged to be turned back.
+        Case{"exif_rotated_jpeg", "q.jpg", "-rotate -90 -quality 95", 12, 0, "", 6},
+        // No profile: read as the usual press CMYK, which cannot show pure
+        // RGB primaries exactly.
+        Case{"cmyk_jpeg", "q.jpg", "-colorspace CMYK -quality 95", Nearest},
+        Case{"png_16_bit", "q.png", "-depth 16", 0},
+        Case{"rle8_bmp", "q.bmp", "-type palette -compress RLE", 0, 0, "BMP3:"},
+        Case{"ascii_ppm", "q.ppm", "-compress none", 0},
+        // Colour-mapped, rows bottom up under the default origin, bottom
+        // left. ImageMagick 6 writes its rows top first under that origin
+        // (and reads them so): flipped first, the file is as the format
+        // defines it and as DOS-era tools wrote it.
+        Case{"colour_mapped_tga", "q.tga", "-flip -type palette", 0},
+        Case{"pcx_256", "q.pcx", "-type palette", 0},
+        Case{"pcx_16_planes", "q.pcx", "-colors 4 -type palette -define pcx:planes=4", 0},
+        Case{"tiff", "q.tif", "", 0},
+        Case{"webp", "q.webp", "-define webp:lossless=true", 0},
+        Case{"animated_gif_first_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0},
+        Case{"animated_gif_second_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0, 1}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(SourceFormatsAlpha, KeepsTransparencyForTheFit) {
+  const testing::ScratchDir dir;
+  const fs::path file = dir.path() / "a.png";
+  run(std::string(Quad) + " -alpha set -channel A -fx \"i<32?0:1\" +channel " + file.string());
+  const RgbaImage image = renderRgba(ImageSource::open(testing::readFile(file), "a.png").decode());
+  EXPECT_EQ(image.pixels[image.offset(10, 10) + 3], 0);
+  EXPECT_EQ(image.pixels[image.offset(50, 10) + 3], 255);
+  EXPECT_EQ(image.at(50, 10), (Rgb{0, 255, 0}));
+}
+
+TEST(SourceFormatsPages, RefusesAFrameThatIsNotThere) {
+  const testing::ScratchDir dir;
+  const fs::path file = dir.path() / "q.gif";
+  run(std::string(Quad) + " " + file.string());
+  try {
+    ImageSource::open(testing::readFile(file), "q.gif", 1);
+    ADD_FAILURE() << "opened";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("q.gif has 1 frame, no frame 2"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace showpic::make
