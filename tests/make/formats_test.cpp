@@ -43,6 +43,7 @@ int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 
 // ImageMagick 6 writes no orientation tag of its own: libvips sets it.
 void tagOrientation(const fs::path& file, int orientation) {
+  startImageLibrary();
   vips::VImage image = vips::VImage::new_from_file(file.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
   image = image.copy();
   image.set(VIPS_META_ORIENTATION, orientation);
