@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -30,6 +31,11 @@ constexpr int DacDroppedBits = 2;
 // less than half the time on the slowest (640x480 noise); 8 and above cut
 // the input to fewer bits and cost up to 2 dB (bench/quality).
 constexpr int QuantiserSpeed = 5;
+// libimagequant's error diffusion at half strength: on bench/quality's
+// pictures, with the palette refined below, it gave +0.35 dB over
+// pngquant --posterize 2 at 16 colours and +2.0 dB at 256 (full strength:
+// +0.15 and +1.9), as a 6-bit DAC shows them, and smaller run-length data.
+constexpr float DitheringLevel = 0.5f;
 // libimagequant's OpenMP threads (DefaultQuantiserThreads): two. A picture
 // for a DOS screen is too small to gain from more (640x480 noise measured
 // 0.3 s with two, 1.1 s with eight on a busy machine, where waiting
@@ -69,7 +75,7 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
   liq_result* raw = nullptr;
   check(liq_image_quantize(liqImage.get(), attr.get(), &raw), "quantisation");
   std::unique_ptr<liq_result, ResultDeleter> result(raw);
-  check(liq_set_dithering_level(result.get(), dither == Dither::FloydSteinberg ? 1.0f : 0.0f), "dithering");
+  check(liq_set_dithering_level(result.get(), dither == Dither::FloydSteinberg ? DitheringLevel : 0.0f), "dithering");
 
   ReducedPicture out{image.width, image.height, bits, {}, {}};
   out.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
@@ -134,6 +140,37 @@ std::optional<ReducedPicture> exactColours(const RgbaImage& image, int bits, int
 int squaredDistance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
+}
+
+// Lloyd's refinement of a palette for the squared error in sRGB: each
+// colour moves to the mean of the pixels nearest to it, as near as the DAC
+// shows it. libimagequant optimises in its own perceptual space; these few
+// rounds bring the colours the display shows closer to the image's.
+constexpr int RefineRounds = 6;
+constexpr std::size_t RefineSampleStep = 2;  // every third pixel
+
+std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette) {
+  std::array<std::uint8_t, 256> nearest{};
+  for (int c = 0; c < 256; ++c) nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
+  const std::size_t pixels = image.pixels.size() / RgbaImage::Channels;
+  for (int round = 0; round < RefineRounds; ++round) {
+    std::vector<std::array<double, 4>> sums(palette.size());
+    for (std::size_t p = 0; p < pixels; p += RefineSampleStep) {
+      const std::uint8_t* px = &image.pixels[p * RgbaImage::Channels];
+      const Rgb c{px[0], px[1], px[2]};
+      std::size_t best = 0;
+      int bestDistance = squaredDistance(c, palette[0]);
+      for (std::size_t i = 1; i < palette.size(); ++i)
+        if (const int d = squaredDistance(c, palette[i]); d < bestDistance) bestDistance = d, best = i;
+      sums[best][0] += c.r, sums[best][1] += c.g, sums[best][2] += c.b, sums[best][3] += 1;
+    }
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      if (sums[i][3] == 0) continue;
+      const auto mean = [&](int k) { return nearest[static_cast<std::size_t>(std::lround(sums[i][static_cast<std::size_t>(k)] / sums[i][3]))]; };
+      palette[i] = Rgb{mean(0), mean(1), mean(2)};
+    }
+  }
+  return palette;
 }
 
 // Puts palette entry order[k] at k, renumbering the pixels to match.
@@ -303,7 +340,9 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       break;
   }
   if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
-  return quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {}, threads);
+  const ReducedPicture chosen = quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {}, threads);
+  return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(chosen.palette.size()), dither,
+                             refinedPalette(image, chosen.palette), threads);
 }
 
 }  // namespace showpic::make

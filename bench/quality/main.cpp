@@ -97,6 +97,8 @@ std::size_t pcxDataBytes(const std::vector<unsigned char>& pcx) {
 struct Totals {
   double logTime = 0, logSize = 0, psnrGain = 0;
   int rows = 0;
+  double pngquantGain[2] = {};  // 16 colours, 256 colours
+  int pngquantRows[2] = {};
 };
 
 void compare(const fs::path& input, int colours, const fs::path& dir, Totals& totals) {
@@ -106,10 +108,16 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
   const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
   const double ourTime = bench::bestTime(std::string(SHOWPIC_BINARY) + " make " + input.string() + " -o " +
                                              ours.string() + " --size " + size + " --bits " + std::to_string(bits) +
-                                             " --fit stretch --force",
+                                             " --fit stretch --force --quiet",
                                          Runs);
   const double theirTime = bench::bestTime(
       "convert " + input.string() + " -colors " + std::to_string(colours) + " " + theirs.string(), Runs);
+  const fs::path pngquant = dir / "pngquant.png";
+  bench::bestTime("pngquant --posterize 2 --force --output " + pngquant.string() + " " + std::to_string(colours) +
+                      " " + input.string(),
+                  1);
+  const double pngquantPsnr = bench::psnr(
+      source, bench::shownThroughDac(make::decodeImage(bench::readBytes(pngquant.string()), pngquant.string())));
 
   const format::ParsedPicture made = format::parse(bench::readBytes(ours.string()));
   const double ourPsnr = bench::psnr(source, bench::shownThroughDac(format::decodePicture(made), made.palette));
@@ -120,9 +128,11 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
 
   const double timeRatio = ourTime / theirTime;
   const double sizeRatio = static_cast<double>(made.data.size()) / static_cast<double>(theirData);
-  std::printf("%-9s %8s %4d | %6.3f %6.3f %5.2f | %8zu %8zu %5.2f | %6.2f %6.2f %+6.2f\n",
+  std::printf("%-9s %8s %4d | %6.3f %6.3f %5.2f | %8zu %8zu %5.2f | %6.2f %6.2f %+6.2f | %6.2f %+6.2f\n",
               input.stem().c_str(), size.c_str(), colours, ourTime, theirTime, timeRatio, made.data.size(),
-              theirData, sizeRatio, ourPsnr, theirPsnr, ourPsnr - theirPsnr);
+              theirData, sizeRatio, ourPsnr, theirPsnr, ourPsnr - theirPsnr, pngquantPsnr, ourPsnr - pngquantPsnr);
+  totals.pngquantGain[colours == 256] += ourPsnr - pngquantPsnr;
+  ++totals.pngquantRows[colours == 256];
   totals.logTime += std::log(timeRatio);
   totals.logSize += std::log(sizeRatio);
   totals.psnrGain += ourPsnr - theirPsnr;
@@ -136,16 +146,18 @@ int main() {
     const fs::path dir = fs::temp_directory_path() / ("showpic-quality-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::vector<fs::path> inputs = makeInputs(dir);
-    std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s\n", "image", "size", "cols", "ours s",
-                "IM s", "time", "ours B", "IM B", "size", "ours", "IM", "dB");
-    std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s\n", "", "", "", "", "", "ratio", "", "",
-                "ratio", "PSNR", "PSNR", "gain");
+    std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "image", "size", "cols",
+                "ours s", "IM s", "time", "ours B", "IM B", "size", "ours", "IM", "dB", "pngq", "dB");
+    std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "", "", "", "", "", "ratio", "",
+                "", "ratio", "PSNR", "PSNR", "gain", "PSNR", "gain");
     Totals totals;
     for (const fs::path& input : inputs)
       for (int colours : {256, 16}) compare(input, colours, dir, totals);
     std::printf("geometric mean time ratio %.2f, data size ratio %.2f; mean PSNR gain %+.2f dB over %d pictures\n",
                 std::exp(totals.logTime / totals.rows), std::exp(totals.logSize / totals.rows),
                 totals.psnrGain / totals.rows, totals.rows);
+    std::printf("mean PSNR gain over pngquant --posterize 2: %+.2f dB at 256 colours, %+.2f dB at 16\n",
+                totals.pngquantGain[1] / totals.pngquantRows[1], totals.pngquantGain[0] / totals.pngquantRows[0]);
     fs::remove_all(dir);
   } catch (const std::exception& e) {
     std::cerr << "quality_bench: " << e.what() << "\n";

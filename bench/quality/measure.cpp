@@ -1,5 +1,9 @@
 #include "bench/quality/measure.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +35,27 @@ format::RgbImage shownThroughDac(const format::IndexedImage& image, const format
   format::RgbImage out(image.width, image.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) out.pixels[i] = format::shownThroughDac(palette[image.pixels[i]]);
   return out;
+}
+
+format::RgbImage shownThroughDac(const make::RgbaImage& image) {
+  format::RgbImage out(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) out.at(x, y) = format::shownThroughDac(image.at(x, y));
+  return out;
+}
+
+Run runMeasured(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("failed: " + command);
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
 }
 
 double bestTime(const std::string& command, int runs) {
