@@ -17,12 +17,13 @@ inline constexpr double MinToneStrength = -100, MaxToneStrength = 100;
 inline constexpr double MinGamma = 0.1, MaxGamma = 10;
 
 // The gamma two-colour pictures get unless one is asked for. Dots dithered
-// in linear light send the photo's light, but on these screens a dark area
-// of sparse white dots looks darker than the photo: the monitor's video
-// amplifier does not bring a lone dot to full brightness. The value was
-// chosen by bench/quality's tone table: the gamma whose pictures, seen
-// through a model of the screen and of the eye, came closest to the photos.
-inline constexpr double DefaultMonochromeGamma = 1.0;
+// in linear light send the photo's light, but a dark area of sparse white
+// dots looks darker than the photo: the eye resolves the dots in part, and
+// what it pools over an area is lightness, not light. Chosen by
+// bench/quality's tone table (eight photos, CGA, an eye model of optics
+// and lightness pooling): at 1.15 the pictures came closest to the photos
+// (PSNR in L* 31.8 dB, mean lightness +0.3; at 1.0 27.2 dB and -3.8).
+inline constexpr double DefaultMonochromeGamma = 1.15;
 
 // Each component of the sRGB values: contrast about mid-grey and
 // brightness first, then v^(1/gamma). Alpha stays. Throws Error for values

@@ -1,5 +1,7 @@
 // Quality benchmark: `showpic make` against ImageMagick's
-// `convert IN -colors N OUT.pcx` on the same images, in one run.
+// `convert IN -colors N OUT.pcx` and `pngquant --posterize 2 N` on the same
+// images, in one run; then the sections of sections.h (camera photo,
+// batch, tone of two-colour pictures).
 //
 // For each image and for 256 and 16 colours it prints the wall time of
 // both (best of three runs, each a whole command with its start-up), the
@@ -9,7 +11,8 @@
 // as PSNR. Our pictures are made at the source's own size and stretched
 // to it (a small 256-colour picture would otherwise be reshaped for the
 // 320x200 mode's pixels), so neither tool resamples. Ratios are ours over
-// ImageMagick's.
+// ImageMagick's; pngquant's PSNR is of its PNG's colours as the DAC shows
+// them.
 #include <unistd.h>
 
 #include <cmath>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "bench/quality/measure.h"
+#include "bench/quality/sections.h"
 #include "format/parse.h"
 #include "format/pcx.h"
 #include "format/png.h"
@@ -139,25 +143,41 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
   ++totals.rows;
 }
 
+// Each image at 256 and 16 colours against ImageMagick and pngquant.
+void colourTable(const fs::path& dir) {
+  const std::vector<fs::path> inputs = makeInputs(dir);
+  std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "image", "size", "cols",
+              "ours s", "IM s", "time", "ours B", "IM B", "size", "ours", "IM", "dB", "pngq", "dB");
+  std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "", "", "", "", "", "ratio", "",
+              "", "ratio", "PSNR", "PSNR", "gain", "PSNR", "gain");
+  Totals totals;
+  for (const fs::path& input : inputs)
+    for (int colours : {256, 16}) compare(input, colours, dir, totals);
+  std::printf("geometric mean time ratio %.2f, data size ratio %.2f; mean PSNR gain %+.2f dB over %d pictures\n",
+              std::exp(totals.logTime / totals.rows), std::exp(totals.logSize / totals.rows),
+              totals.psnrGain / totals.rows, totals.rows);
+  std::printf("mean PSNR gain over pngquant --posterize 2: %+.2f dB at 256 colours, %+.2f dB at 16\n",
+              totals.pngquantGain[1] / totals.pngquantRows[1], totals.pngquantGain[0] / totals.pngquantRows[0]);
+}
+
+bool wanted(int argc, char** argv, const std::string& section) {
+  if (argc < 2) return true;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] == section) return true;
+  return false;
+}
+
 }  // namespace
 
-int main() {
+// Sections by name (colours, camera, batch, tone); all without arguments.
+int main(int argc, char** argv) {
   try {
     const fs::path dir = fs::temp_directory_path() / ("showpic-quality-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::vector<fs::path> inputs = makeInputs(dir);
-    std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "image", "size", "cols",
-                "ours s", "IM s", "time", "ours B", "IM B", "size", "ours", "IM", "dB", "pngq", "dB");
-    std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "", "", "", "", "", "ratio", "",
-                "", "ratio", "PSNR", "PSNR", "gain", "PSNR", "gain");
-    Totals totals;
-    for (const fs::path& input : inputs)
-      for (int colours : {256, 16}) compare(input, colours, dir, totals);
-    std::printf("geometric mean time ratio %.2f, data size ratio %.2f; mean PSNR gain %+.2f dB over %d pictures\n",
-                std::exp(totals.logTime / totals.rows), std::exp(totals.logSize / totals.rows),
-                totals.psnrGain / totals.rows, totals.rows);
-    std::printf("mean PSNR gain over pngquant --posterize 2: %+.2f dB at 256 colours, %+.2f dB at 16\n",
-                totals.pngquantGain[1] / totals.pngquantRows[1], totals.pngquantGain[0] / totals.pngquantRows[0]);
+    if (wanted(argc, argv, "colours")) colourTable(dir);
+    if (wanted(argc, argv, "camera")) bench::cameraSection(dir);
+    if (wanted(argc, argv, "batch")) bench::batchSection(dir);
+    if (wanted(argc, argv, "tone")) bench::toneSection();
     fs::remove_all(dir);
   } catch (const std::exception& e) {
     std::cerr << "quality_bench: " << e.what() << "\n";

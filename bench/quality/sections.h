@@ -1,0 +1,28 @@
+// The parts of the quality benchmark beyond the colour table of main.cpp.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace showpic::bench {
+
+// Photos from Debian's wallpaper packages (scripts/install-deps installs
+// them); empty where they are not installed.
+std::vector<std::filesystem::path> wallpaperPhotos();
+// The 6028x3391 camera photo among them, or an empty path.
+std::filesystem::path cameraPhoto();
+
+// Whole-command time and peak memory of `make` from the camera photo,
+// against ImageMagick's resize and reduction in the same run and, when
+// SHOWPIC_REFERENCE names another showpic binary, against that one.
+void cameraSection(const std::filesystem::path& dir);
+
+// 50 photos made one at a time (--jobs 1) and on every core.
+void batchSection(const std::filesystem::path& dir);
+
+// Two-colour pictures of the photos at each gamma, seen through a model of
+// the eye, against the photos: the table DefaultMonochromeGamma was chosen by.
+void toneSection();
+
+}  // namespace showpic::bench
