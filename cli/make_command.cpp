@@ -100,7 +100,7 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
   Outcome outcome;
   outcome.made = true;
   outcome.line = input.string() + " -> " + output.string() + ": " + size(target.width, target.height) + ", " +
-                 std::to_string(made.file.palette.size() == 0 ? 0 : target.maxColours()) + " colours, " +
+                 std::to_string(args.options.colours != 0 ? args.options.colours : target.maxColours()) + " colours, " +
                  std::to_string(made.file.bytes.size()) + " bytes, from " + size(source.width(), source.height()) +
                  fitting(source, made, target, args.options.fit);
   if (made.file.bytes.size() > LoadableBytes)

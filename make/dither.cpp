@@ -71,9 +71,19 @@ float bayerThreshold(int x, int y) {
 }
 
 std::vector<std::uint8_t> orderedDither(const RgbaImage& image, const std::vector<Rgb>& palette) {
-  // The offsets span the distance between neighbouring palette colours, as
-  // if the colours stood on an even grid of their number.
-  const float spacing = 255.0f / std::cbrt(static_cast<float>(palette.size()));
+  // The offsets span the typical distance between neighbouring palette
+  // colours (the median of each colour's nearest), along the grey axis: an
+  // area between two colours is spread over both, a palette colour itself
+  // stays pure.
+  std::vector<double> nearest;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    int best = std::numeric_limits<int>::max();
+    for (std::size_t j = 0; j < palette.size(); ++j)
+      if (j != i) best = std::min(best, squaredDistance(palette[i], palette[j].r, palette[j].g, palette[j].b));
+    if (best != std::numeric_limits<int>::max()) nearest.push_back(std::sqrt(static_cast<double>(best)));
+  }
+  std::nth_element(nearest.begin(), nearest.begin() + static_cast<long>(nearest.size() / 2), nearest.end());
+  const float spacing = nearest.empty() ? 0.0f : static_cast<float>(nearest[nearest.size() / 2] / std::sqrt(3.0));
   std::vector<std::uint8_t> out(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {

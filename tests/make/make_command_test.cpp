@@ -269,6 +269,45 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   EXPECT_LT(r.peakKilobytes, 100 * 1024);
 }
 
+TEST(MakeCommand, SaysHowItFittedTheImage) {
+  const ScratchDir dir;
+  testing::writeFile((dir.path() / "dos.png").string(), png(320, 200));
+  testing::writeFile((dir.path() / "wide.png").string(), png(400, 100));
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      // A picture of the DOS era fills its mode, its pixels not square.
+      {{"dos.png"}, "from 320x200; taken over pixel for pixel"},
+      {{"dos.png", "-t", "svga256"}, "from 320x200; scaled to 640x400, with bars above and below"},
+      {{"wide.png"}, "from 400x100; scaled to 320x67, with bars above and below"},
+      {{"wide.png", "--fit", "cover"}, "cropped at the sides"},
+      {{"wide.png", "--fit", "stretch"}, "stretched to the screen, out of its shape"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"make", "-o", "OUT.EXE", "--force"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = showpic(dir, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+  }
+  const format::IndexedImage image = format::decodePicture(parsed(dir.path() / "OUT.EXE"));
+  EXPECT_EQ(image.width, 320);
+}
+
+TEST(MakeCommand, TakesTheFrameAskedFor) {
+  const ScratchDir dir;
+  ASSERT_EQ(std::system(("convert -size 16x16 xc:red xc:blue " + (dir.path() / "anim.gif").string()).c_str()), 0);
+  const Outcome second = showpic(dir, {"make", "anim.gif", "-o", "B.EXE", "--page", "2"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  const format::ParsedPicture p = parsed(dir.path() / "B.EXE");
+  const format::IndexedImage image = format::decodePicture(p);
+  EXPECT_EQ(p.palette[image.at(160, 100)], (Rgb{0, 0, 255}));
+  const Outcome third = showpic(dir, {"make", "anim.gif", "-o", "C.EXE", "--page", "3"});
+  EXPECT_EQ(third.exitCode, 1);
+  EXPECT_NE(third.err.find("anim.gif has 2 frames, no frame 3"), std::string::npos) << third.err;
+}
+
 TEST(MakeCommand, HelpListsTheTargets) {
   const ScratchDir dir;
   const Outcome r = showpic(dir, {"make", "--help"});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -261,6 +263,51 @@ TEST(BlackAndWhite, DitherKeepsTheBrightnessOnScreen) {
     const std::vector<std::uint8_t> bits = ditherToBlackAndWhite(solid(3, 3, c.colour), Dither::None);
     EXPECT_EQ(bits, std::vector<std::uint8_t>(9, c.value));
   }
+}
+
+TEST(BlackAndWhite, OrderedDitherRepeatsTheBayerMatrixAtTheRightBrightness) {
+  for (const auto& [grey, light] : {std::pair{128, 0.2158}, std::pair{188, 0.5029}, std::pair{64, 0.0513}}) {
+    SCOPED_TRACE(grey);
+    const auto g = static_cast<std::uint8_t>(grey);
+    const std::vector<std::uint8_t> bits = ditherToBlackAndWhite(solid(64, 64, {g, g, g}), Dither::Ordered);
+    // Whole 8x8 tiles: the share of white is the light to 1/64.
+    EXPECT_NEAR(meanLinear(bits), light, 1.0 / 64);
+    for (std::size_t y = 0; y < 64; ++y)
+      for (std::size_t x = 0; x < 64; ++x) ASSERT_EQ(bits[y * 64 + x], bits[(y % 8) * 64 + x % 8]) << x << "," << y;
+    EXPECT_NE(bits, ditherToBlackAndWhite(solid(64, 64, {g, g, g}), Dither::FloydSteinberg));
+  }
+  // Each of the 64 thresholds once, spread: a quarter of the levels lights
+  // one pixel of each 2x2 block.
+  std::vector<float> thresholds;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) thresholds.push_back(bayerThreshold(x, y));
+  std::sort(thresholds.begin(), thresholds.end());
+  for (std::size_t i = 0; i < thresholds.size(); ++i) EXPECT_FLOAT_EQ(thresholds[i], (static_cast<float>(i) + 0.5f) / 64);
+  for (int by = 0; by < 8; by += 2)
+    for (int bx = 0; bx < 8; bx += 2) {
+      int lit = 0;
+      for (int y = by; y < by + 2; ++y)
+        for (int x = bx; x < bx + 2; ++x) lit += bayerThreshold(x, y) < 0.25f;
+      EXPECT_EQ(lit, 1) << bx << "," << by;
+    }
+}
+
+TEST(OrderedDither, SpreadsAnAreaBetweenItsNearestPaletteColours) {
+  // Grey 100 between the EGA's 85 and 170: both appear, 85 more often,
+  // in a pattern of 8x8 tiles; a palette colour itself stays pure.
+  const Target ega = *findTarget("ega16");
+  const ReducedPicture p = reduceColours(stripes(640, 350, {{100, 100, 100}, {170, 170, 170}}, 320), ega, 16, Dither::Ordered);
+  std::map<std::uint8_t, int> left;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) ++left[p.pixels[static_cast<std::size_t>(y) * 640 + x]];
+  ASSERT_EQ(left.size(), 2u);
+  std::vector<Rgb> shown;
+  for (const auto& [v, n] : left) shown.push_back(p.palette[v]);
+  EXPECT_EQ(shown[0].r == 85 ? left.begin()->second : left.rbegin()->second, std::max(left.begin()->second, left.rbegin()->second));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(p.pixels[static_cast<std::size_t>(y) * 640 + x], p.pixels[static_cast<std::size_t>(y % 8) * 640 + x % 8]);
+  for (int x = 320; x < 640; ++x) ASSERT_EQ(p.palette[p.pixels[x]], (Rgb{170, 170, 170}));
 }
 
 TEST(BlackAndWhite, IsThePaletteFreeOneBitPicture) {
