@@ -46,7 +46,7 @@ void pcxSeeds(const std::filesystem::path& dir) {
   for (Layout l : {Layout{"256_colours", 8, 1}, Layout{"16_colours_planar", 1, 4}, Layout{"8_colours_planar", 1, 3},
                    Layout{"two_colours", 1, 1}, Layout{"4_colours_packed", 2, 1}, Layout{"16_colours_packed", 4, 1}}) {
     int bits = l.bitsPerPlane * l.planes;
-    write(dir, l.name, F::testing::pcxFile(F::testing::patternImage(19, 5, bits), l.bitsPerPlane, l.planes,
+    write(dir, std::string(l.name) + ".pcx", F::testing::pcxFile(F::testing::patternImage(19, 5, bits), l.bitsPerPlane, l.planes,
                                            F::testing::rampPalette()));
   }
 }
@@ -65,7 +65,7 @@ const Bytes Gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
                    0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0,
                    2, 3, 0x84, 0x1D, 0x05, 0, 0x3B};
 
-void imageSeeds(const std::filesystem::path& dir, const std::filesystem::path& pcxDir) {
+void imageSeeds(const std::filesystem::path& dir) {
   M::RgbaImage picture = M::testing::gradient(7, 5);
   write(dir, "gradient.png", M::testing::encodeImage(picture, M::testing::FileType::Png));
   write(dir, "gradient.bmp", M::testing::encodeImage(picture, M::testing::FileType::Bmp));
@@ -75,10 +75,7 @@ void imageSeeds(const std::filesystem::path& dir, const std::filesystem::path& p
   write(dir, "grey.pgm", pnm("P5", 3, 2, 1));
   write(dir, "tiny.gif", Gif);
   write(dir, "huge_claim.png", M::testing::pngClaiming(1u << 20, 1u << 20));
-  for (const auto& entry : std::filesystem::directory_iterator(pcxDir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    write(dir, entry.path().filename().string() + ".pcx", Bytes(std::istreambuf_iterator<char>(in), {}));
-  }
+  pcxSeeds(dir);
 }
 
 // PNGs as showpic writes them (indexed at every depth, RGB) and as other
@@ -122,8 +119,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     pictureSeeds(dir / "picture_file");
     pictureSeeds(dir / "cli_commands");
-    pcxSeeds(dir / "pcx_file");
-    imageSeeds(dir / "image_file", dir / "pcx_file");
+    imageSeeds(dir / "image_file");
     runLengthSeeds(dir / "run_length_line");
     pngSeeds(dir / "png_file");
   } catch (const std::exception& e) {

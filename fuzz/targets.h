@@ -16,9 +16,7 @@ using Target = void (*)(std::span<const std::uint8_t> input);
 // A self-displaying picture file: parse, decode, what each adapter shows,
 // and compose/parse round trips of whatever parses.
 void pictureFile(std::span<const std::uint8_t> input);
-// A PCX file as `make` reads it.
-void pcxFile(std::span<const std::uint8_t> input);
-// Any image file `make` loads (PNG, JPEG, BMP, GIF, TGA, PNM, PCX).
+// Any image file `make` loads (PNG, JPEG, GIF, WebP, TIFF, BMP, TGA, PNM, PCX, ...).
 void imageFile(std::span<const std::uint8_t> input);
 // One run-length line: a 16-bit line length, then codes.
 void runLengthLine(std::span<const std::uint8_t> input);
@@ -34,7 +32,6 @@ struct NamedTarget {
 
 inline constexpr NamedTarget Targets[] = {
     {"picture_file", pictureFile},
-    {"pcx_file", pcxFile},
     {"image_file", imageFile},
     {"run_length_line", runLengthLine},
     {"cli_commands", cliCommands},

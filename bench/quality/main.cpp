@@ -28,7 +28,6 @@
 #include "bench/quality/measure.h"
 #include "bench/quality/sections.h"
 #include "format/parse.h"
-#include "format/pcx.h"
 #include "format/png.h"
 #include "make/load.h"
 #include "make/output.h"
@@ -126,8 +125,7 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
   const format::ParsedPicture made = format::parse(bench::readBytes(ours.string()));
   const double ourPsnr = bench::psnr(source, bench::shownThroughDac(format::decodePicture(made), made.palette));
   const std::vector<unsigned char> pcxBytes = bench::readBytes(theirs.string());
-  const format::PcxPicture pcx = format::readPcx(pcxBytes);
-  const double theirPsnr = bench::psnr(source, bench::shownThroughDac(pcx.image, pcx.palette));
+  const double theirPsnr = bench::psnr(source, bench::shownThroughDac(make::decodeImage(pcxBytes, theirs.string())));
   const std::size_t theirData = pcxDataBytes(pcxBytes);
 
   const double timeRatio = ourTime / theirTime;

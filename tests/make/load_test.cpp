@@ -5,6 +5,7 @@
 #include <string>
 
 #include "make/error.h"
+#include "tests/format/test_files.h"
 #include "tests/make/fixtures.h"
 
 namespace showpic::make {
@@ -83,6 +84,27 @@ TEST(DecodeImage, ReadsPcxThroughItsPalette) {
   std::vector<std::uint8_t> cut = pcx3x2();
   cut.resize(131);
   EXPECT_THROW(decodeImage(cut, "x.pcx"), Error);
+}
+
+// Every PCX layout of the DOS era, run-length coded, through ImageMagick:
+// each pixel the palette colour of its value (the 16-colour header palette
+// or the 256-colour one behind the data).
+TEST(DecodeImage, ReadsEveryPcxLayout) {
+  const format::Palette palette = format::testing::rampPalette();
+  const struct {
+    const char* name;
+    int bitsPerPlane, planes;
+  } layouts[] = {{"256 colours", 8, 1}, {"16 colours in planes", 1, 4}, {"8 colours in planes", 1, 3},
+                 {"4 colours packed (CGA)", 2, 1}, {"16 colours packed", 4, 1}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    const format::IndexedImage picture = format::testing::patternImage(19, 5, l.bitsPerPlane * l.planes);
+    const RgbaImage image = decodeImage(format::testing::pcxFile(picture, l.bitsPerPlane, l.planes, palette), "p.pcx");
+    ASSERT_EQ(image.width, 19);
+    ASSERT_EQ(image.height, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 19; ++x) ASSERT_EQ(image.at(x, y), palette[picture.at(x, y)]) << x << "," << y;
+  }
 }
 
 TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
