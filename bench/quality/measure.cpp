@@ -1,9 +1,5 @@
 #include "bench/quality/measure.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +9,7 @@
 #include <stdexcept>
 
 #include "format/display.h"
+#include "tests/make/shell_run.h"
 
 namespace showpic::bench {
 
@@ -45,17 +42,9 @@ format::RgbImage shownThroughDac(const make::RgbaImage& image) {
 }
 
 Run runMeasured(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("failed: " + command);
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
+  const make::testing::ShellRun run = make::testing::runShell(command);
+  if (run.exitCode != 0) throw std::runtime_error("failed: " + command);
+  return {run.seconds, run.peakKilobytes};
 }
 
 double bestTime(const std::string& command, int runs) {

@@ -1,8 +1,5 @@
 #include "tests/make/run_showpic.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -30,16 +27,8 @@ Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args) {
   std::string command = "cd " + quoted(dir.path().string()) + " && exec " + quoted(SHOWPIC_BINARY);
   for (const std::string& a : args) command += " " + quoted(a);
   command += " >" + quoted((logs.path() / "out").string()) + " 2>" + quoted((logs.path() / "err").string());
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return {};
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(logs.path() / "out"), slurp(logs.path() / "err"),
-          usage.ru_maxrss};
+  const ShellRun run = runShell(command);
+  return {run.exitCode, slurp(logs.path() / "out"), slurp(logs.path() / "err"), run.peakKilobytes};
 }
 
 format::ParsedPicture parsedFile(const std::filesystem::path& path) {

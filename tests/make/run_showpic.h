@@ -7,6 +7,7 @@
 
 #include "format/parse.h"
 #include "tests/make/scratch_dir.h"
+#include "tests/make/shell_run.h"
 
 namespace showpic::make::testing {
 
