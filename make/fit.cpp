@@ -12,7 +12,7 @@ using vips::VImage;
 
 int roundedAtLeastOne(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
 
-std::vector<double> components(Rgb c) { return {double{c.r}, double{c.g}, double{c.b}}; }
+std::vector<double> components(Rgb c) { return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)}; }
 
 // The image at exactly `place`'s size. Filtering in linear light keeps fine
 // detail from going darker or lighter than it looks.

@@ -236,9 +236,11 @@ VImage ImageSource::load(double shrink, bool headerOnly) const {
     options->set("scale", 1 / reduce);
   }
   if (loader == MagickLoader) {
-    VipsBlob* blob = vips_blob_new(nullptr, bytes_->data(), bytes_->size());
-    VImage image = VImage::magickload_buffer(blob, options);
-    vips_area_unref(VIPS_AREA(blob));
+    // The blob only refers to our bytes; its reference is given back
+    // however the loader ends.
+    const std::unique_ptr<VipsBlob, void (*)(VipsBlob*)> blob(vips_blob_new(nullptr, bytes_->data(), bytes_->size()),
+                                                              [](VipsBlob* b) { vips_area_unref(VIPS_AREA(b)); });
+    VImage image = VImage::magickload_buffer(blob.get(), options);
     // ImageMagick hands over a TGA's rows in their stored order and its
     // origin (bottom left unless the header says top) as an orientation
     // tag, which toSrgb applies like a photo's.
