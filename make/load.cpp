@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -19,10 +20,15 @@ using vips::VError;
 // a warning) is refused rather than shown with grey or missing parts.
 constexpr VipsFailOn FailOn = VIPS_FAIL_ON_WARNING;
 
-// libvips's own PNM loader is marked untrusted but is a small parser of a
-// plain format; it is opened again for data whose header readPnmHeader has
-// checked against its length.
-constexpr const char* PnmLoader = "VipsForeignLoadPpmSource";
+// Loaders libvips marks untrusted that are opened again, in their
+// in-memory forms only: its own PNM parser, small and given only data whose
+// header readPnmHeader has checked against its length; librsvg for SVG
+// (memory-safe, its size limits kept, and data from memory has no base to
+// resolve a reference to another file against); libjxl for JPEG XL. The
+// others stay shut: PDF, JPEG 2000, OpenEXR, FITS, MAT, Analyze, Radiance,
+// CSV, raw and libvips's own format, and slide scanners' files.
+constexpr std::array<const char*, 3> ReopenedLoaders = {"VipsForeignLoadPpmSource", "VipsForeignLoadSvgSource",
+                                                        "VipsForeignLoadJxlSource"};
 
 // The most pixels one byte of a file can stand for, for the formats where
 // that has a bound: a file shorter than its pixels need is damaged or a
@@ -127,6 +133,21 @@ VImage toSrgb(VImage image) {
   return image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
+bool isBlocked(const char* loader) {
+  const GType type = g_type_from_name(loader);
+  return type != 0 && (VIPS_OPERATION_CLASS(g_type_class_ref(type))->flags & VIPS_OPERATION_BLOCKED) != 0;
+}
+
+// "a pdfload" from VipsForeignLoadPdfSource: the loader's nickname less
+// its "_source".
+std::string kindOf(const char* loader) {
+  std::string nickname = VIPS_OBJECT_CLASS(g_type_class_ref(g_type_from_name(loader)))->nickname;
+  if (const auto cut = nickname.find("load"); cut != std::string::npos) nickname.resize(cut);
+  std::string upper;
+  for (char c : nickname) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return std::string(std::string_view("AEIOU").find(upper.front()) != std::string_view::npos ? "an " : "a ") + upper;
+}
+
 }  // namespace
 
 void startImageLibrary() {
@@ -140,7 +161,7 @@ void startImageLibrary() {
     // data that header_claims.h has checked.
     vips_block_untrusted_set(TRUE);
     vips_operation_block_set(MagickLoader, FALSE);
-    vips_operation_block_set(PnmLoader, FALSE);
+    for (const char* loader : ReopenedLoaders) vips_operation_block_set(loader, FALSE);
     for (const char* domain : {"VIPS", "GLib-GObject"})
       g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), dropLibraryWarning,
                         nullptr);
@@ -175,7 +196,10 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
   const vips::VSource memory = vips::VSource::new_from_memory(b.data(), b.size());
   const char* loader = vips_foreign_find_load_source(memory.get_source());
   vips_error_clear();
-  if (loader) {
+  if (loader && isBlocked(loader)) {
+    throw Error(source.name_ + " is " + kindOf(loader) + " file, which make does not read (libvips marks its reader unsafe for "
+                "untrusted files)");
+  } else if (loader) {
     source.loader_ = loader;
   } else if (const auto legacy = readLegacyHeader(b)) {
     checkDimensions(legacy->width, legacy->height, source.name_);
@@ -234,6 +258,10 @@ VImage ImageSource::load(double shrink, bool headerOnly) const {
     options->set("shrink", factor);
   } else if (!headerOnly && loader == "VipsForeignLoadWebpSource") {
     options->set("scale", 1 / reduce);
+  } else if (!headerOnly && loader == "VipsForeignLoadSvgSource") {
+    // Drawn at the size it is shown at, larger or smaller than its own.
+    const double most = std::sqrt(static_cast<double>(MaxSourcePixels) / (static_cast<double>(width_) * height_));
+    options->set("scale", std::min(1 / shrink, most));
   }
   if (loader == MagickLoader) {
     // The blob only refers to our bytes; its reference is given back

@@ -108,9 +108,45 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pcx_16_planes", "q.pcx", "-colors 4 -type palette -define pcx:planes=4", 0},
         Case{"tiff", "q.tif", "", 0},
         Case{"webp", "q.webp", "-define webp:lossless=true", 0},
+        Case{"heic", "q.heic", "-quality 90", 24},
+        Case{"avif", "q.avif", "-quality 90", 24},
         Case{"animated_gif_first_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0},
         Case{"animated_gif_second_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// ImageMagick 6 writes neither JPEG XL nor SVG: libvips writes the one,
+// the other is written by hand.
+TEST(SourceFormatsOthers, JpegXlAndSvg) {
+  startImageLibrary();
+  const testing::ScratchDir dir;
+  const fs::path png = dir.path() / "q.png", jxl = dir.path() / "q.jxl";
+  run(std::string(Quad) + " " + png.string());
+  vips_operation_block_set("VipsForeignSaveJxlFile", FALSE);  // shut with the untrusted loaders
+  vips::VImage::new_from_file(png.c_str()).write_to_file(jxl.c_str(), vips::VImage::option()->set("lossless", true));
+  const RgbaImage fromJxl = renderRgba(ImageSource::open(testing::readFile(jxl), "q.jxl").decode());
+  EXPECT_EQ(fromJxl.pixels, renderRgba(ImageSource::open(testing::readFile(png), "q.png").decode()).pixels);
+
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
+      R"(<rect width="20" height="30" fill="#ff0000"/><rect x="20" width="20" height="30" fill="#0000ff"/></svg>)";
+  const ImageSource drawing = ImageSource::open({svg.begin(), svg.end()}, "d.svg");
+  EXPECT_EQ(drawing.width(), 40);
+  // Drawn at the size asked for: sharp at eight times its own.
+  const RgbaImage large = renderRgba(drawing.decode(1.0 / 8));
+  ASSERT_EQ(large.width, 320);
+  EXPECT_EQ(large.at(158, 100), (Rgb{255, 0, 0}));
+  EXPECT_EQ(large.at(161, 100), (Rgb{0, 0, 255}));
+}
+
+TEST(SourceFormatsRefused, NamesAKindItDoesNotRead) {
+  const std::string pdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
+  try {
+    ImageSource::open({pdf.begin(), pdf.end()}, "x.pdf");
+    ADD_FAILURE() << "opened";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("x.pdf is a PDF file, which make does not read"), std::string::npos) << e.what();
+  }
+}
 
 TEST(SourceFormatsAlpha, KeepsTransparencyForTheFit) {
   const testing::ScratchDir dir;
