@@ -33,7 +33,7 @@ constexpr int DacDroppedBits = 2;
 constexpr int QuantiserSpeed = 5;
 // libimagequant's error diffusion at half strength: on bench/quality's
 // pictures, with the palette refined below, it gave +0.35 dB over
-// pngquant --posterize 2 at 16 colours and +2.0 dB at 256 (full strength:
+// pngquant --posterize 2 at 16 colours and +1.9 dB at 256 (full strength:
 // +0.15 and +1.9), as a 6-bit DAC shows them, and smaller run-length data.
 constexpr float DitheringLevel = 0.5f;
 // libimagequant's OpenMP threads (DefaultQuantiserThreads): two. A picture
@@ -146,8 +146,8 @@ int squaredDistance(Rgb a, Rgb b) {
 // colour moves to the mean of the pixels nearest to it, as near as the DAC
 // shows it. libimagequant optimises in its own perceptual space; these few
 // rounds bring the colours the display shows closer to the image's.
-constexpr int RefineRounds = 6;
-constexpr std::size_t RefineSampleStep = 2;  // every third pixel
+constexpr int RefineRounds = 4;
+constexpr std::size_t RefineSampleStep = 4;  // every fourth pixel
 
 std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette) {
   std::array<std::uint8_t, 256> nearest{};
