@@ -27,8 +27,11 @@ std::string upper(std::string_view s) {
 
 // The stem cut so that "~n" still fits in eight characters.
 std::string withTail(const std::string& stem, int n) {
-  const std::string tail = "~" + std::to_string(n);
-  return stem.substr(0, DosStemLength - tail.size()) + tail;
+  const std::string number = std::to_string(n);
+  std::string name(stem, 0, DosStemLength - 1 - number.size());
+  name.push_back('~');
+  name.append(number);
+  return name;
 }
 
 bool isDirectoryOutput(const std::string& output) {
