@@ -133,6 +133,9 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
                              MakeArguments& args) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : cores, inputs.size());
+  // The cores are the workers': libimagequant gets one thread a picture
+  // (on 320x200 photos it gave the same pictures as with two).
+  if (workers > 1) args.options.quantiserThreads = 1;
 
   std::vector<std::optional<Outcome>> outcomes(inputs.size());
   std::mutex mutex;
