@@ -71,6 +71,8 @@ void imageSeeds(const std::filesystem::path& dir) {
   write(dir, "gradient.bmp", M::testing::encodeImage(picture, M::testing::FileType::Bmp));
   write(dir, "gradient.tga", M::testing::encodeImage(picture, M::testing::FileType::Tga));
   write(dir, "gradient.jpg", M::testing::encodeImage(picture, M::testing::FileType::Jpeg));
+  write(dir, "gradient.webp", M::testing::encodeImage(picture, M::testing::FileType::Webp));
+  write(dir, "gradient.tif", M::testing::encodeImage(picture, M::testing::FileType::Tiff));
   write(dir, "colours.ppm", pnm("P6", 3, 2, 3));
   write(dir, "grey.pgm", pnm("P5", 3, 2, 1));
   write(dir, "tiny.gif", Gif);

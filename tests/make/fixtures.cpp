@@ -136,6 +136,8 @@ std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type) {
     case FileType::Bmp: return bmp(image);
     case FileType::Tga: return tga(image);
     case FileType::Jpeg: return savedByVips(image, ".jpg[Q=95]");
+    case FileType::Webp: return savedByVips(image, ".webp[lossless]");
+    case FileType::Tiff: return savedByVips(image, ".tif[compression=deflate]");
   }
   throw std::runtime_error("cannot encode test image");
 }

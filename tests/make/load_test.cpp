@@ -17,7 +17,7 @@ std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.e
 
 TEST(DecodeImage, ReadsTheLosslessFormatsExactly) {
   const RgbaImage image = testing::noise(13, 7, 3);
-  for (FileType type : {FileType::Png, FileType::Bmp, FileType::Tga}) {
+  for (FileType type : {FileType::Png, FileType::Bmp, FileType::Tga, FileType::Webp, FileType::Tiff}) {
     SCOPED_TRACE(static_cast<int>(type));
     const RgbaImage decoded = decodeImage(testing::encodeImage(image, type), "x");
     EXPECT_EQ(decoded.width, 13);
