@@ -191,8 +191,6 @@ void run(MakeArguments& args) {
   } catch (const Error& e) {
     std::string message = e.what();
     if (!args.createDirectory && message.find("does not exist") != std::string::npos) message += " (--mkdir creates it)";
-    if (!args.force && message.find("already exists") != std::string::npos && inputs.size() > 1)
-      message += "\n(--force replaces them)";
     throw CommandError(message);
   }
 
