@@ -138,6 +138,28 @@ TEST(SourceFormatsOthers, JpegXlAndSvg) {
   EXPECT_EQ(large.at(161, 100), (Rgb{0, 0, 255}));
 }
 
+// A photo in Display P3 with its profile embedded: its stored values are
+// not sRGB's, and must be converted back.
+TEST(SourceFormatsOthers, ConvertsAnEmbeddedProfileToSrgb) {
+  startImageLibrary();
+  const testing::ScratchDir dir;
+  const fs::path png = dir.path() / "q.png", p3 = dir.path() / "p3.png";
+  run(std::string(Quad) + " " + png.string());
+  const vips::VImage srgb = vips::VImage::new_from_file(png.c_str());
+  srgb.icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb")->set("depth", 8)).write_to_file(p3.c_str());
+  const RgbaImage stored = renderRgba(vips::VImage::new_from_file(p3.c_str()).copy().extract_band(0, vips::VImage::option()->set("n", 3)));
+  const RgbaImage shown = renderRgba(ImageSource::open(testing::readFile(p3), "p3.png").decode());
+  // P3's red is stored well inside its gamut; shown, it is sRGB's red again.
+  EXPECT_LT(stored.at(16, 12).r, 240);
+  for (int qy = 0; qy < 2; ++qy)
+    for (int qx = 0; qx < 2; ++qx) {
+      const Rgb got = shown.at(qx * 32 + 16, qy * 24 + 12), expected = Quadrants[qy][qx];
+      EXPECT_NEAR(got.r, expected.r, 3);
+      EXPECT_NEAR(got.g, expected.g, 3);
+      EXPECT_NEAR(got.b, expected.b, 3);
+    }
+}
+
 TEST(SourceFormatsRefused, NamesAKindItDoesNotRead) {
   const std::string pdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
   try {
