@@ -36,17 +36,23 @@ constexpr std::array<const char*, 3> ReopenedLoaders = {"VipsForeignLoadPpmSourc
 // expands at most 1032 times, to 8 pixels a byte at 1 bit a pixel. GIF:
 // an LZW code of 12 bits stands for at most 4096 pixels. JPEG: every 8x8
 // block takes at least one bit of each component. PNM: at 1 bit a pixel
-// (P4), 8 pixels a byte: checked exactly by readPnmHeader. Formats that can code a plain area of any size in
-// a few bytes (TIFF, WebP, HEIF, JPEG XL, SVG) have no such bound; the
-// pixel limit and their loaders' own limits hold for them.
+// (P4), 8 pixels a byte: checked exactly by readPnmHeader. HEIF and JPEG XL
+// can code a plain area of any size in a few bytes, but are decoded whole
+// (a 777-byte HEIF of 8000x8000 took 432 MB): from 2^24 pixels on, a
+// photo's 4096 pixels a byte is asked of them too. TIFF, WebP and SVG are
+// decoded a strip at a time or at the size needed; the pixel limit holds.
 struct PixelsPerByte {
   std::string_view loader;
   std::uint64_t most;
+  std::uint64_t fromPixels = 0;  // the bound holds for images of at least this many pixels
 };
-constexpr std::array<PixelsPerByte, 3> DensestCoding = {{
+constexpr std::uint64_t WholeDecodeBound = std::uint64_t{1} << 24;
+constexpr std::array<PixelsPerByte, 5> DensestCoding = {{
     {"VipsForeignLoadPngSource", 8 * 1032},
     {"VipsForeignLoadNsgifSource", 4096},
     {"VipsForeignLoadJpegSource", 4096},
+    {"VipsForeignLoadHeifSource", 4096, WholeDecodeBound},
+    {"VipsForeignLoadJxlSource", 4096, WholeDecodeBound},
 }};
 
 // ImageMagick's loader, opened for the formats of header_claims.h only.
@@ -224,11 +230,17 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
     throw Error(source.name_ + " is damaged or cannot be read: " + imageLibraryError(e));
   }
   checkDimensions(source.width_, source.height_, source.name_);
-  for (const PixelsPerByte& bound : DensestCoding)
-    if (bound.loader == source.loader_) {
-      const std::uint64_t pixels = static_cast<std::uint64_t>(source.width_) * static_cast<std::uint64_t>(source.height_);
-      checkHoldsPixels(b.size(), (pixels + bound.most - 1) / bound.most, source.width_, source.height_, source.name_);
-    }
+  const std::uint64_t pixels = static_cast<std::uint64_t>(source.width_) * static_cast<std::uint64_t>(source.height_);
+  for (const PixelsPerByte& bound : DensestCoding) {
+    if (bound.loader != source.loader_ || pixels < bound.fromPixels) continue;
+    const std::uint64_t least = (pixels + bound.most - 1) / bound.most;
+    if (bound.fromPixels == 0)
+      checkHoldsPixels(b.size(), least, source.width_, source.height_, source.name_);
+    else if (b.size() < least)
+      throw Error(source.name_ + " is refused as a decompression bomb: its header claims " +
+                  dimensions(source.width_, source.height_) + " pixels in " + std::to_string(b.size()) +
+                  " bytes, fewer than a picture of that size takes (at least " + std::to_string(least) + ")");
+  }
   return source;
 }
 

@@ -211,6 +211,20 @@ std::vector<std::uint8_t> jpegBomb() {
   throw std::runtime_error("no frame header in the test JPEG");
 }
 
+std::vector<std::uint8_t> heifBomb() {
+  if (VIPS_INIT("showpic-tests") != 0) throw std::runtime_error("cannot start libvips");
+  constexpr int Side = 8000;
+  vips::VImage grey = (vips::VImage::black(Side, Side) + 128).cast(VIPS_FORMAT_UCHAR);
+  grey = grey.bandjoin(grey).bandjoin(grey).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  void* data = nullptr;
+  std::size_t size = 0;
+  grey.write_to_buffer(".avif", &data, &size);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::vector<std::uint8_t> out(bytes, bytes + size);
+  g_free(data);
+  return out;
+}
+
 std::vector<std::uint8_t> gifCanvasBomb() {
   std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
   putLittleEndian(gif, 11000, 2);

@@ -34,6 +34,8 @@ std::vector<std::uint8_t> bmpBomb();
 std::vector<std::uint8_t> runLengthBmpBomb();
 std::vector<std::uint8_t> tgaBomb();
 std::vector<std::uint8_t> jpegBomb();
+// A HEIF of a plain 8000 x 8000 grey: under a kilobyte, decoded whole.
+std::vector<std::uint8_t> heifBomb();
 // A 35-byte GIF whose screen is 11000 x 12000 around a 1x1 image.
 std::vector<std::uint8_t> gifCanvasBomb();
 

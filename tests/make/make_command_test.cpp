@@ -256,7 +256,7 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   const ScratchDir dir;
   const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bombs = {
       {"b.bmp", testing::bmpBomb()}, {"r.bmp", testing::runLengthBmpBomb()}, {"t.tga", testing::tgaBomb()},
-      {"j.jpg", testing::jpegBomb()}, {"g.gif", testing::gifCanvasBomb()}};
+      {"j.jpg", testing::jpegBomb()}, {"h.avif", testing::heifBomb()}, {"g.gif", testing::gifCanvasBomb()}};
   std::vector<std::string> args = {"make", "-o", "out/", "--mkdir"};
   for (const auto& [name, bytes] : bombs) {
     testing::writeFile((dir.path() / name).string(), bytes);
@@ -264,7 +264,8 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   }
   const Outcome r = showpic(dir, args);
   // All but the GIF, whose image is its one pixel, are refused.
-  EXPECT_NE(r.err.find("4 of 5 pictures were not made"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("5 of 6 pictures were not made"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("h.avif is refused as a decompression bomb"), std::string::npos) << r.err;
   // A decoded 11585 x 11585 image alone would take 400 MB.
   EXPECT_LT(r.peakKilobytes, 100 * 1024);
 }
