@@ -15,10 +15,8 @@ constexpr uint8_t kPushAx = 0x50, kPopAx = 0x58, kMovAlImm = 0xB0, kOutImmAl = 0
 constexpr std::string_view kRomDate = "06/01/92";
 
 // Equipment word: a floppy drive, no maths coprocessor, the initial video
-// mode in bits 4-5.
+// mode in bits 4-5 (kept by the video BIOS from then on).
 constexpr uint16_t kEquipmentFloppy = 0x0001;
-constexpr uint16_t kEquipmentColour80 = 0x0020;
-constexpr uint16_t kEquipmentMono80 = 0x0030;
 // The keyboard buffer occupies 0040:001E..0040:003D.
 constexpr uint16_t kKeyBufferFirst = 0x001E;
 constexpr uint16_t kKeyBufferLast = 0x003E;
@@ -42,7 +40,8 @@ void powerOn(Bus& bus, bool monochrome) {
     bus.hostWrite16(static_cast<uint32_t>(n) * 4 + 2, v.segment);
   }
 
-  bus.hostWrite16(kBdaEquipment, kEquipmentFloppy | (monochrome ? kEquipmentMono80 : kEquipmentColour80));
+  const uint16_t initialVideo = monochrome ? video::bda::EquipmentMonochrome : video::bda::EquipmentColour80;
+  bus.hostWrite16(kBdaEquipment, kEquipmentFloppy | initialVideo);
   bus.hostWrite16(kBdaMemoryKb, kConventionalKb);
   bus.hostWrite16(kBdaKeyBufferHead, kKeyBufferFirst);
   bus.hostWrite16(kBdaKeyBufferTail, kKeyBufferFirst);

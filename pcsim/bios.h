@@ -19,6 +19,7 @@
 #include "pcsim/bus.h"
 #include "pcsim/machine.h"
 #include "pcsim/memory_map.h"
+#include "pcsim/video/bios_data.h"
 
 namespace pcsim::bios {
 
@@ -33,7 +34,7 @@ inline constexpr uint8_t kTimerVector = 0x08;
 inline constexpr uint8_t kUserTickVector = 0x1C;
 
 // Fields of the BIOS data area (linear addresses).
-inline constexpr uint32_t kBdaEquipment = 0x410;      // word
+inline constexpr uint32_t kBdaEquipment = video::bda::Equipment;  // word
 inline constexpr uint32_t kBdaMemoryKb = 0x413;       // word
 inline constexpr uint32_t kBdaKeyboardFlags = 0x417;  // byte
 inline constexpr uint32_t kBdaKeyBufferHead = 0x41A;  // word

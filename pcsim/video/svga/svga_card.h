@@ -37,7 +37,6 @@ class SvgaCard : public VgaCard {
   // Where the window's reads and writes land in video memory.
   uint32_t readBankOffset() const { return readOffset_; }
   uint32_t writeBankOffset() const { return writeOffset_; }
-  bool inExtendedMode() const { return extended_; }
 
  protected:
   // The registers of a 640-pixel-wide 256-colour mode with the given
