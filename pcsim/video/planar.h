@@ -114,6 +114,9 @@ namespace misc {
 constexpr uint8_t ColourIo = 0x01, RamEnable = 0x02;
 }
 
+// Plane 2 holds the character maps: 32 bytes per glyph, one a scan line.
+constexpr int FontBytesPerChar = 32;
+
 class PlanarCard : public Card {
  public:
   void attach(MachineServices& machine) override;
