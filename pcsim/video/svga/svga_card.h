@@ -32,6 +32,7 @@ std::string bankEventText(uint32_t readOffset, uint32_t writeOffset);
 class SvgaCard : public VgaCard {
  public:
   Image render() const override;
+  // The chips' shared BIOS, in svga_bios.cpp with the ROM helpers below.
   void videoBios(BiosRegs& regs) override;
 
   // Where the window's reads and writes land in video memory.
