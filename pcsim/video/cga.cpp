@@ -1,10 +1,8 @@
 #include "pcsim/video/cga.h"
 
-#include "pcsim/video/bios_data.h"
 #include "pcsim/video/colour.h"
 #include "pcsim/video/font.h"
 #include "pcsim/video/events.h"
-#include "pcsim/video/pc_video_bios.h"
 #include "pcsim/video/text_cells.h"
 
 namespace pcsim::video {
@@ -17,18 +15,6 @@ constexpr uint32_t OddBank = 0x2000;  // graphics rows with odd row scan
 // The CGA's 14.318 MHz dot clock; a character is 8 dots in the 80-column
 // text mode and 16 (twice 8 at half the clock) in the other modes.
 constexpr double DotClockHz = 14.318e6;
-
-struct CgaMode {
-  uint8_t number;
-  std::array<uint8_t, 12> crtc;
-  uint8_t modeControl, colourSelect;
-  uint16_t columns, pageBytes;
-  bool text;
-};
-constexpr CgaMode Modes[] = {
-    {0x03, {0x71, 0x50, 0x5A, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07}, 0x29, 0x30, 80, 0x1000, true},
-    {0x06, {0x38, 0x28, 0x2D, 0x0A, 0x7F, 0x06, 0x64, 0x70, 0x02, 0x01, 0x06, 0x07}, 0x1E, 0x3F, 80, 0x4000, false},
-};
 
 }  // namespace
 
@@ -90,51 +76,6 @@ bool CgaCard::writeVideo(uint32_t linear, uint8_t value) {
 
 RasterTiming CgaCard::timing() const {
   return crtc_.timing(DotClockHz, (modeControl_ & HighResText) ? 8 : 16);
-}
-
-void CgaCard::setMode(uint8_t number, bool keepMemory) {
-  const CgaMode* mode = nullptr;
-  for (const auto& m : Modes)
-    if (m.number == number) mode = &m;
-  constexpr uint8_t LastCgaMode = 0x06;
-  if (!mode && number <= LastCgaMode) {
-    machine_->unsupported("video mode " + hex2(number) + " is not modelled on the CGA");
-    return;
-  }
-  if (!mode) {
-    machine_->logEvent("mode", "mode " + hex2(number) + " is not a mode of the CGA; ignored");
-    return;
-  }
-  crtc_.load(mode->crtc);
-  modeControl_ = mode->modeControl;
-  colourSelect_ = mode->colourSelect;
-  if (!keepMemory) {
-    machine_->spend(memory_.size() / 2);  // REP STOSW over the whole memory
-    for (size_t i = 0; i < memory_.size(); i += 2) {
-      memory_[i] = mode->text ? 0x20 : 0x00;
-      memory_[i + 1] = mode->text ? 0x07 : 0x00;
-    }
-  }
-  mode_ = number;
-  ModeRecord r;
-  r.mode = number;
-  r.columns = mode->columns;
-  r.pageBytes = mode->pageBytes;
-  r.crtcPort = ColourCrtcIndexPort;
-  r.modeControl = mode->modeControl;
-  r.colourSelect = mode->colourSelect;
-  r.cursorStart = mode->crtc[Mc6845::CursorStart];
-  r.cursorEnd = mode->crtc[Mc6845::CursorEnd];
-  recordMode(*machine_, r);
-  machine_->logEvent("mode", "set mode " + hex2(number));
-}
-
-void CgaCard::videoBios(BiosRegs& r) {
-  constexpr uint8_t KeepMemory = 0x80;  // the PC BIOS ignores it, but keeps the mode number clean
-  if (r.ah() == 0x00)
-    setMode(r.al() & ~KeepMemory, false);
-  else
-    pcVideoBios(*this, *machine_, r, "on the CGA");
 }
 
 Image CgaCard::render() const {

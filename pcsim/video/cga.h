@@ -30,6 +30,7 @@ class CgaCard : public Card {
   bool readVideo(uint32_t linear, uint8_t& value) override;
   bool writeVideo(uint32_t linear, uint8_t value) override;
   std::span<const uint8_t> rom() const override { return {}; }
+  // The BIOS, in cga_bios.cpp with its mode tables and setMode.
   void videoBios(BiosRegs& regs) override;
   int currentMode() const override { return mode_; }
   bool inTextMode() const override { return !(modeControl_ & Graphics); }

@@ -1,9 +1,7 @@
 #include "pcsim/video/mda.h"
 
-#include "pcsim/video/bios_data.h"
 #include "pcsim/video/events.h"
 #include "pcsim/video/font.h"
-#include "pcsim/video/pc_video_bios.h"
 #include "pcsim/video/text_cells.h"
 
 namespace pcsim::video {
@@ -15,10 +13,6 @@ constexpr size_t MdaMemory = 4 * 1024;
 constexpr double MdaDotClockHz = 16.257e6;
 constexpr int TextCharDots = 9;
 constexpr int NativeWidth = 720, NativeHeight = 350;
-constexpr uint8_t MonochromeMode = 7;
-constexpr std::array<uint8_t, 12> TextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
-                                              0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
-constexpr uint8_t TextModeControl = MdaCard::HighResolution | MdaCard::VideoEnable | MdaCard::BlinkEnable;
 
 // What a monochrome display shows for an attribute byte.
 struct MonoLook {
@@ -99,38 +93,6 @@ bool MdaCard::writeVideo(uint32_t linear, uint8_t value) {
 }
 
 RasterTiming MdaCard::timing() const { return crtc_.timing(MdaDotClockHz, TextCharDots); }
-
-void MdaCard::setMonochromeMode() {
-  crtc_.load(TextCrtc);
-  modeControl_ = 0;
-  writeModeControl(TextModeControl);
-  machine_->spend(0x1000 / 2);  // REP STOSW over the text page
-  for (size_t i = 0; i + 1 < memory_.size() && i < 0x1000; i += 2) {
-    memory_[i] = 0x20;
-    memory_[i + 1] = 0x07;
-  }
-  mode_ = MonochromeMode;
-  ModeRecord r;
-  r.mode = MonochromeMode;
-  r.columns = 80;
-  r.pageBytes = 0x1000;
-  r.crtcPort = MonoCrtcIndexPort;
-  r.modeControl = TextModeControl;
-  r.colourSelect = 0x30;
-  r.cursorStart = TextCrtc[Mc6845::CursorStart];
-  r.cursorEnd = TextCrtc[Mc6845::CursorEnd];
-  recordMode(*machine_, r);
-  machine_->logEvent("mode", "set mode 0x07");
-}
-
-void MdaCard::videoBios(BiosRegs& r) {
-  // With the equipment set for a monochrome display the BIOS sets mode 7
-  // whatever mode was asked for.
-  if (r.ah() == 0x00)
-    setMonochromeMode();
-  else
-    pcVideoBios(*this, *machine_, r, "for a monochrome display");
-}
 
 Image MdaCard::blankScreen() const { return blankImage(NativeWidth, NativeHeight); }
 

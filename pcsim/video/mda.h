@@ -30,6 +30,7 @@ class MdaCard : public Card {
   bool readVideo(uint32_t linear, uint8_t& value) override;
   bool writeVideo(uint32_t linear, uint8_t value) override;
   std::span<const uint8_t> rom() const override { return {}; }
+  // The BIOS, in mda_bios.cpp with setMonochromeMode.
   void videoBios(BiosRegs& regs) override;
   int currentMode() const override { return mode_; }
   bool inTextMode() const override { return true; }
