@@ -3,6 +3,13 @@
 // output and status registers in front of four memory planes, and the
 // parts of their video BIOS that work the same on both.
 //
+// The hardware is in planar.cpp (registers), planar_memory.cpp (the
+// window and the planes) and planar_raster.cpp (timing and rendering).
+// The BIOS is in files of its own: the shared part in planar_bios.cpp,
+// each family's mode tables and services in its *_bios.cpp. Its routines
+// are members of the card and program the registers and planes directly,
+// so that a mode set is not logged as the port writes a program makes.
+//
 // Memory is stored plane-interleaved: byte p of plane address a lives at
 // a * 4 + p. A Super VGA chip subclasses VgaCard and adds its ports, its
 // extended registers (the hooks below) and a bank offset into more memory.
@@ -193,9 +200,9 @@ class PlanarCard : public Card {
   uint8_t planeByte(uint32_t address, int plane) const { return vram_[(address & planeMask_) * 4 + plane]; }
   size_t videoMemoryBytes() const { return vram_.size(); }
 
-  // Video BIOS services common to EGA and VGA: set mode, get mode,
-  // attribute palette (AX=1000h..1003h), EGA information (AH=12h BL=10h).
-  // Returns false for a function it does not know.
+  // Video BIOS services common to EGA and VGA (planar_bios.cpp): set
+  // mode, get mode, attribute palette (AX=1000h..1003h), EGA information
+  // (AH=12h BL=10h). Returns false for a function it does not know.
   bool commonBios(BiosRegs& regs);
   void setMode(const BiosMode& mode, bool keepMemory);
   void loadRegisters(const RegisterSet& regs);
@@ -243,6 +250,7 @@ class PlanarCard : public Card {
   void writeGraphics(uint8_t value);
   void writeCrtc(uint8_t value);
   void writeAttributePort(uint8_t value);
+  // The mode set's loops over video memory (planar_bios.cpp).
   void clearMemory(const BiosMode& mode);
   void loadFont(int height);
 

@@ -7,6 +7,7 @@
 // in8 / out8 (calling these for the rest), extended registers through the
 // PlanarCard hooks, a bank offset through bankOffset(), its ROM bytes by
 // changing romBytes(), and BIOS modes through findMode() / videoBios().
+// The VGA BIOS (mode tables, ROM, INT 10h) is in vga_bios.cpp.
 #pragma once
 
 #include <array>
