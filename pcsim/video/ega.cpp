@@ -1,6 +1,7 @@
 #include "pcsim/video/ega.h"
 
 #include "pcsim/video/colour.h"
+#include "pcsim/video/ega_bios.h"
 
 namespace pcsim::video {
 
@@ -17,6 +18,7 @@ EgaCard::EgaCard() : PlanarCard(Family::Ega, EgaMemory), rom_(EgaRomSize, 0) {
   rom_[1] = 0xAA;
   rom_[2] = static_cast<uint8_t>(EgaRomSize / 512);
   rom_[3] = 0xCB;
+  installBios(std::make_unique<EgaBios>(*this));
 }
 
 Rgb EgaCard::outputColour(uint8_t value) const {

@@ -1,7 +1,7 @@
 // The EGA's BIOS: the register tables of the modes it sets on an
 // enhanced colour display, and its INT 10h service, the planar BIOS that
 // stops at the EGA's last function.
-#include "pcsim/video/ega.h"
+#include "pcsim/video/ega_bios.h"
 
 #include "pcsim/video/events.h"
 
@@ -31,7 +31,7 @@ const RegisterSet Mode10{0xA7,
                          biosAttributes(0x01, 0x0F, 0x00, BiosPalette::EgaDefault),
                          {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF}};
 
-const PlanarCard::BiosMode Modes[] = {
+const PlanarBios::Mode Modes[] = {
     {0x03, Mode03, true, 80, 25, 14, 0x1000, 0x29, 0x30, PlanarCard::DefaultDac::Ega64},
     {0x06, Mode06, false, 80, 25, 8, 0x4000, 0x1E, 0x3F, PlanarCard::DefaultDac::Cga64},
     {0x10, Mode10, false, 80, 25, 14, 0x8000, 0x29, 0x00, PlanarCard::DefaultDac::Ega64},
@@ -43,11 +43,11 @@ constexpr uint8_t LastEgaPaletteFunction = 0x03;
 
 }  // namespace
 
-const PlanarCard::BiosMode* EgaCard::findMode(uint8_t number) const { return findIn(Modes, number); }
+const PlanarBios::Mode* EgaBios::findMode(uint8_t number) const { return findIn(Modes, number); }
 
-bool EgaCard::biosHasMode(uint8_t number) const { return number <= 0x06 || number == 0x0D || number == 0x0E || number == 0x10; }
+bool EgaBios::biosHasMode(uint8_t number) const { return number <= 0x06 || number == 0x0D || number == 0x0E || number == 0x10; }
 
-void EgaCard::videoBios(BiosRegs& r) {
+void EgaBios::call(BiosRegs& r) {
   const bool known = r.ah() <= LastEgaFunction && !(r.ah() == 0x10 && r.al() > LastEgaPaletteFunction);
   if (!known) {
     // Functions of later BIOSes (1Ah, 1Bh, VESA...) return with the

@@ -6,6 +6,7 @@
 #include "pcsim/video/planar.h"
 
 #include "pcsim/video/events.h"
+#include "pcsim/video/planar_bios.h"
 
 namespace pcsim::video {
 
@@ -40,11 +41,18 @@ std::string indexedName(const char* const* names, uint8_t count, uint8_t index) 
 PlanarCard::PlanarCard(Family family, size_t videoMemoryBytes)
     : family_(family), vram_(videoMemoryBytes, 0), planeMask_(static_cast<uint32_t>(videoMemoryBytes / 4 - 1)) {}
 
+PlanarCard::~PlanarCard() = default;
+
+void PlanarCard::installBios(std::unique_ptr<PlanarBios> bios) { bios_ = std::move(bios); }
+
 void PlanarCard::attach(MachineServices& machine) {
   machine_ = &machine;
-  loadDefaultColours(DefaultDac::Full256);
-  setMode(*findMode(3), false);
+  bios_->powerOn();
 }
+
+void PlanarCard::videoBios(BiosRegs& regs) { bios_->call(regs); }
+
+int PlanarCard::currentMode() const { return bios_->mode(); }
 
 bool PlanarCard::crtcPort(uint16_t p) const {
   const uint16_t base = colourIo() ? port::ColourCrtcIndex : port::MonoCrtcIndex;

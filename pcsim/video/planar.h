@@ -5,10 +5,12 @@
 //
 // The hardware is in planar.cpp (registers), planar_memory.cpp (the
 // window and the planes) and planar_raster.cpp (timing and rendering).
-// The BIOS is in files of its own: the shared part in planar_bios.cpp,
-// each family's mode tables and services in its *_bios.cpp. Its routines
-// are members of the card and program the registers and planes directly,
-// so that a mode set is not logged as the port writes a program makes.
+// The video BIOS is apart from the hardware: a PlanarBios (planar_bios.h),
+// one class per family in its *_bios files, that the card owns as a real
+// card carries its ROM. The BIOS drives the card through the register and
+// plane access below, which changes the registers as the ports do but
+// without logging: a mode set is not reported as the port writes a
+// program makes.
 //
 // Memory is stored plane-interleaved: byte p of plane address a lives at
 // a * 4 + p. A Super VGA chip subclasses VgaCard and adds its ports, its
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,15 +127,20 @@ constexpr uint8_t ColourIo = 0x01, RamEnable = 0x02;
 // Plane 2 holds the character maps: 32 bytes per glyph, one a scan line.
 constexpr int FontBytesPerChar = 32;
 
+class PlanarBios;
+
 class PlanarCard : public Card {
  public:
+  ~PlanarCard() override;
   void attach(MachineServices& machine) override;
   bool ownsPort(uint16_t port) const override;
   uint8_t in8(uint16_t port) override;
   void out8(uint16_t port, uint8_t value) override;
   bool readVideo(uint32_t linear, uint8_t& value) override;
   bool writeVideo(uint32_t linear, uint8_t value) override;
-  int currentMode() const override { return mode_; }
+  // INT 10h and the mode number go to the card's BIOS.
+  void videoBios(BiosRegs& regs) override;
+  int currentMode() const override;
   bool inTextMode() const override { return !(attr_[attr::ModeControl] & attr::Graphics); }
   Image render() const override;
 
@@ -147,38 +155,42 @@ class PlanarCard : public Card {
     std::array<uint8_t, attr::Count> attr{};
     std::array<uint8_t, gc::Count> gc{};
   };
+  // The colour tables a mode set loads beyond the attribute palette.
   enum class DefaultDac { Ega64, Cga64, Mono64, Full256 };
-  struct BiosMode {
-    uint8_t number = 0;
-    RegisterSet regs;
-    bool text = false;
-    uint16_t columns = 80;
-    uint8_t rows = 25;
-    uint8_t charHeight = 16;
-    uint16_t pageBytes = 0;
-    uint8_t modeControl = 0x29;   // what a CGA-compatible BIOS stores at 0040:0065
-    uint8_t colourSelect = 0x00;  // and at 0040:0066
-    DefaultDac dac = DefaultDac::Ega64;
-  };
+
+  // Register and memory access for the BIOS and the chip models, without
+  // the port machinery. loadRegisters sets every register of a mode at
+  // once; loadDefaultColours loads the DAC (on the VGA) as a mode set does.
+  void loadRegisters(const RegisterSet& regs);
+  virtual void loadDefaultColours(DefaultDac) {}
+  void writeAttribute(uint8_t index, uint8_t value);
+  uint8_t sequencer(uint8_t i) const { return seq_[i]; }
+  uint8_t graphics(uint8_t i) const { return gc_[i]; }
+  uint8_t attribute(uint8_t i) const { return attr_[i]; }
+  uint8_t crtcRegister(uint8_t i) const { return crtc_[i]; }
+  uint8_t miscOutput() const { return misc_; }
+  // Any attribute index as the data port reads it: the chip's own
+  // registers beyond the standard ones, 0 where there is nothing.
+  uint8_t readAttribute(uint8_t index) const;
+  bool colourIo() const { return misc_ & misc::ColourIo; }
+  // Byte `plane` of plane address `address` (wrapped to the memory size).
+  uint8_t& planeByte(uint32_t address, int plane) { return vram_[(address & planeMask_) * 4 + plane]; }
+  uint8_t planeByte(uint32_t address, int plane) const { return vram_[(address & planeMask_) * 4 + plane]; }
+  size_t videoMemoryBytes() const { return vram_.size(); }
+  MachineServices& machine() const { return *machine_; }
 
  protected:
   enum class Family { Ega, Vga };
   enum class Block { Sequencer, Graphics, Attribute, Crtc };
 
   PlanarCard(Family family, size_t videoMemoryBytes);
+  // The family's BIOS; a derived card's constructor replaces its base's.
+  void installBios(std::unique_ptr<PlanarBios> bios);
+  PlanarBios& bios() const { return *bios_; }
 
-  // The modes this card's BIOS sets that are modelled here; nullptr for
-  // any other.
-  virtual const BiosMode* findMode(uint8_t number) const = 0;
-  // Whether the real BIOS has the mode at all (a mode it lacks is ignored,
-  // one it has but that is not modelled stops the run).
-  virtual bool biosHasMode(uint8_t number) const = 0;
-  static const BiosMode* findIn(std::span<const BiosMode> modes, uint8_t number);
   // The colour the display shows for one output of the attribute
   // controller (6 bits on the EGA, a DAC index on the VGA).
   virtual Rgb outputColour(uint8_t value) const = 0;
-  // The mode set's colour step beyond the attribute palette (the VGA DAC).
-  virtual void loadDefaultColours(DefaultDac) {}
   virtual double dotClockHz(int select) const;
 
   // Super VGA hooks: registers past the standard ones of a block, and the
@@ -195,43 +207,19 @@ class PlanarCard : public Card {
     uint32_t address;
   };
   virtual PlaneAddress chain4Address(uint32_t offset) const { return {static_cast<int>(offset & 3), offset & ~3u}; }
-  // Byte `plane` of plane address `address` (wrapped to the memory size).
-  uint8_t& planeByte(uint32_t address, int plane) { return vram_[(address & planeMask_) * 4 + plane]; }
-  uint8_t planeByte(uint32_t address, int plane) const { return vram_[(address & planeMask_) * 4 + plane]; }
-  size_t videoMemoryBytes() const { return vram_.size(); }
 
-  // Video BIOS services common to EGA and VGA (planar_bios.cpp): set
-  // mode, get mode, attribute palette (AX=1000h..1003h), EGA information
-  // (AH=12h BL=10h). Returns false for a function it does not know.
-  bool commonBios(BiosRegs& regs);
-  void setMode(const BiosMode& mode, bool keepMemory);
-  void loadRegisters(const RegisterSet& regs);
-
-  // Register access without the port machinery, for the BIOS and the
-  // variants; each write is logged by name.
-  uint8_t sequencer(uint8_t i) const { return seq_[i]; }
-  uint8_t graphics(uint8_t i) const { return gc_[i]; }
-  uint8_t attribute(uint8_t i) const { return attr_[i]; }
-  uint8_t crtcRegister(uint8_t i) const { return crtc_[i]; }
-  uint8_t miscOutput() const { return misc_; }
-  void writeAttribute(uint8_t index, uint8_t value);
   uint8_t attributeIndexState() const { return attrIndex_ | (paletteSource_ ? attr::PaletteAddressSource : 0); }
   uint8_t sequencerIndex() const { return seqIndex_; }
   uint8_t graphicsIndex() const { return gcIndex_; }
   uint8_t crtcIndex() const { return crtcIndex_; }
-  bool colourIo() const { return misc_ & misc::ColourIo; }
   bool isVga() const { return family_ == Family::Vga; }
 
   uint8_t readSequencerData() const;
   uint8_t readGraphicsData() const;
   uint8_t readAttributeData() const;
-  // Any attribute index as the data port reads it: the chip's own
-  // registers beyond the standard ones, 0 where there is nothing.
-  uint8_t readAttribute(uint8_t index) const;
   uint8_t readCrtcData() const;
 
   void logPort(uint16_t port, uint8_t value, const std::string& what);
-  MachineServices& machine() const { return *machine_; }
 
  private:
   struct Screen;
@@ -250,9 +238,6 @@ class PlanarCard : public Card {
   void writeGraphics(uint8_t value);
   void writeCrtc(uint8_t value);
   void writeAttributePort(uint8_t value);
-  // The mode set's loops over video memory (planar_bios.cpp).
-  void clearMemory(const BiosMode& mode);
-  void loadFont(int height);
 
   Family family_;
   MachineServices* machine_ = nullptr;
@@ -267,7 +252,7 @@ class PlanarCard : public Card {
   uint8_t seqIndex_ = 0, gcIndex_ = 0, crtcIndex_ = 0, attrIndex_ = 0;
   bool attrExpectsData_ = false;  // the attribute controller's index/data flip-flop
   bool paletteSource_ = true;     // bit 5 of the attribute index: the screen shows the palette
-  int mode_ = 3;
+  std::unique_ptr<PlanarBios> bios_;
 };
 
 }  // namespace pcsim::video

@@ -1,9 +1,18 @@
 #include "pcsim/video/vga.h"
 
+#include "pcsim/video/vga_bios.h"
+
 namespace pcsim::video {
 
 VgaCard::VgaCard(size_t videoMemoryBytes) : PlanarCard(Family::Vga, videoMemoryBytes), rom_(RomSize, 0) {
-  writeRom();
+  VgaBios::writeRom(rom_);
+  installBios(std::make_unique<VgaBios>(*this));
+}
+
+void VgaCard::setDac(uint8_t index, DacEntry e) {
+  constexpr uint8_t SixBits = 0x3F;
+  dac_[index] = {static_cast<uint8_t>(e.red & SixBits), static_cast<uint8_t>(e.green & SixBits),
+                 static_cast<uint8_t>(e.blue & SixBits)};
 }
 
 Rgb VgaCard::outputColour(uint8_t value) const {

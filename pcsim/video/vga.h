@@ -6,8 +6,8 @@
 // A Super VGA chip derives from VgaCard: it adds ports through ownsPort /
 // in8 / out8 (calling these for the rest), extended registers through the
 // PlanarCard hooks, a bank offset through bankOffset(), its ROM bytes by
-// changing romBytes(), and BIOS modes through findMode() / videoBios().
-// The VGA BIOS (mode tables, ROM, INT 10h) is in vga_bios.cpp.
+// changing romBytes(); its BIOS derives from VgaBios (vga_bios.h), which
+// has the VGA's mode tables, ROM contents and INT 10h services.
 #pragma once
 
 #include <array>
@@ -29,28 +29,21 @@ class VgaCard : public PlanarCard {
   uint8_t in8(uint16_t port) override;
   void out8(uint16_t port, uint8_t value) override;
   std::span<const uint8_t> rom() const override { return rom_; }
-  // The VGA BIOS, in vga_bios.cpp with its mode tables and ROM.
-  void videoBios(BiosRegs& regs) override;
 
   DacEntry dac(uint8_t index) const { return dac_[index]; }
   uint8_t pelMask() const { return pelMask_; }
+  // For the BIOS: a DAC entry set without the data port (6 bits each),
+  // and the default colours of a mode set.
+  void setDac(uint8_t index, DacEntry e);
+  void loadDefaultColours(DefaultDac which) override;
 
  protected:
-  const BiosMode* findMode(uint8_t number) const override;  // vga_bios.cpp
-  bool biosHasMode(uint8_t number) const override;          // vga_bios.cpp
   Rgb outputColour(uint8_t value) const override;
-  void loadDefaultColours(DefaultDac which) override;
   std::vector<uint8_t>& romBytes() { return rom_; }
-  // Function 1Bh: the 64-byte state information at ES:DI (vga_bios.cpp).
-  void writeStateInformation(const BiosRegs& regs);
 
  private:
   void writeDacData(uint8_t value);
   uint8_t readDacData();
-  // The BIOS's side (vga_bios.cpp): the option ROM's header and static
-  // functionality table, and a DAC entry as functions 1010h/1012h set it.
-  void writeRom();
-  void setDac(uint8_t index, DacEntry e);
 
   std::array<DacEntry, 256> dac_{};
   uint8_t pelMask_ = 0xFF;

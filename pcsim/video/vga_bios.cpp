@@ -2,7 +2,7 @@
 // the static functionality table, and its INT 10h service (DAC
 // palette, display combination, state information, and the planar BIOS
 // for the rest).
-#include "pcsim/video/vga.h"
+#include "pcsim/video/vga_bios.h"
 
 #include <cstring>
 
@@ -57,7 +57,7 @@ const RegisterSet Mode13{0x63,
                          {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF}};
 
 using Dac = PlanarCard::DefaultDac;
-const PlanarCard::BiosMode Modes[] = {
+const PlanarBios::Mode Modes[] = {
     {0x03, Mode03, true, 80, 25, 16, 0x1000, 0x29, 0x30, Dac::Ega64},
     {0x06, Mode06, false, 80, 25, 8, 0x4000, 0x1E, 0x3F, Dac::Cga64},
     {0x07, Mode07, true, 80, 25, 16, 0x1000, 0x29, 0x30, Dac::Mono64},
@@ -87,36 +87,30 @@ constexpr uint8_t MemoryCode256K = 3;
 
 }  // namespace
 
-void VgaCard::writeRom() {
+void VgaBios::writeRom(std::vector<uint8_t>& rom) {
   // Option ROM header: signature, size in 512-byte blocks, and the IBM
   // compatibility text that programs look for at offset 1Eh.
-  rom_[0] = 0x55;
-  rom_[1] = 0xAA;
-  rom_[2] = static_cast<uint8_t>(RomSize / 512);
-  rom_[3] = 0xCB;  // RETF: initialisation is done by the simulator
+  rom[0] = 0x55;
+  rom[1] = 0xAA;
+  rom[2] = static_cast<uint8_t>(rom.size() / 512);
+  rom[3] = 0xCB;  // RETF: initialisation is done by the simulator
   constexpr char Compatible[] = "IBM VGA Compatible";
-  std::memcpy(&rom_[0x1E], Compatible, sizeof Compatible - 1);
+  std::memcpy(&rom[0x1E], Compatible, sizeof Compatible - 1);
   // Static functionality table (function 1Bh points at it): the modes the
   // BIOS sets (bit n of byte 0 = mode n, byte 1 = modes 8..0Fh, byte 2 =
   // 10h..17h), scan lines 200/350/400, 8 font blocks of which 2 active.
-  uint8_t* table = &rom_[StaticFunctionalityOffset];
+  uint8_t* table = &rom[VgaCard::StaticFunctionalityOffset];
   for (const auto& m : Modes) table[m.number / 8] |= static_cast<uint8_t>(1u << (m.number % 8));
   table[7] = 0x07;
   table[8] = 8;
   table[9] = 2;
 }
 
-const PlanarCard::BiosMode* VgaCard::findMode(uint8_t number) const { return findIn(Modes, number); }
+const PlanarBios::Mode* VgaBios::findMode(uint8_t number) const { return findIn(Modes, number); }
 
-bool VgaCard::biosHasMode(uint8_t number) const { return number <= 0x07 || (number >= 0x0D && number <= 0x13); }
+bool VgaBios::biosHasMode(uint8_t number) const { return number <= 0x07 || (number >= 0x0D && number <= 0x13); }
 
-void VgaCard::setDac(uint8_t index, DacEntry e) {
-  constexpr uint8_t SixBits = 0x3F;
-  dac_[index] = {static_cast<uint8_t>(e.red & SixBits), static_cast<uint8_t>(e.green & SixBits),
-                 static_cast<uint8_t>(e.blue & SixBits)};
-}
-
-void VgaCard::writeStateInformation(const BiosRegs& r) {
+void VgaBios::writeStateInformation(const BiosRegs& r) {
   MachineServices& m = machine();
   std::array<uint8_t, StateBufferBytes> b{};
   auto put16 = [&](size_t at, uint16_t v) {
@@ -124,7 +118,7 @@ void VgaCard::writeStateInformation(const BiosRegs& r) {
     b[at + 1] = static_cast<uint8_t>(v >> 8);
   };
   constexpr uint16_t RomSegment = 0xC000;
-  put16(state::FunctionalityPointer, StaticFunctionalityOffset);
+  put16(state::FunctionalityPointer, VgaCard::StaticFunctionalityOffset);
   put16(state::FunctionalityPointer + 2, RomSegment);
   b[state::Mode] = m.readMemory(bda::VideoMode);
   put16(state::Columns, readWord(m, bda::Columns));
@@ -141,38 +135,38 @@ void VgaCard::writeStateInformation(const BiosRegs& r) {
   put16(state::CharHeight, readWord(m, bda::CharHeight));
   b[state::ActiveDisplay] = VgaColourDisplay;
   for (const auto& f : Facts)
-    if (f.mode == currentMode()) {
+    if (f.mode == mode()) {
       put16(state::Colours, f.colours);
       b[state::Pages] = f.pages;
       b[state::ScanLines] = f.scanLines;
     }
   constexpr uint8_t BlinkFlag = 0x20;
-  b[state::MiscFlags] = (attribute(attr::ModeControl) & attr::Blink) ? BlinkFlag : 0;
+  b[state::MiscFlags] = (vga_.attribute(attr::ModeControl) & attr::Blink) ? BlinkFlag : 0;
   b[state::VideoMemory] = MemoryCode256K;
   m.spend(b.size());
   for (size_t i = 0; i < b.size(); ++i) m.writeMemory(linearAddress(r.es, static_cast<uint16_t>(r.di + i)), b[i]);
 }
 
-void VgaCard::videoBios(BiosRegs& r) {
+void VgaBios::call(BiosRegs& r) {
   MachineServices& m = machine();
   if (r.ah() == 0x10) {
     switch (r.al()) {
       case 0x07:
         // The BIOS puts BL in the attribute controller's 5-bit index and
         // reads the data port, whatever the register.
-        r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (readAttribute(r.bl() & attr::IndexMask) << 8));
+        r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (vga_.readAttribute(r.bl() & attr::IndexMask) << 8));
         return;
-      case 0x08: r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (attribute(attr::Overscan) << 8)); return;
-      case 0x10: setDac(r.bl(), {r.dh(), r.ch(), r.cl()}); return;
+      case 0x08: r.bx = static_cast<uint16_t>((r.bx & 0x00FF) | (vga_.attribute(attr::Overscan) << 8)); return;
+      case 0x10: vga_.setDac(r.bl(), {r.dh(), r.ch(), r.cl()}); return;
       case 0x12:
         m.spend(3u * r.cx);  // three data port writes an entry
         for (uint16_t i = 0; i < r.cx; ++i) {
           const uint32_t at = linearAddress(r.es, static_cast<uint16_t>(r.dx + 3 * i));
-          setDac(static_cast<uint8_t>(r.bx + i), {m.readMemory(at), m.readMemory(at + 1), m.readMemory(at + 2)});
+          vga_.setDac(static_cast<uint8_t>(r.bx + i), {m.readMemory(at), m.readMemory(at + 1), m.readMemory(at + 2)});
         }
         return;
       case 0x15: {
-        const DacEntry e = dac_[r.bl()];
+        const DacEntry e = vga_.dac(r.bl());
         r.dx = static_cast<uint16_t>((r.dx & 0x00FF) | (e.red << 8));
         r.cx = static_cast<uint16_t>((e.green << 8) | e.blue);
         return;
@@ -180,7 +174,7 @@ void VgaCard::videoBios(BiosRegs& r) {
       case 0x17:
         m.spend(3u * r.cx);
         for (uint16_t i = 0; i < r.cx; ++i) {
-          const DacEntry e = dac_[static_cast<uint8_t>(r.bx + i)];
+          const DacEntry e = vga_.dac(static_cast<uint8_t>(r.bx + i));
           const uint32_t at = linearAddress(r.es, static_cast<uint16_t>(r.dx + 3 * i));
           m.writeMemory(at, e.red);
           m.writeMemory(at + 1, e.green);

@@ -4,7 +4,7 @@
 
 namespace pcsim::video::svga {
 
-IndexedPortCard::IndexedPortCard(size_t memoryBytes, BiosMode chipMode, uint16_t indexPort, uint8_t indexMask,
+IndexedPortCard::IndexedPortCard(size_t memoryBytes, PlanarBios::Mode chipMode, uint16_t indexPort, uint8_t indexMask,
                                  std::string registerName)
     : SvgaCard(memoryBytes, std::move(chipMode)),
       indexPort_(indexPort),

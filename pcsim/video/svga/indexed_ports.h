@@ -18,7 +18,7 @@ class IndexedPortCard : public SvgaCard {
  protected:
   // indexMask: the index bits the chip keeps; registerName names them in
   // the event log ("ATI extended").
-  IndexedPortCard(size_t memoryBytes, BiosMode chipMode, uint16_t indexPort, uint8_t indexMask,
+  IndexedPortCard(size_t memoryBytes, PlanarBios::Mode chipMode, uint16_t indexPort, uint8_t indexMask,
                   std::string registerName);
 
   // What the index port reads (the index, and on some chips more).

@@ -4,7 +4,7 @@ namespace pcsim::video::svga {
 
 using namespace paradise;
 
-ParadiseCard::ParadiseCard() : SvgaCard(Memory512K, extendedMode(Mode640x480x256, 480, 640)) {
+ParadiseCard::ParadiseCard() : SvgaCard(Memory512K, SvgaBios::extendedMode(Mode640x480x256, 480, 640)) {
   pr(Pr1) = Pr1Memory512K;
   putRomText(RomSignatureOffset, "VGA=");
   putRomText(0x90, "WESTERN DIGITAL PVGA1A");

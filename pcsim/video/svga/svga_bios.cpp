@@ -1,7 +1,8 @@
 // What the Super VGA chips' BIOSes share: the registers of their
-// 640-pixel 256-colour modes, the mode set that enters one (banks at 0,
-// then the chip's own registers) or leaves it for a VGA mode, and the
-// option ROM's marks and checksum.
+// 640-pixel 256-colour modes, and the mode set that enters one (banks at
+// 0, then the chip's own registers) or leaves it for a VGA mode.
+#include "pcsim/video/svga/svga_bios.h"
+
 #include "pcsim/video/svga/svga_card.h"
 
 namespace pcsim::video::svga {
@@ -13,11 +14,14 @@ constexpr uint8_t BiosModeMask = 0x7F;
 
 }  // namespace
 
-PlanarCard::BiosMode SvgaCard::extendedMode(uint8_t number, int lines, uint16_t bytesPerRow) {
+SvgaBios::SvgaBios(SvgaCard& card, std::optional<Mode> chipMode)
+    : VgaBios(card), svga_(card), chipMode_(std::move(chipMode)) {}
+
+PlanarBios::Mode SvgaBios::extendedMode(uint8_t number, int lines, uint16_t bytesPerRow) {
   // The 640-dot horizontal timing of the VGA's 640x480 modes; the vertical
   // timing of its 480-line (25 MHz, negative syncs) or 400-line modes.
   const auto offset = static_cast<uint8_t>(bytesPerRow / 8);
-  RegisterSet r;
+  PlanarCard::RegisterSet r;
   if (lines == 480) {
     r.misc = 0xE3;
     r.crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00,
@@ -34,7 +38,7 @@ PlanarCard::BiosMode SvgaCard::extendedMode(uint8_t number, int lines, uint16_t 
   for (uint8_t i = 0; i < attr::PaletteCount; ++i) r.attr[i] = i;
   r.attr[attr::ModeControl] = attr::Graphics | attr::PelWidth8;
   r.attr[attr::ColourPlaneEnable] = 0x0F;
-  BiosMode m;
+  Mode m;
   m.number = number;
   m.regs = r;
   m.text = false;
@@ -42,20 +46,19 @@ PlanarCard::BiosMode SvgaCard::extendedMode(uint8_t number, int lines, uint16_t 
   m.rows = static_cast<uint8_t>(lines / 16);
   m.charHeight = 16;
   m.pageBytes = 0;  // a page of 300 KB does not fit the BIOS's 16-bit field
-  m.dac = DefaultDac::Full256;
+  m.dac = PlanarCard::DefaultDac::Full256;
   return m;
 }
 
-void SvgaCard::setExtendedMode(const BiosMode& mode, bool keepMemory) {
-  extended_ = true;
-  readOffset_ = writeOffset_ = 0;
+void SvgaBios::setExtendedMode(const Mode& mode, bool keepMemory) {
+  svga_.resetForModeSet(true);
   setMode(mode, keepMemory);
-  modeWasSet(true);
+  svga_.modeWasSet(true);
 }
 
-void SvgaCard::videoBios(BiosRegs& r) {
+void SvgaBios::call(BiosRegs& r) {
   if (r.ah() != 0x00) {
-    VgaCard::videoBios(r);
+    VgaBios::call(r);
     return;
   }
   const uint8_t number = r.al() & BiosModeMask;
@@ -64,31 +67,9 @@ void SvgaCard::videoBios(BiosRegs& r) {
     return;
   }
   const bool standard = findMode(number) != nullptr;
-  if (standard) {
-    extended_ = false;
-    readOffset_ = writeOffset_ = 0;
-  }
-  VgaCard::videoBios(r);
-  if (standard) modeWasSet(false);
-}
-
-void SvgaCard::putRomText(uint16_t offset, std::string_view text) {
-  auto& rom = romBytes();
-  std::copy(text.begin(), text.end(), rom.begin() + offset);
-}
-
-void SvgaCard::putRomWord(uint16_t offset, uint16_t value) {
-  auto& rom = romBytes();
-  rom[offset] = static_cast<uint8_t>(value);
-  rom[offset + 1u] = static_cast<uint8_t>(value >> 8);
-}
-
-void SvgaCard::sealRom() {
-  auto& rom = romBytes();
-  rom.back() = 0;
-  uint8_t sum = 0;
-  for (uint8_t b : rom) sum = static_cast<uint8_t>(sum + b);
-  rom.back() = static_cast<uint8_t>(-sum);
+  if (standard) svga_.resetForModeSet(false);
+  VgaBios::call(r);
+  if (standard) svga_.modeWasSet(false);
 }
 
 }  // namespace pcsim::video::svga

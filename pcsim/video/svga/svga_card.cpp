@@ -25,8 +25,9 @@ std::string bankEventText(uint32_t readOffset, uint32_t writeOffset) {
   return "bank <- read " + bankText(readOffset) + ", write " + bankText(writeOffset);
 }
 
-SvgaCard::SvgaCard(size_t memoryBytes, std::optional<BiosMode> chipMode)
-    : VgaCard(memoryBytes), chipMode_(std::move(chipMode)) {}
+SvgaCard::SvgaCard(size_t memoryBytes, std::optional<PlanarBios::Mode> chipMode) : VgaCard(memoryBytes) {
+  installBios(std::make_unique<SvgaBios>(*this, std::move(chipMode)));
+}
 
 PlanarCard::PlaneAddress SvgaCard::chain4Address(uint32_t offset) const {
   if (!extended_) return VgaCard::chain4Address(offset);
@@ -37,6 +38,11 @@ void SvgaCard::selectBanks(uint32_t readOffset, uint32_t writeOffset) {
   readOffset_ = readOffset;
   writeOffset_ = writeOffset;
   machine().logEvent("bank", bankEventText(readOffset, writeOffset));
+}
+
+void SvgaCard::resetForModeSet(bool extended) {
+  extended_ = extended;
+  readOffset_ = writeOffset_ = 0;
 }
 
 Image SvgaCard::render() const { return extended_ ? renderExtended() : VgaCard::render(); }
@@ -72,6 +78,27 @@ Image SvgaCard::renderExtended() const {
     }
   }
   return image;
+}
+
+// ------------------------------------------------------------------ ROM
+
+void SvgaCard::putRomText(uint16_t offset, std::string_view text) {
+  auto& rom = romBytes();
+  std::copy(text.begin(), text.end(), rom.begin() + offset);
+}
+
+void SvgaCard::putRomWord(uint16_t offset, uint16_t value) {
+  auto& rom = romBytes();
+  rom[offset] = static_cast<uint8_t>(value);
+  rom[offset + 1u] = static_cast<uint8_t>(value >> 8);
+}
+
+void SvgaCard::sealRom() {
+  auto& rom = romBytes();
+  rom.back() = 0;
+  uint8_t sum = 0;
+  for (uint8_t b : rom) sum = static_cast<uint8_t>(sum + b);
+  rom.back() = static_cast<uint8_t>(-sum);
 }
 
 }  // namespace pcsim::video::svga

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "pcsim/video/svga/svga_bios.h"
 #include "pcsim/video/vga.h"
 
 namespace pcsim::video::svga {
@@ -32,39 +33,31 @@ std::string bankEventText(uint32_t readOffset, uint32_t writeOffset);
 class SvgaCard : public VgaCard {
  public:
   Image render() const override;
-  // The chips' shared BIOS, in svga_bios.cpp with the ROM helpers below.
-  void videoBios(BiosRegs& regs) override;
 
   // Where the window's reads and writes land in video memory.
   uint32_t readBankOffset() const { return readOffset_; }
   uint32_t writeBankOffset() const { return writeOffset_; }
 
- protected:
-  // The registers of a 640-pixel-wide 256-colour mode with the given
-  // number of scan lines (480 or 400) and bytes per row.
-  static BiosMode extendedMode(uint8_t number, int lines, uint16_t bytesPerRow);
-
-  // chipMode: the extended mode the chip's BIOS sets with AH=00h (none for
-  // a VGA whose only extension is a VESA BIOS). Any other number above the
-  // VGA's modes, another chip's mode, is one this BIOS does not have: it
-  // ignores the call, as the chips' BIOSes do, and the event log says so.
-  SvgaCard(size_t memoryBytes, std::optional<BiosMode> chipMode);
-
-  // Bank registers. selectBanks logs the "bank" event; the BIOS resets the
-  // banks on a mode set without one.
+  // For the BIOS. Bank registers: selectBanks logs the "bank" event.
   void selectBanks(uint32_t readOffset, uint32_t writeOffset);
   void selectBank(uint32_t offset) { selectBanks(offset, offset); }
+  // Before a mode set: the banks at 0, without the event, and chain 4
+  // linear (an extended mode) or as on the VGA.
+  void resetForModeSet(bool extended);
+  // After every BIOS mode set: the chip puts its extension registers in
+  // the state its BIOS leaves them in.
+  virtual void modeWasSet(bool /*extended*/) {}
+  size_t memoryBytes() const { return videoMemoryBytes(); }
+
+ protected:
+  // chipMode: the chip's own mode, which its BIOS (SvgaBios) sets.
+  SvgaCard(size_t memoryBytes, std::optional<PlanarBios::Mode> chipMode);
+
   uint32_t bankOffset(bool write) const override { return write ? writeOffset_ : readOffset_; }
   // In the extended modes chain 4 is linear: offset o is byte o & 3 of
   // plane address o >> 2, so the pixels fill the whole video memory.
   PlaneAddress chain4Address(uint32_t offset) const override;
 
-  // Enters an extended mode the way the chip's BIOS does (all registers,
-  // banks at 0, then the chip's own registers through modeWasSet).
-  void setExtendedMode(const BiosMode& mode, bool keepMemory);
-  // After every BIOS mode set: the chip puts its extension registers in
-  // the state its BIOS leaves them in.
-  virtual void modeWasSet(bool /*extended*/) {}
   // Bits 16 and up of the display start address, from the chip's registers.
   virtual uint32_t displayStartHigh() const { return 0; }
 
@@ -74,12 +67,9 @@ class SvgaCard : public VgaCard {
   void putRomWord(uint16_t offset, uint16_t value);
   void sealRom();
 
-  size_t memoryBytes() const { return videoMemoryBytes(); }
-
  private:
   Image renderExtended() const;
 
-  std::optional<BiosMode> chipMode_;
   bool extended_ = false;
   uint32_t readOffset_ = 0, writeOffset_ = 0;
 };

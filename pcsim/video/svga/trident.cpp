@@ -4,7 +4,7 @@ namespace pcsim::video::svga {
 
 using namespace trident;
 
-TridentCard::TridentCard() : SvgaCard(Memory1M, extendedMode(Mode640x480x256, 480, 640)) {
+TridentCard::TridentCard() : SvgaCard(Memory1M, SvgaBios::extendedMode(Mode640x480x256, 480, 640)) {
   putRomText(0x80, "TRIDENT MICROSYSTEMS TVGA 8900C");
   sealRom();
 }

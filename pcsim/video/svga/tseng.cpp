@@ -6,7 +6,7 @@ namespace pcsim::video::svga {
 
 using namespace tseng;
 
-TsengCard::TsengCard() : SvgaCard(Memory1M, extendedMode(Mode640x480x256, 480, 640)) {
+TsengCard::TsengCard() : SvgaCard(Memory1M, SvgaBios::extendedMode(Mode640x480x256, 480, 640)) {
   crtcExtra_[CrtcConfig2 - CrtcFirstExtended] = Config2For1M;
   putRomText(0x80, "Tseng Laboratories ET4000");
   sealRom();

@@ -25,12 +25,19 @@ void put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
 
 }  // namespace
 
-VesaCard::VesaCard(const VesaOptions& options) : SvgaCard(Memory512K, std::nullopt), options_(options) {
+VesaBios::VesaBios(SvgaCard& card, const VesaOptions& options) : SvgaBios(card, std::nullopt), options_(options) {
   modes_.push_back({Mode640x400x256, 400});
   if (options_.has640x480) modes_.push_back({Mode640x480x256, 480});
+}
+
+VesaCard::VesaCard(const VesaOptions& options)
+    : SvgaCard(Memory512K, std::nullopt), name_(options.name), windowFunction_(options.windowFunction) {
+  auto bios = std::make_unique<VesaBios>(*this, options);
+  vesaBios_ = bios.get();
+  installBios(std::move(bios));
   putRomText(RomOemString, std::string_view("VGA with VESA BIOS Extension 1.2\0", 33));
   uint16_t at = RomModeList;
-  for (const Mode& m : modes_) {
+  for (const VesaBios::VbeMode& m : vesaBios_->vbeModes()) {
     putRomWord(at, m.number);
     at = static_cast<uint16_t>(at + 2);
   }
@@ -42,28 +49,28 @@ VesaCard::VesaCard(const VesaOptions& options) : SvgaCard(Memory512K, std::nullo
 
 void VesaCard::attach(MachineServices& machine) {
   SvgaCard::attach(machine);
-  if (options_.windowFunction)
-    machine.addFarCallTrap(linearAddress(RomSegment, RomWindowFunction), &VesaCard::windowFunction, this);
+  if (windowFunction_)
+    machine.addFarCallTrap(linearAddress(RomSegment, RomWindowFunction), &VesaBios::windowFunction, vesaBios_);
 }
 
-int VesaCard::currentMode() const { return vbeMode_ >= 0 ? vbeMode_ : SvgaCard::currentMode(); }
+int VesaBios::mode() const { return vbeMode_ >= 0 ? vbeMode_ : SvgaBios::mode(); }
 
-const VesaCard::Mode* VesaCard::findVbeMode(uint16_t number) const {
-  for (const Mode& m : modes_)
+const VesaBios::VbeMode* VesaBios::findVbeMode(uint16_t number) const {
+  for (const VbeMode& m : modes_)
     if (m.number == number) return &m;
   return nullptr;
 }
 
-void VesaCard::videoBios(BiosRegs& r) {
+void VesaBios::call(BiosRegs& r) {
   if (r.ah() == Function) {
     vbeCall(r);
     return;
   }
   if (r.ah() == 0x00) vbeMode_ = -1;
-  SvgaCard::videoBios(r);
+  SvgaBios::call(r);
 }
 
-void VesaCard::vbeCall(BiosRegs& r) {
+void VesaBios::vbeCall(BiosRegs& r) {
   bool ok = false;
   switch (r.al()) {
     case ControllerInfo:
@@ -73,7 +80,7 @@ void VesaCard::vbeCall(BiosRegs& r) {
     case ModeInfo: ok = writeModeInfo(r); break;
     case SetMode: ok = setVbeMode(r.bx); break;
     case CurrentMode:
-      r.bx = static_cast<uint16_t>(currentMode());
+      r.bx = static_cast<uint16_t>(mode());
       ok = true;
       break;
     case WindowControl: ok = windowControl(r); break;
@@ -82,13 +89,13 @@ void VesaCard::vbeCall(BiosRegs& r) {
   r.ax = ok ? Supported : Failed;
 }
 
-void VesaCard::writeBlock(const BiosRegs& r, const std::vector<uint8_t>& block) {
+void VesaBios::writeBlock(const BiosRegs& r, const std::vector<uint8_t>& block) {
   machine().spend(block.size());  // a byte an iteration, as a REP MOVSB
   for (size_t i = 0; i < block.size(); ++i)
     machine().writeMemory(linearAddress(r.es, static_cast<uint16_t>(r.di + i)), block[i]);
 }
 
-void VesaCard::writeControllerInfo(const BiosRegs& r) {
+void VesaBios::writeControllerInfo(const BiosRegs& r) {
   std::vector<uint8_t> b(BlockBytes, 0);
   b[info::Signature] = 'V', b[info::Signature + 1] = 'E', b[info::Signature + 2] = 'S', b[info::Signature + 3] = 'A';
   put16(b, info::Version, Version12);
@@ -97,12 +104,12 @@ void VesaCard::writeControllerInfo(const BiosRegs& r) {
   // Capabilities stay 0: a fixed 6-bit DAC.
   put16(b, info::ModeList, RomModeList);
   put16(b, info::ModeList + 2, RomSegment);
-  put16(b, info::TotalMemory, static_cast<uint16_t>(memoryBytes() / BankBytes));
+  put16(b, info::TotalMemory, static_cast<uint16_t>(svga().memoryBytes() / BankBytes));
   writeBlock(r, b);
 }
 
-bool VesaCard::writeModeInfo(const BiosRegs& r) {
-  const Mode* m = findVbeMode(r.cx & ModeNumberMask);
+bool VesaBios::writeModeInfo(const BiosRegs& r) {
+  const VbeMode* m = findVbeMode(r.cx & ModeNumberMask);
   if (!m) return false;
   std::vector<uint8_t> b(BlockBytes, 0);
   put16(b, mode::Attributes, mode::AttributesColourGraphics);
@@ -126,13 +133,13 @@ bool VesaCard::writeModeInfo(const BiosRegs& r) {
   b[mode::MemoryModel] = mode::PackedPixel;
   b[mode::BankSize] = 0;
   const size_t pageBytes = static_cast<size_t>(options_.bytesPerScanLine) * static_cast<size_t>(m->lines);
-  b[mode::ImagePages] = static_cast<uint8_t>(memoryBytes() / pageBytes - 1);
+  b[mode::ImagePages] = static_cast<uint8_t>(svga().memoryBytes() / pageBytes - 1);
   b[mode::Reserved] = 1;
   writeBlock(r, b);
   return true;
 }
 
-bool VesaCard::setVbeMode(uint16_t bx) {
+bool VesaBios::setVbeMode(uint16_t bx) {
   const uint16_t number = bx & ModeNumberMask;
   const bool keep = bx & KeepMemory;
   if (number < Mode640x400x256) {
@@ -140,10 +147,10 @@ bool VesaCard::setVbeMode(uint16_t bx) {
     if (!findMode(static_cast<uint8_t>(number))) return false;
     BiosRegs set;
     set.ax = static_cast<uint16_t>(number | (keep ? 0x80 : 0));
-    videoBios(set);
+    call(set);
     return true;
   }
-  const Mode* m = findVbeMode(number);
+  const VbeMode* m = findVbeMode(number);
   if (!m) return false;
   setExtendedMode(extendedMode(static_cast<uint8_t>(number - BdaModeBias), m->lines, options_.bytesPerScanLine), keep);
   vbeMode_ = number;
@@ -151,7 +158,7 @@ bool VesaCard::setVbeMode(uint16_t bx) {
   return true;
 }
 
-bool VesaCard::windowControl(BiosRegs& r) {
+bool VesaBios::windowControl(BiosRegs& r) {
   if (r.bl() != WindowA) return false;  // window B does not exist
   if (r.bh() == GetWindow) {
     r.dx = windowPosition_;
@@ -159,15 +166,15 @@ bool VesaCard::windowControl(BiosRegs& r) {
   }
   if (r.bh() != SetWindow) return false;
   const uint32_t offset = static_cast<uint32_t>(r.dx) * options_.granularityKb * 1024u;
-  if (offset >= memoryBytes()) return false;
+  if (offset >= svga().memoryBytes()) return false;
   windowPosition_ = r.dx;
-  selectBank(offset);
+  svga().selectBank(offset);
   return true;
 }
 
-void VesaCard::windowFunction(void* self, BiosRegs& r) {
-  auto& card = *static_cast<VesaCard*>(self);
-  r.ax = card.windowControl(r) ? Supported : Failed;
+void VesaBios::windowFunction(void* self, BiosRegs& r) {
+  auto& bios = *static_cast<VesaBios*>(self);
+  r.ax = bios.windowControl(r) ? Supported : Failed;
 }
 
 }  // namespace pcsim::video::svga

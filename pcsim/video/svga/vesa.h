@@ -58,34 +58,48 @@ struct VesaOptions {
   bool has640x480 = true;
 };
 
-class VesaCard : public SvgaCard {
+// The VBE BIOS on top of the Super VGA BIOS; the card itself is a Super
+// VGA without a chip mode of its own.
+class VesaBios : public SvgaBios {
  public:
-  explicit VesaCard(const VesaOptions& options);
-  std::string_view name() const override { return options_.name; }
-  void attach(MachineServices& machine) override;
-  void videoBios(BiosRegs& regs) override;
-  int currentMode() const override;
+  VesaBios(SvgaCard& card, const VesaOptions& options);
+  void call(BiosRegs& regs) override;
+  // The VBE mode set last, else the standard mode.
+  int mode() const override;
 
-  uint16_t windowPosition() const { return windowPosition_; }
-
- private:
-  struct Mode {
+  struct VbeMode {
     uint16_t number;
     int lines;
   };
-  const Mode* findVbeMode(uint16_t number) const;
+  const std::vector<VbeMode>& vbeModes() const { return modes_; }
+  // The window function's far-call entry: does what 4F05h does.
+  static void windowFunction(void* self, BiosRegs& r);
+
+ private:
+  const VbeMode* findVbeMode(uint16_t number) const;
   void vbeCall(BiosRegs& r);
   void writeControllerInfo(const BiosRegs& r);
   bool writeModeInfo(const BiosRegs& r);
   bool setVbeMode(uint16_t bx);
   bool windowControl(BiosRegs& r);
-  static void windowFunction(void* self, BiosRegs& r);
   void writeBlock(const BiosRegs& r, const std::vector<uint8_t>& block);
 
   VesaOptions options_;
-  std::vector<Mode> modes_;
+  std::vector<VbeMode> modes_;
   int vbeMode_ = -1;  // the VBE mode set last, -1 after a standard mode set
   uint16_t windowPosition_ = 0;
+};
+
+class VesaCard : public SvgaCard {
+ public:
+  explicit VesaCard(const VesaOptions& options);
+  std::string_view name() const override { return name_; }
+  void attach(MachineServices& machine) override;
+
+ private:
+  std::string_view name_;
+  bool windowFunction_;
+  VesaBios* vesaBios_;  // owned by the card as its BIOS
 };
 
 }  // namespace pcsim::video::svga
