@@ -22,7 +22,13 @@ CgaCard::CgaCard() : memory_(MemoryBytes, 0) {}
 
 void CgaCard::attach(MachineServices& machine) {
   machine_ = &machine;
-  setMode(3, false);
+  bios_.powerOn();
+}
+
+void CgaCard::loadModeRegisters(const std::array<uint8_t, 12>& crtc, uint8_t modeControl, uint8_t colourSelect) {
+  crtc_.load(crtc);
+  modeControl_ = modeControl;
+  colourSelect_ = colourSelect;
 }
 
 bool CgaCard::ownsPort(uint16_t p) const { return p >= 0x3D0 && p <= 0x3DF; }

@@ -1,14 +1,15 @@
 // The IBM Colour Graphics Adapter: a 6845 CRTC at 3D4h/3D5h, the mode
 // control (3D8h) and colour select (3D9h) registers, the status port
 // (3DAh), and 16 KB of memory at B8000h (repeated up to BFFFFh). Nothing
-// answers at A0000h. Its BIOS (the system BIOS's video part) sets the
-// 80-column text mode 3 and the 640x200 two-colour mode 6.
+// answers at A0000h. Its BIOS (the system BIOS's video part, CgaBios)
+// sets the 80-column text mode 3 and the 640x200 two-colour mode 6.
 #pragma once
 
 #include <array>
 #include <vector>
 
 #include "pcsim/video/card.h"
+#include "pcsim/video/cga_bios.h"
 #include "pcsim/video/mc6845.h"
 
 namespace pcsim::video {
@@ -30,16 +31,21 @@ class CgaCard : public Card {
   bool readVideo(uint32_t linear, uint8_t& value) override;
   bool writeVideo(uint32_t linear, uint8_t value) override;
   std::span<const uint8_t> rom() const override { return {}; }
-  // The BIOS, in cga_bios.cpp with its mode tables and setMode.
-  void videoBios(BiosRegs& regs) override;
-  int currentMode() const override { return mode_; }
+  void videoBios(BiosRegs& regs) override { bios_.call(regs); }
+  int currentMode() const override { return bios_.mode(); }
   bool inTextMode() const override { return !(modeControl_ & Graphics); }
   Image render() const override;
 
   RasterTiming timing() const;
 
+  // For the BIOS: a mode's CRTC, mode control and colour select registers
+  // loaded without the port log, and the memory as the CPU sees it.
+  void loadModeRegisters(const std::array<uint8_t, 12>& crtc, uint8_t modeControl, uint8_t colourSelect);
+  uint8_t& memoryByte(size_t index) { return memory_[index % memory_.size()]; }
+  size_t memoryBytes() const { return memory_.size(); }
+  MachineServices& machine() const { return *machine_; }
+
  private:
-  void setMode(uint8_t mode, bool keepMemory);
   void renderText(Image& image) const;
   void renderGraphics(Image& image) const;
 
@@ -47,7 +53,7 @@ class CgaCard : public Card {
   Mc6845 crtc_;
   uint8_t modeControl_ = 0, colourSelect_ = 0;
   std::vector<uint8_t> memory_;
-  int mode_ = 3;
+  CgaBios bios_{*this};
 };
 
 }  // namespace pcsim::video

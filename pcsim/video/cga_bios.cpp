@@ -1,5 +1,7 @@
 // The CGA's BIOS, the system BIOS's colour video part: the CRTC and
 // register values of the modes it sets, and its INT 10h service.
+#include "pcsim/video/cga_bios.h"
+
 #include "pcsim/video/cga.h"
 
 #include "pcsim/video/bios_data.h"
@@ -24,27 +26,26 @@ constexpr CgaMode Modes[] = {
 
 }  // namespace
 
-void CgaCard::setMode(uint8_t number, bool keepMemory) {
+void CgaBios::setMode(uint8_t number, bool keepMemory) {
+  MachineServices& machine = card_.machine();
   const CgaMode* mode = nullptr;
   for (const auto& m : Modes)
     if (m.number == number) mode = &m;
   constexpr uint8_t LastCgaMode = 0x06;
   if (!mode && number <= LastCgaMode) {
-    machine_->unsupported("video mode " + hex2(number) + " is not modelled on the CGA");
+    machine.unsupported("video mode " + hex2(number) + " is not modelled on the CGA");
     return;
   }
   if (!mode) {
-    machine_->logEvent("mode", "mode " + hex2(number) + " is not a mode of the CGA; ignored");
+    machine.logEvent("mode", "mode " + hex2(number) + " is not a mode of the CGA; ignored");
     return;
   }
-  crtc_.load(mode->crtc);
-  modeControl_ = mode->modeControl;
-  colourSelect_ = mode->colourSelect;
+  card_.loadModeRegisters(mode->crtc, mode->modeControl, mode->colourSelect);
   if (!keepMemory) {
-    machine_->spend(memory_.size() / 2);  // REP STOSW over the whole memory
-    for (size_t i = 0; i < memory_.size(); i += 2) {
-      memory_[i] = mode->text ? 0x20 : 0x00;
-      memory_[i + 1] = mode->text ? 0x07 : 0x00;
+    machine.spend(card_.memoryBytes() / 2);  // REP STOSW over the whole memory
+    for (size_t i = 0; i < card_.memoryBytes(); i += 2) {
+      card_.memoryByte(i) = mode->text ? 0x20 : 0x00;
+      card_.memoryByte(i + 1) = mode->text ? 0x07 : 0x00;
     }
   }
   mode_ = number;
@@ -57,16 +58,16 @@ void CgaCard::setMode(uint8_t number, bool keepMemory) {
   r.colourSelect = mode->colourSelect;
   r.cursorStart = mode->crtc[Mc6845::CursorStart];
   r.cursorEnd = mode->crtc[Mc6845::CursorEnd];
-  recordMode(*machine_, r);
-  machine_->logEvent("mode", "set mode " + hex2(number));
+  recordMode(machine, r);
+  machine.logEvent("mode", "set mode " + hex2(number));
 }
 
-void CgaCard::videoBios(BiosRegs& r) {
+void CgaBios::call(BiosRegs& r) {
   constexpr uint8_t KeepMemory = 0x80;  // the PC BIOS ignores it, but keeps the mode number clean
   if (r.ah() == 0x00)
     setMode(r.al() & ~KeepMemory, false);
   else
-    pcVideoBios(*this, *machine_, r, "on the CGA");
+    pcVideoBios(card_, card_.machine(), r, "on the CGA");
 }
 
 }  // namespace pcsim::video

@@ -39,7 +39,13 @@ MdaCard::MdaCard(size_t memoryBytes) : memory_(memoryBytes, 0) {}
 
 void MdaCard::attach(MachineServices& machine) {
   machine_ = &machine;
-  setMonochromeMode();
+  bios_.powerOn();
+}
+
+void MdaCard::loadModeRegisters(const std::array<uint8_t, 12>& crtc, uint8_t modeControl) {
+  crtc_.load(crtc);
+  modeControl_ = 0;
+  writeModeControl(modeControl);
 }
 
 bool MdaCard::ownsPort(uint16_t p) const { return (p >= 0x3B0 && p <= 0x3B8) || p == StatusPort; }

@@ -4,14 +4,16 @@
 // 80x25 characters of 9x14 dots (720x350). Its status port has no
 // vertical retrace bit: bits 4..7 read 1 whatever the display does, which
 // is how software tells it from a Hercules card. Its BIOS (the system
-// BIOS's monochrome video part) knows mode 7 only and sets it for any mode
-// number.
+// BIOS's monochrome video part, MdaBios) knows mode 7 only and sets it for
+// any mode number.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "pcsim/video/card.h"
 #include "pcsim/video/mc6845.h"
+#include "pcsim/video/mda_bios.h"
 
 namespace pcsim::video {
 
@@ -30,9 +32,8 @@ class MdaCard : public Card {
   bool readVideo(uint32_t linear, uint8_t& value) override;
   bool writeVideo(uint32_t linear, uint8_t value) override;
   std::span<const uint8_t> rom() const override { return {}; }
-  // The BIOS, in mda_bios.cpp with setMonochromeMode.
-  void videoBios(BiosRegs& regs) override;
-  int currentMode() const override { return mode_; }
+  void videoBios(BiosRegs& regs) override { bios_.call(regs); }
+  int currentMode() const override { return bios_.mode(); }
   bool inTextMode() const override { return true; }
   Image render() const override;
 
@@ -44,9 +45,16 @@ class MdaCard : public Card {
   static constexpr Rgb Normal{0xAA, 0xAA, 0xAA};
   static constexpr Rgb Intense{0xFF, 0xFF, 0xFF};
 
+  // For the BIOS: the CRTC and the mode control register loaded without
+  // the port log (the mode control through the card's own rules), and
+  // the text memory.
+  void loadModeRegisters(const std::array<uint8_t, 12>& crtc, uint8_t modeControl);
+  uint8_t& memoryByte(size_t index) { return memory_[index % memory_.size()]; }
+  size_t memoryBytes() const { return memory_.size(); }
+  MachineServices& machine() const { return *machine_; }
+
  protected:
   explicit MdaCard(size_t memoryBytes);
-  MachineServices& machine() const { return *machine_; }
   const Mc6845& crtc() const { return crtc_; }
   uint8_t modeControl() const { return modeControl_; }
   virtual void writeModeControl(uint8_t value);
@@ -56,14 +64,13 @@ class MdaCard : public Card {
   uint8_t memoryAt(size_t index) const { return memory_[index % memory_.size()]; }
   void renderText(Image& image, uint32_t startByte) const;
   Image blankScreen() const;
-  void setMonochromeMode();
 
  private:
   MachineServices* machine_ = nullptr;
   Mc6845 crtc_;
   uint8_t modeControl_ = 0;
   std::vector<uint8_t> memory_;
-  int mode_ = 7;
+  MdaBios bios_{*this};
 };
 
 // A machine without a display adapter. The system BIOS, set for a
