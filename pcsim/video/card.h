@@ -5,7 +5,9 @@
 // memory access to the video window A0000..BFFFF, the option ROM at C0000
 // and the video BIOS (INT 10h) are handed to the one Card in the machine.
 // A card models the hardware as its documentation describes it; it knows
-// nothing about the program that runs.
+// nothing about the program that runs. Its video BIOS is a class of its
+// own (the *_bios.h files) that the card carries, as a card carries its
+// ROM, and that programs the card through its registers and memory.
 #pragma once
 
 #include <cstdint>
