@@ -1,7 +1,6 @@
 // The planar display core that the EGA and the VGA share: sequencer,
 // graphics controller, attribute controller, CRT controller, miscellaneous
-// output and status registers in front of four memory planes, and the
-// parts of their video BIOS that work the same on both.
+// output and status registers in front of four memory planes.
 //
 // The hardware is in planar.cpp (registers), planar_memory.cpp (the
 // window and the planes) and planar_raster.cpp (timing and rendering).
