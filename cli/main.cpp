@@ -11,7 +11,7 @@
 #include "cli/make_command.h"
 #include "cli/page_command.h"
 #include "cli/run_command.h"
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 
 int main(int argc, char** argv) {
   using namespace showpic::cli;

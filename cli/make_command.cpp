@@ -18,7 +18,7 @@
 #include "cli/command_error.h"
 #include "cli/input_file.h"
 #include "cli/progress_bar.h"
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/picture.h"
 #include "make/batch_outputs.h"
 #include "make/colour.h"

@@ -1,17 +1,38 @@
-# Checks the linked viewer image and prints its size.
-#   cmake -DELF=viewer.elf -DBIN=viewer.bin -DNM=nm -P check_image.cmake
-# The flat binary must be exactly viewerEnd bytes long: anything else means
-# objcopy dropped trailing zeros or the linker placed data behind the end.
-execute_process(COMMAND "${NM}" "${ELF}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${ELF}")
-endif()
-if(NOT symbols MATCHES "([0-9a-fA-F]+) [A-Za-z] viewerEnd\n")
-  message(FATAL_ERROR "${ELF} has no viewerEnd symbol")
-endif()
-math(EXPR viewer_end "0x${CMAKE_MATCH_1}")
+# Checks the assembled viewer image and prints its size.
+#   cmake -DBIN=viewer.bin -DLAYOUT=layout.inc -P check_image.cmake
+# The image starts with a near jump (E9) to code behind the palette, and its
+# header's data offset field holds viewerEnd + the stack bytes: so the file
+# must be exactly viewerEnd bytes long, or bytes were lost or added behind
+# the end. (The assembler itself checks that the header starts at 0x03 and
+# the palette at 0x36.)
+file(STRINGS "${LAYOUT}" layout_lines REGEX "^Layout")
+foreach(name EntryJumpOpcode StackBytes ViewerCodeOffset FieldDataOffset)
+  if(NOT layout_lines MATCHES "Layout${name} +equ (0x[0-9A-F]+)")
+    message(FATAL_ERROR "${LAYOUT} has no Layout${name}")
+  endif()
+  math(EXPR ${name} "${CMAKE_MATCH_1}")
+endforeach()
 file(SIZE "${BIN}" size)
-if(NOT size EQUAL viewer_end)
-  message(FATAL_ERROR "viewer image is ${size} bytes but viewerEnd is ${viewer_end}")
+file(READ "${BIN}" head LIMIT 16 HEX)
+string(SUBSTRING "${head}" 0 2 opcode)
+string(SUBSTRING "${head}" 2 4 jump)
+math(EXPR data_offset_digit "${FieldDataOffset} * 2")
+string(SUBSTRING "${head}" ${data_offset_digit} 4 data_offset)
+foreach(word jump data_offset)
+  string(SUBSTRING "${${word}}" 0 2 low)
+  string(SUBSTRING "${${word}}" 2 2 high)
+  math(EXPR ${word} "0x${high}${low}")
+endforeach()
+math(EXPR opcode "0x${opcode}")
+if(NOT opcode EQUAL EntryJumpOpcode)
+  message(FATAL_ERROR "viewer image does not start with a near jump (first byte ${opcode})")
+endif()
+math(EXPR target "3 + ${jump}")
+math(EXPR stack_bytes "${data_offset} - ${size}")
+if(NOT stack_bytes EQUAL StackBytes)
+  message(FATAL_ERROR "viewer image is ${size} bytes but its header says viewerEnd is ${data_offset} - ${StackBytes}")
+endif()
+if(target LESS ViewerCodeOffset OR NOT target LESS size)
+  message(FATAL_ERROR "the entry jump goes to ${target}, not into the code behind the palette")
 endif()
 message(STATUS "viewer image: ${size} bytes")

@@ -1,11 +1,12 @@
 // Where everything sits in a self-displaying picture.
 //
-// This header is the single description of the file's layout. It is shared
-// by the DOS viewer (compiled freestanding with g++ -m16, so it uses nothing
-// but the core language) and by the host library that composes and parses
-// files. Offsets are image offsets unless named otherwise: they count from
-// the first byte behind the 64-byte executable header, which is where DOS
-// places the program and where the viewer's code segment starts.
+// This header is the single description of the file's layout. The host
+// library that composes and parses files includes it; the DOS viewer (8086
+// assembly) takes its numbers through the NASM include that
+// dos/tools/layout_symbols.cpp writes from it. Offsets are image offsets
+// unless named otherwise: they count from the first byte behind the 64-byte
+// executable header, which is where DOS places the program and where the
+// viewer's code segment starts.
 #pragma once
 
 namespace showpic::layout {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/screen_image.h"
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
 #include "format/png.h"

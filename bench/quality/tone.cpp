@@ -17,7 +17,7 @@
 
 #include "bench/quality/measure.h"
 #include "bench/quality/sections.h"
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/parse.h"
 #include "make/make_picture.h"
 

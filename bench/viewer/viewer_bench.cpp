@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
 #include "format/picture.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 
 extern char** environ;

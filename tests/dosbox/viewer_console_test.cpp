@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/viewer/messages.h"
+#include "tests/viewer/viewer_texts.h"
 #include "dosbox_run.h"
 #include "viewer_file.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "format/parse.h"
 #include "test_files.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <string_view>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
 #include "format/little_endian.h"

@@ -2,7 +2,7 @@
 // picture, for every target and encoding.
 #include <gtest/gtest.h>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/parse.h"
 #include "make/error.h"
 #include "make/fit.h"

@@ -4,7 +4,7 @@
 
 #include "make/error.h"
 #include "make/make_picture.h"
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/parse.h"
 #include "tests/make/fixtures.h"
 

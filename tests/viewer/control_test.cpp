@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "viewer/messages.h"
+#include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(PrintingSwitches, Failure, testing::Values(
     FailureCase{"none", " /VER", 640, 480, 4, 0, printed(Version)}));
 // clang-format on
 
-// --- The processor check ------------------------------------------------------
+// --- Every processor from the 8086 on ---------------------------------------------
 
 struct Processor {
   const char* name;
@@ -140,21 +140,26 @@ struct Processor {
 
 void PrintTo(const Processor& p, std::ostream* os) { *os << p.name; }
 
-class OldProcessor : public testing::TestWithParam<Processor> {};
+class AnyProcessor : public testing::TestWithParam<Processor> {};
 
-TEST_P(OldProcessor, IsToldAndTheProgramEndsWithCodeOne) {
+// The viewer is 8086 code: it shows the picture on every processor and
+// ends with the key's code, printing nothing.
+TEST_P(AnyProcessor, ShowsThePictureAndEndsWithTheKey) {
   RunOptions options = on("vga");
   options.cpu = GetParam().model;
-  const Session session = runViewer(pictureExe(640, 480, 4), options);
+  const Picture picture = makePicture(64, 48, 4, format::EncodingChoice::RunLength, testPattern);
+  const Session session = runViewer(exeOf(picture), options);
   EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
-  EXPECT_EQ(session.result.exitCode, 1);
-  EXPECT_EQ(session.result.console, "This picture needs a 386 or later processor.\r\n");
-  EXPECT_TRUE(session.modeEvents.empty()) << session.events;
+  EXPECT_EQ(session.result.exitCode, 'x');
+  EXPECT_EQ(session.result.console, "");
+  ASSERT_TRUE(session.held) << session.events;
+  EXPECT_EQ(pictureDifference(session.heldScreen, picture, Colours::Dac), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Processors, OldProcessor,
+INSTANTIATE_TEST_SUITE_P(Processors, AnyProcessor,
                          testing::Values(Processor{"8086", pcsim::CpuModel::I8086},
-                                         Processor{"286", pcsim::CpuModel::I286}));
+                                         Processor{"286", pcsim::CpuModel::I286},
+                                         Processor{"386", pcsim::CpuModel::I386}));
 
 // --- The hold and the exit code -------------------------------------------------
 

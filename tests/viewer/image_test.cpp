@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/layout.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "viewer/messages.h"
+#include "tests/viewer/viewer_texts.h"
 #include "case_names.h"
 #include "viewer_run.h"
 

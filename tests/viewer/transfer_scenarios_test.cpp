@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "format/compose.h"
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/layout.h"
 #include "port_log.h"
 #include "case_names.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "pcsim/video/colour.h"
 

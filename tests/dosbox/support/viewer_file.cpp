@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "dos/viewer_image.h"
+#include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "format/parse.h"
 #include "test_pictures.h"

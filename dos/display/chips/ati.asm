@@ -1,0 +1,47 @@
+; ATI: a text in the video BIOS, and the port of its extended registers
+; in a word of the BIOS; extended register B2h holds the bank in bits 1-4.
+
+AtiMarkOffset           equ 0x0031
+AtiExtendedPortOffset   equ 0x0010
+AtiBankRegister         equ 0xB2
+AtiBankKeep             equ 0xE1
+
+atiMark:
+        db "761295520"
+AtiMarkBytes            equ $ - atiMark
+
+atiProbe:
+        mov si, atiMark
+        mov cx, AtiMarkBytes
+        mov di, AtiMarkOffset
+        mov ax, AdapterAti
+        jmp romProbe
+
+atiSetMode:
+        push es
+        mov ax, VideoBiosSegment
+        mov es, ax
+        mov ax, [es:AtiExtendedPortOffset]
+        pop es
+        mov [VS(atiExtendedPort)], ax
+        jmp setChipMode
+
+; The bank register is read back and changed in part: no interrupt may
+; come in between.
+atiSelectBank:
+        mov bl, al
+        shl bl, 1                       ; the bank in bits 1-4
+        mov dx, [VS(atiExtendedPort)]
+        cli
+        mov al, AtiBankRegister
+        out dx, al                      ; ATI extended index: the bank register
+        inc dx
+        in al, dx                       ; its other bits
+        dec dx
+        and al, AtiBankKeep
+        or al, bl
+        mov ah, al
+        mov al, AtiBankRegister
+        out dx, ax                      ; ATI extended register: the new bank
+        sti
+        ret

@@ -1,0 +1,33 @@
+; Oak Technology: an identification value read back from port 3DEh;
+; extended register 11h takes the bank in both nibbles.
+
+OakIndexPort            equ 0x3DE
+OakProbeIndex           equ 0x1A
+OakBank                 equ 0x11    ; extended register
+
+oakIdentifications:
+        db 0x5A, 0x7A
+OakIdentificationCount  equ $ - oakIdentifications
+
+oakProbe:
+        mov dx, OakIndexPort
+        mov al, OakProbeIndex
+        out dx, al                      ; Oak index
+        nop
+        in al, dx                       ; reads back an Oak chip's identification
+        mov di, oakIdentifications
+        mov cx, OakIdentificationCount
+        repne scasb
+        mov ax, AdapterOak
+        je .found
+        xor ax, ax
+.found:
+        ret
+
+oakSelectBank:
+        call inBothNibbles
+        mov ah, al
+        mov al, OakBank
+        mov dx, OakIndexPort
+        out dx, ax                      ; Oak extended register: the bank
+        ret

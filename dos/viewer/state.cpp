@@ -1,7 +1,0 @@
-#include "viewer/state.h"
-
-namespace viewer {
-
-constinit ViewerState viewerState;
-
-}  // namespace viewer
