@@ -81,6 +81,51 @@ INSTANTIATE_TEST_SUITE_P(TwoColour, Display, testing::Values(
     DisplayCase{"HerculesSmall", "hercules", " /HER", 333, 111, 1, Rle, 720, 348, Colours::Lit}));
 // clang-format on
 
+// RAM at A000 (memory-expanded XT clones, DOSBox's cga and hercules
+// machines) is no EGA: found by probing, the two-colour adapters show their
+// pictures, a picture they cannot show is refused, and the RAM is never
+// written.
+struct RamWindowCase {
+  const char* name;
+  const char* adapter;
+  int width, height, bitsPerPixel;
+  int exitCode;
+  const char* console;  // empty: the picture is shown
+};
+
+void PrintTo(const RamWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class RamAtA000 : public testing::TestWithParam<RamWindowCase> {};
+
+TEST_P(RamAtA000, IsNeverTakenForAnEga) {
+  const RamWindowCase& c = GetParam();
+  const Picture picture = makePicture(c.width, c.height, c.bitsPerPixel, EncodingChoice::RunLength, testPattern);
+  RunOptions options;
+  options.adapter = c.adapter;
+  options.ramAtA000 = true;
+  const Session session = runViewer(exeOf(picture), options);
+  EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  EXPECT_EQ(session.result.exitCode, c.exitCode);
+  EXPECT_TRUE(session.ramAtA000Untouched);
+  EXPECT_TRUE(session.result.textMode);
+  if (*c.console) {
+    EXPECT_EQ(session.result.console.substr(0, std::string(c.console).size()), c.console);
+    EXPECT_FALSE(session.held);
+  } else {
+    ASSERT_TRUE(session.held) << session.events;
+    EXPECT_EQ(pictureDifference(session.heldScreen, picture, Colours::Lit), "");
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Machines, RamAtA000, testing::Values(
+    RamWindowCase{"CgaShowsItsPicture", "cga", 640, 200, 1, 'x', ""},
+    RamWindowCase{"HerculesShowsItsPicture", "hercules", 720, 348, 1, 'x', ""},
+    RamWindowCase{"CgaRefusesASixteenColourPicture", "cga", 640, 350, 4, 2, "Inappropriate video card."},
+    RamWindowCase{"HerculesRefusesASixteenColourPicture", "hercules", 640, 350, 4, 2, "Inappropriate video card."},
+    RamWindowCase{"MdaHasNoGraphics", "mda", 640, 350, 4, 1, "No graphics card available"}));
+// clang-format on
+
 // "/FAD": the picture fades in before the hold and out after it, on the
 // adapters with a DAC and for pictures with colours; "/DIS" keeps the
 // last screen, so it shows what the fade left.

@@ -1,12 +1,15 @@
 #include "viewer_run.h"
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "pcsim/video/colour.h"
+#include "ram_window_card.h"
 
 namespace viewer_test {
 
@@ -55,7 +58,15 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options) {
   config.instructionBudget = 400'000'000;
   config.secondsLimit = 200;
   if (!options.keyScript.empty()) config.keys = pcsim::parseKeyScript(options.keyScript);
-  pcsim::Machine machine(config);
+  auto card = pcsim::makeCard(options.adapter);
+  if (!card) throw std::invalid_argument("no card named " + options.adapter);
+  RamWindowCard* ramWindow = nullptr;
+  if (options.ramAtA000) {
+    auto withRam = std::make_unique<RamWindowCard>(std::move(card), RamAtA000Fill);
+    ramWindow = withRam.get();
+    card = std::move(withRam);
+  }
+  pcsim::Machine machine(config, std::move(card));
   machine.load(exe, options.tail);
   Session session;
   session.tickVectorBefore = machine.vector(0x1C);
@@ -74,6 +85,9 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options) {
   // stack, video memory and the vectors it may change.
   if (session.result.strayWrites != 0)
     ADD_FAILURE() << session.result.strayWrites << " stray writes:\n" << machine.events().dump();
+  if (ramWindow)
+    session.ramAtA000Untouched = std::all_of(ramWindow->ram().begin(), ramWindow->ram().end(),
+                                             [](uint8_t byte) { return byte == RamAtA000Fill; });
   session.finalScreen = machine.screen();
   session.tickVectorAfter = machine.vector(0x1C);
   session.events = machine.events().dump();

@@ -47,7 +47,13 @@ struct Session {
   std::vector<pcsim::Event> modeEvents;  // those of the viewer's run
   std::vector<std::string> bankEvents;   // the banks a Super VGA card was set to
   pcsim::FarPtr tickVectorBefore, tickVectorAfter;
+  // With RunOptions::ramAtA000: whether that RAM still holds only the
+  // byte it started with.
+  bool ramAtA000Untouched = true;
 };
+
+// The byte the RAM at A000 starts with in every place.
+inline constexpr uint8_t RamAtA000Fill = 0x5A;
 
 struct RunOptions {
   std::string adapter = "vga";
@@ -56,7 +62,10 @@ struct RunOptions {
   std::string keyAfterHold = "x";
   // Typed on a schedule from the start (pcsim::parseKeyScript).
   std::string keyScript;
-  pcsim::CpuModel cpu = pcsim::CpuModel::I386;
+  // A PC with RAM at A0000..AFFFF besides its card (RamWindowCard).
+  bool ramAtA000 = false;
+  // The viewer is 8086 code: the suites run it on the 8086 model.
+  pcsim::CpuModel cpu = pcsim::CpuModel::I8086;
 };
 
 Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options);
