@@ -3,7 +3,7 @@
 ; primary, two-thirds intensities).
 
 EgaRedPrimary           equ 0x04    ; green 0x02, blue 0x01; each secondary bit 3 higher
-EgaSecondaryShift       equ 3
+%define EgaSecondaryShift 3
 ; Component ranges: up to 33h dark, up to 77h the secondary bit, up to
 ; BBh the primary bit, above that both.
 EgaSecondaryAbove       equ 0x33

@@ -1,6 +1,6 @@
 ; Loading the picture's colours into the adapter after a mode set.
 
-DacComponentShift       equ 2       ; 8-bit palette component to the DAC's 6 bits
+%define DacComponentShift 2         ; 8-bit palette component to the DAC's 6 bits
 
 ; paletteToLoad: with fades the VGA paths load the working palette, black
 ; until the fade in: the picture is then drawn unseen.
