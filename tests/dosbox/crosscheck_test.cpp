@@ -122,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Guests, GuestOnBothMachines, ::testing::ValuesIn(guestC
 
 // --- The viewer, which drives every base adapter ---------------------------------
 
-// The CGA and the Hercules card are named by their switches: on DOSBox's cga
-// and hercules machines the viewer's probe finds an EGA (both keep memory
-// at A000), where the simulated PC, like the real machines, has none.
+// Every card is found by probing, also on DOSBox's cga and hercules
+// machines, which keep memory at A000 where the simulated PC has none: the
+// viewer never takes that memory for an EGA.
 struct PictureCase {
   const char* name;
   const char* machine;
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"VgaTwoColours", "vgaonly", "", 640, 480, 1, EncodingChoice::Raw},
                       PictureCase{"Ega16Colours", "ega", "", 640, 350, 4, EncodingChoice::Raw},
                       PictureCase{"EgaTwoColours", "ega", "", 640, 350, 1, EncodingChoice::RunLength},
-                      PictureCase{"CgaTwoColours", "cga", "/CGA", 640, 200, 1, EncodingChoice::RunLength},
-                      PictureCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::Raw},
+                      PictureCase{"CgaTwoColours", "cga", "", 640, 200, 1, EncodingChoice::RunLength},
+                      PictureCase{"HerculesTwoColours", "hercules", "", 720, 348, 1, EncodingChoice::Raw},
                       PictureCase{"Paradise", "svga_paradise", "", 640, 480, 8, EncodingChoice::RunLength},
                       PictureCase{"Tseng", "svga_et4000", "", 640, 480, 8, EncodingChoice::Raw},
                       PictureCase{"VesaS3", "svga_s3", "", 640, 480, 8, EncodingChoice::Raw},

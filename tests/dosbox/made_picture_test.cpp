@@ -44,7 +44,7 @@ std::vector<uint8_t> makePicture(const std::string& target) {
 struct MadeCase {
   const char* target;  // showpic make --target
   const char* machine;
-  const char* tail;    // the adapter switch, where probing cannot find the card
+  const char* tail;    // the command tail
   ScreenMode mode;
 };
 
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, MadePicture,
                          ::testing::Values(MadeCase{"vga256", "vgaonly", "", ScreenMode::Vga320x200x256},
                                            MadeCase{"vga16", "vgaonly", "", ScreenMode::Vga640x480x16},
                                            MadeCase{"ega16", "ega", "", ScreenMode::Ega640x350x16},
-                                           MadeCase{"cga", "cga", "/CGA", ScreenMode::Cga640x200x2},
-                                           MadeCase{"hercules", "hercules", "/HER", ScreenMode::Hercules720x348x2},
+                                           MadeCase{"cga", "cga", "", ScreenMode::Cga640x200x2},
+                                           MadeCase{"hercules", "hercules", "", ScreenMode::Hercules720x348x2},
                                            MadeCase{"svga256", "svga_s3", "", ScreenMode::Svga640x480x256}),
                          [](const ::testing::TestParamInfo<MadeCase>& testCase) {
                            return std::string(testCase.param.target);

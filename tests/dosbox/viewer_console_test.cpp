@@ -98,19 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintingCase{"HelpAfterAHoldTime", "/W5 ?", Printed::HelpThenVersion}),
     [](const ::testing::TestParamInfo<PrintingCase>& testCase) { return std::string(testCase.param.name); });
 
-// --- The processor check lets a 386 and everything later through --------------
+// --- Every processor type DOSBox has runs the viewer silently ------------------
 // "/W0" shows the picture without holding it, so the run ends by itself.
+// (DOSBox 0.74 has no 8086 or 286; the simulated PC runs those.)
 
-class ProcessorCheck : public ::testing::TestWithParam<const char*> {};
+class ProcessorType : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ProcessorCheck, ProceedsSilentlyWithExitCodeZero) {
+TEST_P(ProcessorType, ProceedsSilentlyWithExitCodeZero) {
   SKIP_WITHOUT_DOSBOX();
   const DosboxOutcome outcome = runWithConsole("/W0", GetParam());
   EXPECT_EQ(outcome.console, "");
   EXPECT_EQ(outcome.exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CpuTypes, ProcessorCheck,
+INSTANTIATE_TEST_SUITE_P(CpuTypes, ProcessorType,
                          ::testing::Values("386", "386_prefetch", "486_slow", "pentium_slow"),
                          [](const ::testing::TestParamInfo<const char*>& testCase) {
                            return std::string("cpu") + testCase.param;
@@ -138,8 +139,8 @@ TEST_P(RefusedPicture, SaysSoAndEndsWithExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, RefusedPicture,
-    ::testing::Values(RefusalCase{"CgaSixteenColours", "cga", "/CGA", 64, 32, 4},
-                      RefusalCase{"HerculesTwoHundredFiftySixColours", "hercules", "/HER", 64, 32, 8},
+    ::testing::Values(RefusalCase{"CgaSixteenColours", "cga", "", 64, 32, 4},
+                      RefusalCase{"HerculesTwoHundredFiftySixColours", "hercules", "", 64, 32, 8},
                       RefusalCase{"EgaSwitchTwoHundredFiftySixColours", "vgaonly", "/EGA", 320, 200, 8},
                       // Probing finds the EGA; a 320x200 picture needs no Super VGA search.
                       RefusalCase{"EgaProbedTwoHundredFiftySixColours", "ega", "", 320, 200, 8}),

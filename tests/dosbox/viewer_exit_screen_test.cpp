@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{{"FromVga16Colours", "vgaonly", "", 640, 480, 4, ScreenMode::Vga640x480x16}, 720, 400},
         TextCase{{"FromVga256Colours", "vgaonly", "", 320, 200, 8, ScreenMode::Vga320x200x256}, 720, 400},
         TextCase{{"FromEga", "ega", "", 640, 350, 4, ScreenMode::Ega640x350x16}, 640, 350},
-        TextCase{{"FromCga", "cga", "/CGA", 640, 200, 1, ScreenMode::Cga640x200x2}, 640, 200},
-        TextCase{{"FromHercules", "hercules", "/HER", 720, 348, 1, ScreenMode::Hercules720x348x2}, 640, 350}),
+        TextCase{{"FromCga", "cga", "", 640, 200, 1, ScreenMode::Cga640x200x2}, 640, 200},
+        TextCase{{"FromHercules", "hercules", "", 720, 348, 1, ScreenMode::Hercules720x348x2}, 640, 350}),
     [](const ::testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.run.name); });
 
 // --- /DIS: the picture stays --------------------------------------------------------
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     Adapters, PictureKept,
     ::testing::Values(ExitCase{"Vga16Colours", "vgaonly", "/DIS", 640, 480, 4, ScreenMode::Vga640x480x16},
                       ExitCase{"Vga256Colours", "vgaonly", "/dis", 320, 200, 8, ScreenMode::Vga320x200x256},
-                      ExitCase{"Hercules", "hercules", "/HER /DIS", 720, 348, 1, ScreenMode::Hercules720x348x2}),
+                      ExitCase{"Hercules", "hercules", "/DIS", 720, 348, 1, ScreenMode::Hercules720x348x2}),
     [](const ::testing::TestParamInfo<ExitCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

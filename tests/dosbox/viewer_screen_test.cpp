@@ -20,7 +20,7 @@ using format::ScreenMode;
 struct ScreenCase {
   const char* name;
   const char* machine;
-  const char* tail;  // the adapter switch, where probing cannot find the card
+  const char* tail;  // the command tail: empty to find the card by probing
   int width, height, bitsPerPixel;
   EncodingChoice encoding;
   ScreenMode mode;
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "b", 'b'},
         // DOSBox's cga and hercules machines answer the EGA memory probe:
         // the card is named by its switch.
-        ScreenCase{"CgaTwoColours", "cga", "/CGA", 640, 200, 1, EncodingChoice::Raw, ScreenMode::Cga640x200x2, "c",
+        ScreenCase{"CgaTwoColours", "cga", "", 640, 200, 1, EncodingChoice::Raw, ScreenMode::Cga640x200x2, "c",
                    'c'},
-        ScreenCase{"HerculesTwoColours", "hercules", "/HER", 720, 348, 1, EncodingChoice::RunLength,
+        ScreenCase{"HerculesTwoColours", "hercules", "", 720, 348, 1, EncodingChoice::RunLength,
                    ScreenMode::Hercules720x348x2, "h", 'h'},
         // Smaller than the screen, with plane lines and rows that end
         // inside a byte: the rest of the screen shows colour 0.
