@@ -9,6 +9,8 @@
 
 #include "port_log.h"
 #include "case_names.h"
+#include "pcsim/video/svga/vesa.h"
+#include "test_cards.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -212,6 +214,62 @@ INSTANTIATE_TEST_SUITE_P(Rows, BankEdge, testing::Values(
     EdgeCase{"OneByteIntoTheNextBankRunLength", "ati", 257, RunRows},
     EdgeCase{"RunsStraddleTheEnd", "vesa", 640, RunRows},
     EdgeCase{"RunsStraddleTheEndSmallWindows", "vesa-gran4k", 640, RunRows}),
+    ByName());
+// clang-format on
+
+// The window position the viewer asks a VESA BIOS for is the bank in units
+// of the window granularity: bank << shift, where the window size over
+// the granularity is 2 to the shift. A quotient that is no power of two
+// gives no shift, and so does a BIOS that reports a granularity of 0,
+// which is never divided by. The BIOS here has no window function, so
+// every move goes through INT 10h, where the test card sees it.
+class WindowMoves final : public ForwardingCard {
+ public:
+  WindowMoves(uint16_t granularityKb, std::vector<unsigned>& positions)
+      : ForwardingCard(std::make_unique<pcsim::video::svga::VesaCard>(
+            pcsim::video::svga::VesaOptions{.name = "vesa", .granularityKb = granularityKb, .windowFunction = false})),
+        positions_(positions) {}
+  void videoBios(pcsim::BiosRegs& regs) override {
+    if (regs.ax == 0x4F05 && regs.bx == 0) positions_.push_back(regs.dx);
+    ForwardingCard::videoBios(regs);
+  }
+
+ private:
+  std::vector<unsigned>& positions_;
+};
+
+struct GranularityCase {
+  const char* name;
+  uint16_t granularityKb;
+  std::vector<unsigned> positions;  // for banks 0..4
+};
+
+void PrintTo(const GranularityCase& c, std::ostream* os) { *os << c.name; }
+
+class VesaGranularity : public testing::TestWithParam<GranularityCase> {};
+
+TEST_P(VesaGranularity, CountsTheWindowInGranules) {
+  const GranularityCase& c = GetParam();
+  std::vector<unsigned> positions;
+  RunOptions options;
+  options.makeCard = [&] { return std::make_unique<WindowMoves>(c.granularityKb, positions); };
+  const Session session = runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::Raw,
+                                                      [](int x, int y) { return x + 3 * y; })),
+                                    options);
+  EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message << "\n" << session.events;
+  EXPECT_TRUE(session.held);
+  EXPECT_EQ(positions, c.positions);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Granularities, VesaGranularity, testing::Values(
+    GranularityCase{"Whole64K", 64, {0, 1, 2, 3, 4}},
+    GranularityCase{"Halves", 32, {0, 2, 4, 6, 8}},
+    GranularityCase{"Quarters", 16, {0, 4, 8, 12, 16}},
+    GranularityCase{"FourKilobytes", 4, {0, 16, 32, 48, 64}},
+    GranularityCase{"OneKilobyte", 1, {0, 64, 128, 192, 256}},
+    GranularityCase{"NoPowerOfTwo", 48, {0, 1, 2, 3, 4}},
+    GranularityCase{"ZeroIsNeverDividedBy", 0, {0, 1, 2, 3, 4}}),
     ByName());
 // clang-format on
 

@@ -203,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(Holds, Hold, testing::Values(
     HoldCase{"KeysDoNotShortenATimedHold", " /W2", "k@0.5s", "", 0, 1.9, 2.1},
     HoldCase{"KeyCutsATimedHoldShort", " /W9 /KEY", "k@1s", "", 'k', 1, 1.2},
     HoldCase{"KeyTypedBeforeAKeyHold", " /KEY /W5", "z", "", 'z', 0, 0.2},
+    HoldCase{"ThirdDigitIsNotRead", " /W123", "", "", 0, 11.7, 12.1},
+    HoldCase{"KeyInsideAWaitsStepIsNoSwitch", " /W2/KEY", "k@0.5s", "", 0, 1.9, 2.1},
+    HoldCase{"LaterWaitWins", " /W1 /W2", "", "", 0, 1.9, 2.1},
+    HoldCase{"WaitWithoutADigitKeepsTheEarlier", " /W2 /Wx", "", "", 0, 1.9, 2.1},
+    HoldCase{"WaitWithoutADigitWaitsForAKey", " /W", "", "x", 'x', 0, 1},
     HoldCase{"FunctionKeyCutsItShortWithZero", " /W9/KEY /KEY", "f2@2s", "", 0, 2, 2.2},
     HoldCase{"KeyWithoutAWaitChangesNothing", " /KEY", "", "y", 'y', 0, 1}));
 // clang-format on

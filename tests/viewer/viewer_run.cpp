@@ -9,7 +9,7 @@
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "pcsim/video/colour.h"
-#include "ram_window_card.h"
+#include "test_cards.h"
 
 namespace viewer_test {
 
@@ -58,7 +58,7 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options) {
   config.instructionBudget = 400'000'000;
   config.secondsLimit = 200;
   if (!options.keyScript.empty()) config.keys = pcsim::parseKeyScript(options.keyScript);
-  auto card = pcsim::makeCard(options.adapter);
+  auto card = options.makeCard ? options.makeCard() : pcsim::makeCard(options.adapter);
   if (!card) throw std::invalid_argument("no card named " + options.adapter);
   RamWindowCard* ramWindow = nullptr;
   if (options.ramAtA000) {

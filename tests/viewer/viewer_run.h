@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,10 @@ struct RunOptions {
   std::string keyAfterHold = "x";
   // Typed on a schedule from the start (pcsim::parseKeyScript).
   std::string keyScript;
-  // A PC with RAM at A0000..AFFFF besides its card (RamWindowCard).
+  // A PC with RAM at A0000..AFFFF besides its card (test_cards.h).
   bool ramAtA000 = false;
+  // A card of the test's own instead of the one named by `adapter`.
+  std::function<std::unique_ptr<pcsim::Card>()> makeCard;
   // The viewer is 8086 code: the suites run it on the 8086 model.
   pcsim::CpuModel cpu = pcsim::CpuModel::I8086;
 };

@@ -1,0 +1,87 @@
+// The console texts as the viewer prints them through DOS: CR LF line
+// ends, nothing after the last one, and the words a user reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/layout.h"
+#include "viewer_run.h"
+
+namespace viewer_test {
+namespace {
+
+// The lines of printed text, checking its form on the way: every line
+// ends with CR LF, and no '$' (the end mark of a DOS text) is printed.
+std::vector<std::string> linesOf(const std::string& printed) {
+  EXPECT_EQ(printed.find('$'), std::string::npos) << "the end mark must not be printed";
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < printed.size();) {
+    const std::size_t end = printed.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "text after the last CR LF";
+      break;
+    }
+    lines.push_back(printed.substr(start, end - start));
+    EXPECT_EQ(lines.back().find_first_of("\r\n"), std::string::npos) << "stray CR or LF in a line";
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string printedFor(const char* adapter, const char* tail, int bitsPerPixel = 4) {
+  RunOptions options;
+  options.adapter = adapter;
+  options.tail = tail;
+  const Session session =
+      runViewer(exeOf(makePicture(64, 48, bitsPerPixel, format::EncodingChoice::Raw, testPattern)), options);
+  EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
+  return session.result.console;
+}
+
+const std::vector<std::string> HelpLines = {
+    "       Command line display overrides:",
+    "       /CGA - CGA card",
+    "       /EGA - EGA card",
+    "       /VGA - VGA and super VGA cards",
+    "       /HER - Hercules monochrome card",
+    "       /PAR - Paradise super VGA 640 by 480 - 512K or better",
+    "       /OAK - Oak Technologies super VGA 640 by 480 - 512K or better",
+    "       /ATI - ATI super VGA 640 by 480 - 512K or better",
+    "       /TRI - Trident 8900 super VGA 640 by 480 - 512K or better",
+    "       /TNG - Tseng Labs 4000 super VGA 640 by 480 - 512K or better",
+    "       /VSA - VESA 640 by 480 - 512K or better",
+    "       /VER - Displays version information",
+    "       /DIS - Disables return to text mode",
+    "       /Wnn - Wait nn seconds (00-99) and then exit",
+    "       /KEY - Allows /Wnn switch to be interrupted by a keypress",
+    "       /FAD - Fade in and out (VGA only)",
+};
+
+TEST(Messages, FailureMessages) {
+  EXPECT_EQ(linesOf(printedFor("vga", " /CGA")), std::vector<std::string>{"Inappropriate video card."});
+  std::vector<std::string> noAdapter = {"No graphics card available"};
+  noAdapter.insert(noAdapter.end(), HelpLines.begin(), HelpLines.end());
+  EXPECT_EQ(linesOf(printedFor("mda", "")), noAdapter);
+}
+
+TEST(Messages, HelpTextListsEverySwitchThenTheVersion) {
+  const std::vector<std::string> lines = linesOf(printedFor("vga", " ?"));
+  ASSERT_EQ(lines.size(), HelpLines.size() + 3);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(HelpLines.size())),
+            HelpLines);
+}
+
+TEST(Messages, VersionMessageNamesMakerAndVersion) {
+  const std::vector<std::string> lines = linesOf(printedFor("vga", " /VER"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("self executing picture"), std::string::npos);
+  EXPECT_NE(lines[0].find(showpic::layout::CreatorText), std::string::npos);
+  EXPECT_NE(lines[1].find("showpic developers"), std::string::npos);
+  const std::string version = std::to_string(showpic::layout::ViewerVersionMajor) + "." +
+                              std::to_string(showpic::layout::ViewerVersionMinor);
+  EXPECT_NE(lines[2].find("version number of the software in this picture is " + version), std::string::npos);
+}
+
+}  // namespace
+}  // namespace viewer_test
