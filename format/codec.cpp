@@ -33,6 +33,9 @@ class RowReader {
       std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(pos_), row.size(), row.begin());
       pos_ += row.size();
     } else {
+      // A line starts cleared, as the screen the viewer draws on: a run of
+      // count 0 leaves a byte of it unstored.
+      std::fill(row.begin(), row.end(), uint8_t{0});
       for (size_t line = 0; line < lines_; ++line) {
         LineDecode d = decodeLine(data_.subspan(pos_), row.subspan(line * lineBytes_, lineBytes_));
         pos_ += d.codeBytes;

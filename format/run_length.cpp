@@ -48,21 +48,24 @@ std::vector<uint8_t> encodeLine(std::span<const uint8_t> line) {
 }
 
 LineDecode decodeLine(std::span<const uint8_t> codes, std::span<uint8_t> line) {
-  size_t filled = 0;
+  size_t decoded = 0;  // positions of the line decoded
+  size_t stored = 0;   // bytes stored, from the line's start; at most `decoded`
   size_t pos = 0;
-  while (filled < line.size()) {
-    if (pos >= codes.size()) return {pos, filled, false};
+  while (decoded < line.size()) {
+    if (pos >= codes.size()) return {pos, decoded, false};
     uint8_t code = codes[pos++];
     if ((code & L::RunFlagMask) == L::RunFlagMask) {
-      if (pos >= codes.size()) return {pos, filled, false};
+      if (pos >= codes.size()) return {pos, decoded, false};
       uint8_t value = codes[pos++];
       size_t count = code & L::RunCountMask;
-      for (size_t k = 0; k < count && filled < line.size(); ++k) line[filled++] = value;
+      if (count == 0) ++decoded;  // a position, nothing stored
+      for (size_t k = 0; k < count && decoded < line.size(); ++k, ++decoded) line[stored++] = value;
     } else {
-      line[filled++] = code;
+      line[stored++] = code;
+      ++decoded;
     }
   }
-  return {pos, filled, true};
+  return {pos, decoded, true};
 }
 
 }  // namespace showpic::format

@@ -20,7 +20,7 @@ size_t encodedLineBytes(std::span<const uint8_t> line);
 
 struct LineDecode {
   size_t codeBytes = 0;   // bytes of `codes` the line took
-  size_t decoded = 0;     // bytes of the line filled in
+  size_t decoded = 0;     // positions of the line decoded
   bool complete = false;  // false: the codes ran out before the line was full
 };
 
@@ -28,7 +28,11 @@ struct LineDecode {
 // viewer does: whole codes are read until the decoded length reaches the
 // line length or passes it. A run that passes the line end is cut there and
 // its surplus dropped; the next line starts with the next code byte. A run
-// of count 0 (0xC0) takes its value byte and stores nothing. Never reads
+// of count 0 (0xC0 and a value byte; pictures never hold one, hostile
+// files may) stores nothing and takes one position of the line, so the line
+// ends one code sooner; the bytes after it are not moved along, and the
+// last byte of the line keeps what it held (0 on the screen the mode set
+// cleared, and in the cleared lines the picture decoder uses). Never reads
 // past `codes`; an incomplete line leaves the rest of `line` as it was.
 LineDecode decodeLine(std::span<const uint8_t> codes, std::span<uint8_t> line);
 

@@ -9,6 +9,7 @@
 ; are stepped over. Hostile data cannot make a line run away: a run of
 ; count 0, which stores nothing, still moves the line one position towards
 ; its end, so a line takes at most lineBytes codes whatever the data holds.
+; (format/run_length.h decodes such runs the same way.)
 ;   In:       DS:SI = the line's first code, ES:DI = where it goes
 ;   Out:      SI = behind the line's last code, DI behind the bytes stored
 ;   Clobbers: AX, BX, CX, DX
@@ -39,6 +40,8 @@
 ; The decoder; its argument is 1 for rows that may cross into the next bank.
 %macro runLineDecoder 1
         mov bx, [cs:VS(lineCounts) + LineCounts.storeBytes]  ; bytes still to store
+        mov dx, [cs:VS(lineCounts) + LineCounts.lineBytes]
+        sub dx, bx                      ; positions beyond the screen
         xor ch, ch
         test bx, bx
         jle %%stored
@@ -68,16 +71,23 @@
         fillRun %1
         jmp %%stored
 %%empty:
-        dec bx                          ; count 0: no store, one position on
+        ; Count 0 stores nothing and takes one position of the line: one
+        ; beyond the screen while there are any, else one of those stored.
+        ; The bytes after it stay where they go, so the screen shows the
+        ; line's first stored bytes, as the host decodes the line.
+        test dx, dx
+        jz %%storedPosition
+        dec dx
+        jmp %%code
+%%storedPosition:
+        dec bx
         jg %%code
 %%stored:
-        ; What is left to decode (BX is 0 or the overshoot of the last
-        ; run); a line always takes at least one code.
-        mov dx, [cs:VS(lineCounts) + LineCounts.lineBytes]
-        mov ax, [cs:VS(lineCounts) + LineCounts.storeBytes]
-        sub dx, ax
+        ; What is left to decode (BX is 0, or the overshoot of the last
+        ; run, or the stored bytes a line without them never had); a line
+        ; always takes at least one code.
         add dx, bx
-        test ax, ax
+        cmp word [cs:VS(lineCounts) + LineCounts.storeBytes], 0
         jle %%skip
         test dx, dx
         jle %%done

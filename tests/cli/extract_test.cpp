@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "dos/tools/viewer_image.h"
+#include "format/compose.h"
 #include "format/display.h"
+#include "format/layout.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
@@ -73,6 +76,31 @@ TEST(Extract, AsShownWritesTheAdaptersScreen) {
     format::Rgb c = png.rgb.at(3, 2);
     EXPECT_EQ(c.r & 3, c.r >> 6) << adapter;
   }
+}
+
+// A run of count 0 (0xC0 and a value byte) takes a position of its line
+// and stores nothing, as the viewer draws it: C0 55 01 02 03 fills a
+// four-pixel line with 1, 2, 3 and leaves the last pixel 0.
+TEST(Extract, ShowsARunOfCountZeroAsTheViewerDrawsIt) {
+  Scratch s;
+  format::PictureHeader header;
+  header.width = 4;
+  header.height = 1;
+  header.bytesPerLine = 4;
+  header.bitsPerPixel = 8;
+  header.encoding = showpic::layout::EncodingRunLength;
+  const format::Palette palette = testPalette();
+  const std::vector<uint8_t> data = {0xC0, 0x55, 0x01, 0x02, 0x03};
+  s.write("Z.EXE", format::compose(showpic::viewerImage(), header, palette, data));
+  RunResult stored = s.showpic({"extract", "Z.EXE", "-o", "z.png"});
+  ASSERT_EQ(stored.exitCode, 0) << stored.err;
+  format::DecodedPng png = format::decodePng(s.read("z.png"));
+  EXPECT_EQ(png.indices.pixels, (std::vector<uint8_t>{1, 2, 3, 0}));
+  RunResult shown = s.showpic({"extract", "Z.EXE", "-o", "shown.png", "--as-shown", "vga"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  format::DecodedPng screen = format::decodePng(s.read("shown.png"));
+  for (int x = 0; x < 4; ++x)
+    EXPECT_EQ(screen.rgb.at(x, 0), format::shownThroughDac(palette[x < 3 ? x + 1 : 0])) << "pixel " << x;
 }
 
 TEST(Extract, RefusesWithoutWritingAnything) {

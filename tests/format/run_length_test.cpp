@@ -67,6 +67,7 @@ struct DecodeCase {
 
 class DecodeLine : public ::testing::TestWithParam<DecodeCase> {};
 
+
 TEST_P(DecodeLine, ReadsWholeCodesUpToTheLineEnd) {
   const DecodeCase& c = GetParam();
   Bytes line(c.lineLength, 0xEE);
@@ -85,8 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LongRunCutAtLineEnd", {0xFF, 0x07, 0x08}, 3, {0x07, 0x07, 0x07}, 2, true},
         DecodeCase{"ExactFit", {0xC4, 0x09}, 4, {0x09, 0x09, 0x09, 0x09}, 2, true},
         DecodeCase{"LiteralsOnly", {0x01, 0x02, 0x03}, 2, {0x01, 0x02}, 2, true},
-        // A run of count 0 takes its value byte and stores nothing.
-        DecodeCase{"CountZeroRun", {0xC0, 0x55, 0x11}, 1, {0x11}, 3, true},
+        // In picture data a run of count 0 takes its value byte and one
+        // position of the line, and stores nothing: the line ends a code
+        // sooner, the bytes after the run stay where they go, and the
+        // line's last byte keeps what it held.
+        DecodeCase{"CountZeroRunTakesAPosition", {0xC0, 0x55, 0x01, 0x02, 0x03, 0x04}, 4,
+                   {0x01, 0x02, 0x03, 0xEE}, 5, true},
+        DecodeCase{"CountZeroRunAlone", {0xC0, 0x55, 0x11}, 1, {0xEE}, 2, true},
+        DecodeCase{"CountZeroRunsBeforeARun", {0xC0, 0x55, 0xC0, 0x66, 0xC9, 0x07}, 4,
+                   {0x07, 0x07, 0xEE, 0xEE}, 6, true},
         DecodeCase{"NoCodes", {}, 2, {0xEE, 0xEE}, 0, false},
         DecodeCase{"CodesStopShort", {0x11}, 2, {0x11, 0xEE}, 1, false},
         DecodeCase{"RunWithoutValue", {0x11, 0xC3}, 4, {0x11, 0xEE, 0xEE, 0xEE}, 2, false}),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format/compose.h"
+#include "format/display.h"
 #include "dos/tools/viewer_image.h"
 #include "format/layout.h"
 #include "port_log.h"
@@ -113,6 +114,63 @@ INSTANTIATE_TEST_SUITE_P(
                           0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
                 {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}),
     ByName());
+
+// --- Runs of count 0: the screen and the host's decoder agree --------------------
+
+// A run of count 0 stores nothing and takes one position of its line (the
+// line ends a code sooner; the bytes after the run stay where they go).
+// The held screen is the picture exactly as the host's decoder shows it
+// on that adapter, also where the line is clipped to the screen.
+struct ZeroRunCase {
+  const char* name;
+  const char* adapter;
+  HandMade picture;
+  format::ScreenMode mode;
+};
+
+void PrintTo(const ZeroRunCase& c, std::ostream* os) { *os << c.name; }
+
+class ZeroRuns : public testing::TestWithParam<ZeroRunCase> {};
+
+TEST_P(ZeroRuns, ShowWhatTheHostDecodes) {
+  const ZeroRunCase& c = GetParam();
+  RunOptions options;
+  options.adapter = c.adapter;
+  const Session session = runViewer(exeOf(c.picture), options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  const format::RgbImage host = format::asShown(c.picture.header, c.picture.palette, c.picture.data, c.mode);
+  ASSERT_EQ(session.heldScreen.width, host.width);
+  ASSERT_EQ(session.heldScreen.height, host.height);
+  EXPECT_EQ(firstDifference(session.heldScreen,
+                            [&](int x, int y) {
+                              const format::Rgb colour = host.at(x, y);
+                              return pcsim::Rgb{colour.r, colour.g, colour.b};
+                            }),
+            "");
+}
+
+// A line of 400 bytes on the 320-byte screen: a run of count 0, then 399
+// pixel bytes, of which the screen shows the first 320.
+std::vector<uint8_t> zeroRunThenBytes(int bytes) {
+  std::vector<uint8_t> data = {0xC0, 0x55};
+  for (int i = 0; i < bytes; ++i) data.push_back(static_cast<uint8_t>(1 + i % 0xBE));
+  return data;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lines, ZeroRuns, testing::Values(
+    ZeroRunCase{"FourPixels", "vga", handMade(4, 1, 8, 4, Rle, {0xC0, 0x55, 0x01, 0x02, 0x03}),
+                format::ScreenMode::Vga320x200x256},
+    ZeroRunCase{"BeforeARunAndBetweenRows", "vga",
+                handMade(6, 2, 8, 6, Rle, {0x07, 0xC0, 0x55, 0xC9, 0x08, 0xC0, 0x00, 0xC0, 0x00, 0x09, 0x0A, 0x0B, 0x0C}),
+                format::ScreenMode::Vga320x200x256},
+    ZeroRunCase{"ClippedLine", "vga", handMade(400, 1, 8, 400, Rle, zeroRunThenBytes(399)),
+                format::ScreenMode::Vga320x200x256},
+    ZeroRunCase{"PlaneLines", "vga",
+                handMade(16, 1, 2, 2, Rle, {0xC0, 0x00, 0xFF, 0x81, 0xC2, 0x3C}),
+                format::ScreenMode::Vga640x480x16}),
+    ByName());
+// clang-format on
 
 // --- Line lengths and ignored header fields ---------------------------------------
 
