@@ -66,18 +66,29 @@ std::string hex(unsigned value) {
   return text;
 }
 
-// A file that carries a known viewer (its code is byte for byte the same)
-// must start it where the viewer's own entry jump does; an entry jump that
-// lands elsewhere starts the program in the middle of its code, which runs
-// until the machine stops it.
-void warnOnMisplacedEntry(std::span<const uint8_t> viewer, std::span<const uint8_t> file, F::ParsedPicture& p) {
+// Whether the file carries the known viewer: its code and tables, all but
+// the header and palette a maker fills in, byte for byte.
+bool carriesViewerCode(std::span<const uint8_t> viewer, std::span<const uint8_t> file, const F::ParsedPicture& p) {
   namespace L = showpic::layout;
-  if (viewer.size() <= L::ViewerCodeOffset) return;
+  if (viewer.size() <= L::ViewerCodeOffset) return false;
   const size_t imageStart = static_cast<size_t>(p.exe.headerParagraphs) * 16;
-  if (imageStart > file.size() || file.size() - imageStart < viewer.size()) return;
+  if (imageStart > file.size() || file.size() - imageStart < viewer.size()) return false;
   const std::span<const uint8_t> image = file.subspan(imageStart);
-  if (!std::equal(viewer.begin() + L::ViewerCodeOffset, viewer.end(), image.begin() + L::ViewerCodeOffset)) return;
-  const unsigned start = (L::EntryJumpBytes + (viewer[L::EntryJumpOffset + 1] | (viewer[L::EntryJumpOffset + 2] << 8))) & 0xFFFF;
+  return std::equal(viewer.begin() + L::ViewerCodeOffset, viewer.end(), image.begin() + L::ViewerCodeOffset);
+}
+
+// Where the viewer's own entry jump leads.
+unsigned viewerStart(std::span<const uint8_t> viewer) {
+  namespace L = showpic::layout;
+  return (L::EntryJumpBytes + (viewer[L::EntryJumpOffset + 1] | (viewer[L::EntryJumpOffset + 2] << 8))) & 0xFFFF;
+}
+
+// A file that carries a known viewer must start it where the viewer's own
+// entry jump does; an entry jump that lands elsewhere starts the program in
+// the middle of its code, which runs until the machine stops it.
+void warnOnMisplacedEntry(std::span<const uint8_t> viewer, std::span<const uint8_t> file, F::ParsedPicture& p) {
+  if (!carriesViewerCode(viewer, file, p)) return;
+  const unsigned start = viewerStart(viewer);
   if (p.entryTarget != start)
     p.warnings.push_back("the entry jump leads to image offset " + hex(p.entryTarget) + ", not to the start of its viewer at " +
                          hex(start) + ": the program would run from the middle of its code");
@@ -85,9 +96,15 @@ void warnOnMisplacedEntry(std::span<const uint8_t> viewer, std::span<const uint8
 
 }  // namespace
 
-Json describePicture(const std::string& file, const F::ParsedPicture& p) {
+Json describePicture(const std::string& file, const F::ParsedPicture& p, std::span<const uint8_t> fileBytes,
+                     std::span<const uint8_t> knownViewer) {
   const F::PictureHeader& h = p.header;
+  // The viewer this build makes files with is 8086 code: a file that
+  // carries it, entered at its start, runs on every PC from the 8088 on.
+  // What another viewer needs is not known here.
+  const bool ourViewer = carriesViewerCode(knownViewer, fileBytes, p) && p.entryTarget == viewerStart(knownViewer);
   Json viewer{{"end", p.viewerEnd ? Json(*p.viewerEnd) : Json(nullptr)},
+              {"minimumProcessor", ourViewer ? Json("8088") : Json(nullptr)},
               {"entry", p.entryTarget},
               {"version", std::to_string(h.versionMajor) + "." + std::to_string(h.versionMinor)},
               {"creator", h.creator()}};
@@ -140,6 +157,10 @@ void printText(const Json& d, std::ostream& out) {
       << (v["end"].is_null() ? std::string("length unknown") : "ends at " + hex(u(v["end"])))
       << ", entry at " << hex(u(v["entry"])) << ", version " << v["version"].get<std::string>()
       << ", creator \"" << v["creator"].get<std::string>() << "\"\n";
+  out << "  processor     "
+      << (v["minimumProcessor"].is_null() ? std::string("as its viewer needs (not this maker's viewer)")
+                                          : "any PC from the " + v["minimumProcessor"].get<std::string>() + " on")
+      << "\n";
   std::string shown, refused;
   for (const Json& a : d["adapters"]) {
     std::string name = a["adapter"].get<std::string>();
@@ -164,7 +185,7 @@ void runInfo(const InfoOptions& options) {
     throw CommandError(options.file + ": " + e.what());
   }
   warnOnMisplacedEntry(options.knownViewer, bytes, picture);
-  Json description = describePicture(options.file, picture);
+  Json description = describePicture(options.file, picture, bytes, options.knownViewer);
   // Another maker's creator text may hold bytes that are not UTF-8: they
   // are shown as U+FFFD rather than failing the whole description.
   if (options.json)

@@ -5,6 +5,7 @@
 
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
+#include "format/layout.h"
 #include "format/png.h"
 #include "showpic_runner.h"
 
@@ -32,6 +33,7 @@ TEST(Info, DescribesAPictureInText) {
   EXPECT_TRUE(contains(r.out, "creator \"showpic\"")) << r.out;
   EXPECT_TRUE(contains(r.out, "ega 640x350x16 (clipped)")) << r.out;
   EXPECT_TRUE(contains(r.out, "refused by    cga, hercules")) << r.out;
+  EXPECT_TRUE(contains(r.out, "processor     any PC from the 8088 on\n")) << r.out;
 }
 
 struct TargetCase {
@@ -126,6 +128,7 @@ TEST(Info, ReadsFilesOfAnotherMakerWithAViewerOfAnotherLength) {
   Json d = Json::parse(r.out);
   EXPECT_EQ(d["dataStart"], 0x1200);
   EXPECT_TRUE(d["viewer"]["end"].is_null());
+  EXPECT_TRUE(d["viewer"]["minimumProcessor"].is_null()) << "another maker's viewer needs what it needs";
   ASSERT_EQ(d["warnings"].size(), 1u);
   EXPECT_TRUE(contains(d["warnings"][0].get<std::string>(), "dataOffset")) << d.dump();
 
@@ -152,6 +155,22 @@ TEST(Info, WarnsWhenTheEntryJumpMissesTheViewersStart) {
   r = s.showpic({"info", "KEPT.EXE"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(contains(r.out, "entry jump")) << r.out;
+}
+
+// Only this maker's own viewer, byte for byte, is known to run on every PC
+// from the 8088 on: a changed byte of its code makes it another viewer.
+TEST(Info, NamesTheProcessorOnlyForItsOwnViewer) {
+  std::vector<uint8_t> file = pictureFile(pattern(50, 20, 4), 4, EncodingChoice::Raw, testPalette());
+  Scratch s;
+  s.write("OWN.EXE", file);
+  RunResult r = s.showpic({"info", "OWN.EXE", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Json::parse(r.out)["viewer"]["minimumProcessor"], "8088");
+  file[showpic::layout::ExeHeaderBytes + showpic::layout::ViewerCodeOffset + 1] ^= 0xFF;
+  s.write("CHANGED.EXE", file);
+  r = s.showpic({"info", "CHANGED.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "processor     as its viewer needs (not this maker's viewer)\n")) << r.out;
 }
 
 struct ErrorCase {
