@@ -11,27 +11,13 @@ selectBank:
         cmp ax, [cs:VS(currentBank)]
         je .mapped
         mov [cs:VS(currentBank)], ax
-        push bx
-        push cx
-        push dx
-        push si
-        push di
-        push bp
-        push ds
-        push es
+        saveRegisters
         push cs
         pop ds
         push cs
         pop es
         call [VS(selectBankRoutine)]
-        pop es
-        pop ds
-        pop bp
-        pop di
-        pop si
-        pop dx
-        pop cx
-        pop bx
+        restoreRegisters
 .mapped:
         pop ax
         ret

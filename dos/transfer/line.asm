@@ -5,16 +5,22 @@
 ;   Out:      SI = the next line
 ;   Clobbers: AX, CX, DX, DI
 
-; copyRawLine: one block copy, a word at a time. A copy that would wrap at
-; the end of the window (only a broken mode's row table leads there) goes
-; byte by byte, since a 286 or later faults on a word across the offset
-; wrap.
-copyRawLine:
+; Takes the next line's start into AX and the bytes to store into CX, and
+; goes to .done when there are none.
+%macro rawLineStart 0
         mov ax, si
         add ax, [cs:VS(lineCounts) + LineCounts.lineBytes]
         mov cx, [cs:VS(lineCounts) + LineCounts.storeBytes]
         test cx, cx
         jle .done
+%endmacro
+
+; copyRawLine: one block copy, a word at a time. A copy that would wrap at
+; the end of the window (only a broken mode's row table leads there) goes
+; byte by byte, since a 286 or later faults on a word across the offset
+; wrap.
+copyRawLine:
+        rawLineStart
         mov dx, di
         add dx, cx
         jc .bytes
@@ -30,11 +36,7 @@ copyRawLine:
 ; copyRawLineAcrossBanks: byte by byte, going on in the next bank where
 ; the window offset wraps.
 copyRawLineAcrossBanks:
-        mov ax, si
-        add ax, [cs:VS(lineCounts) + LineCounts.lineBytes]
-        mov cx, [cs:VS(lineCounts) + LineCounts.storeBytes]
-        test cx, cx
-        jle .done
+        rawLineStart
 .byte:
         movsb                           ; one byte into video memory
         test di, di

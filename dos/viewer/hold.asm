@@ -64,15 +64,7 @@ holdPicture:
 ; timerTickHook, and restores everything.
 timerTickEntry:
         sti                             ; other interrupts may come, as in any tick handler
-        push ax
-        push bx
-        push cx
-        push dx
-        push si
-        push di
-        push bp
-        push ds
-        push es
+        saveRegisters
         mov ax, cs
         mov ds, ax
         mov es, ax
@@ -87,15 +79,7 @@ timerTickEntry:
         cli
         mov ss, [VS(interruptedStack) + 2]
         mov sp, [VS(interruptedStack)]
-        pop es
-        pop ds
-        pop bp
-        pop di
-        pop si
-        pop dx
-        pop cx
-        pop bx
-        pop ax
+        restoreRegisters
         iret
 
 ; timerTickHook: at every tick of a timed hold: with "/KEY", a waiting key

@@ -11,29 +11,15 @@
 namespace showpic::dosbox {
 namespace {
 
-const std::string HelpLines =
-    "       Command line display overrides:\r\n"
-    "       /CGA - CGA card\r\n"
-    "       /EGA - EGA card\r\n"
-    "       /VGA - VGA and super VGA cards\r\n"
-    "       /HER - Hercules monochrome card\r\n"
-    "       /PAR - Paradise super VGA 640 by 480 - 512K or better\r\n"
-    "       /OAK - Oak Technologies super VGA 640 by 480 - 512K or better\r\n"
-    "       /ATI - ATI super VGA 640 by 480 - 512K or better\r\n"
-    "       /TRI - Trident 8900 super VGA 640 by 480 - 512K or better\r\n"
-    "       /TNG - Tseng Labs 4000 super VGA 640 by 480 - 512K or better\r\n"
-    "       /VSA - VESA 640 by 480 - 512K or better\r\n"
-    "       /VER - Displays version information\r\n"
-    "       /DIS - Disables return to text mode\r\n"
-    "       /Wnn - Wait nn seconds (00-99) and then exit\r\n"
-    "       /KEY - Allows /Wnn switch to be interrupted by a keypress\r\n"
-    "       /FAD - Fade in and out (VGA only)\r\n";
-
-// The version message as printed: DOS stops at the '$'.
-std::string versionLines() {
-  std::string text = viewer::VersionMessage;
-  return text.substr(0, text.find('$'));
+// A text as printed: DOS stops at the '$'.
+std::string printed(const char* text) {
+  const std::string all = text;
+  return all.substr(0, all.find('$'));
 }
+
+const std::string HelpLines = printed(viewer::HelpText);
+
+std::string versionLines() { return printed(viewer::VersionMessage); }
 
 // A small picture of the given depth.
 ViewerFile smallPicture(int bitsPerPixel, int width = 16, int height = 8) {

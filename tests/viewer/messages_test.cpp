@@ -2,10 +2,12 @@
 // ends, nothing after the last one, and the words a user reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "format/layout.h"
+#include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -39,34 +41,29 @@ std::string printedFor(const char* adapter, const char* tail, int bitsPerPixel =
   return session.result.console;
 }
 
-const std::vector<std::string> HelpLines = {
-    "       Command line display overrides:",
-    "       /CGA - CGA card",
-    "       /EGA - EGA card",
-    "       /VGA - VGA and super VGA cards",
-    "       /HER - Hercules monochrome card",
-    "       /PAR - Paradise super VGA 640 by 480 - 512K or better",
-    "       /OAK - Oak Technologies super VGA 640 by 480 - 512K or better",
-    "       /ATI - ATI super VGA 640 by 480 - 512K or better",
-    "       /TRI - Trident 8900 super VGA 640 by 480 - 512K or better",
-    "       /TNG - Tseng Labs 4000 super VGA 640 by 480 - 512K or better",
-    "       /VSA - VESA 640 by 480 - 512K or better",
-    "       /VER - Displays version information",
-    "       /DIS - Disables return to text mode",
-    "       /Wnn - Wait nn seconds (00-99) and then exit",
-    "       /KEY - Allows /Wnn switch to be interrupted by a keypress",
-    "       /FAD - Fade in and out (VGA only)",
-};
+// The switch list every user sees, line by line.
+std::vector<std::string> helpLines() {
+  const std::string text = viewer::HelpText;
+  return linesOf(text.substr(0, text.find('$')));
+}
 
 TEST(Messages, FailureMessages) {
   EXPECT_EQ(linesOf(printedFor("vga", " /CGA")), std::vector<std::string>{"Inappropriate video card."});
   std::vector<std::string> noAdapter = {"No graphics card available"};
-  noAdapter.insert(noAdapter.end(), HelpLines.begin(), HelpLines.end());
+  const std::vector<std::string> help = helpLines();
+  noAdapter.insert(noAdapter.end(), help.begin(), help.end());
   EXPECT_EQ(linesOf(printedFor("mda", "")), noAdapter);
 }
 
 TEST(Messages, HelpTextListsEverySwitchThenTheVersion) {
   const std::vector<std::string> lines = linesOf(printedFor("vga", " ?"));
+  const std::vector<std::string> HelpLines = helpLines();
+  ASSERT_EQ(HelpLines.size(), 16u);
+  for (const char* name : {"/CGA", "/EGA", "/VGA", "/HER", "/PAR", "/OAK", "/ATI", "/TRI", "/TNG", "/VSA", "/VER",
+                           "/DIS", "/Wnn", "/KEY", "/FAD"})
+    EXPECT_TRUE(std::any_of(HelpLines.begin(), HelpLines.end(),
+                            [&](const std::string& line) { return line.find(name) != std::string::npos; }))
+        << name;
   ASSERT_EQ(lines.size(), HelpLines.size() + 3);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(HelpLines.size())),
             HelpLines);

@@ -24,6 +24,19 @@ tsengProbe:
         xor ax, ax
         ret
 
+; sendTsengKey: opens the ET4000's extended registers.
+;   In:       CX = the mode control port of the addresses in use
+;   Out:      -
+;   Clobbers: AL, DX
+sendTsengKey:
+        mov dx, HerculesConfigPort
+        mov al, TsengKeyFirst
+        out dx, al                      ; ET4000 key, first part
+        mov dx, cx
+        mov al, TsengKeySecond
+        out dx, al                      ; ET4000 key, second part
+        ret
+
 ; colourAddresses: whether the CRTC and status registers sit at 3Dxh.
 ;   In:       -
 ;   Out:      ZF clear for the colour addresses
@@ -48,12 +61,7 @@ tsengAttributeBitWritable:
         mov bx, InputStatusColourPort
         mov cx, ModeControlColourPort
 .mono:
-        mov dx, HerculesConfigPort
-        mov al, TsengKeyFirst
-        out dx, al                      ; ET4000 key, first part
-        mov dx, cx
-        mov al, TsengKeySecond
-        out dx, al                      ; ET4000 key, second part
+        call sendTsengKey
         mov dx, bx
         in al, dx                       ; input status: attribute controller to its index
         mov dx, AttributeAddressPort
@@ -139,12 +147,8 @@ tsengCrtcBitsWritable:
 tsengSelectBank:
         call inBothNibbles
         xchg ax, bx
-        mov dx, HerculesConfigPort
-        mov al, TsengKeyFirst
-        out dx, al                      ; ET4000 key, first part
-        mov dx, ModeControlColourPort
-        mov al, TsengKeySecond
-        out dx, al                      ; ET4000 key, second part
+        mov cx, ModeControlColourPort
+        call sendTsengKey
         xchg ax, bx
         mov dx, TsengSegmentSelectPort
         out dx, al                      ; segment select: read and write bank
