@@ -43,18 +43,16 @@ detectBaseAdapter:
 ; Hercules card, some fifty times a second; on an MDA it does not move (it
 ; may read 0 or 1). So the card is a Hercules when the bit changes within
 ; one whole tick of the BIOS clock (55 ms, more than two frames). The watch
-; starts at a tick change, so that it always lasts a whole tick.
+; lasts until the tick count has changed twice, so that it spans a whole
+; tick; a Hercules card answers at its first sync, within a frame.
 ;   In:       -
 ;   Out:      CF set for a Hercules card
 ;   Clobbers: AX, BX, CX, DX, SI
+WatchedTickChanges      equ 2
 detectHercules:
         call readTicks
         mov si, dx
-.waitForTick:
-        call readTicks
-        cmp dx, si
-        je .waitForTick
-        mov si, dx
+        mov bh, WatchedTickChanges
         mov dx, HerculesStatusPort
         in al, dx                       ; Hercules status: the sync level now
         and al, HerculesStatusVerticalSync
@@ -69,6 +67,9 @@ detectHercules:
         call readTicks
         cmp dx, si
         je .watch
+        mov si, dx
+        dec bh
+        jnz .watch
         clc
 .done:
         ret
