@@ -15,7 +15,7 @@ waitRetraceEnd:
         cli
         mov dx, MiscOutputReadPort
         in al, dx                       ; miscellaneous output: colour or mono addresses
-        mov dx, InputStatusMonoPort
+        mov dx, MonoStatusPort
         test al, MiscOutputIoAddress
         jz .poll
         mov dx, InputStatusColourPort

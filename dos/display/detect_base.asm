@@ -53,12 +53,12 @@ detectHercules:
         call readTicks
         mov si, dx
         mov bh, WatchedTickChanges
-        mov dx, HerculesStatusPort
+        mov dx, MonoStatusPort
         in al, dx                       ; Hercules status: the sync level now
         and al, HerculesStatusVerticalSync
         mov bl, al
 .watch:
-        mov dx, HerculesStatusPort
+        mov dx, MonoStatusPort
         in al, dx                       ; Hercules status: has the sync moved?
         and al, HerculesStatusVerticalSync
         cmp al, bl

@@ -58,13 +58,13 @@ returnHerculesToText:
 programHercules:
         lodsb
         push ax
-        mov dx, HerculesModeControlPort
+        mov dx, MonoModeControlPort
         out dx, al                      ; mode control: the new mode, display off
         cli
         mov cx, HerculesCrtcRegisters
         xor bx, bx
 .register:
-        mov dx, HerculesCrtcIndexPort
+        mov dx, MonoCrtcIndexPort
         mov al, bl
         out dx, al                      ; CRTC index
         inc dx
@@ -85,7 +85,7 @@ programHercules:
         pop es
         pop ax
         or al, HerculesModeDisplayEnable
-        mov dx, HerculesModeControlPort
+        mov dx, MonoModeControlPort
         out dx, al                      ; mode control: display on
         sti
         ret

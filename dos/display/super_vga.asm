@@ -93,7 +93,7 @@ setBankedGeometry:
         push cx
         call copyGeometry
         pop cx
-        jmp buildBankedRowTable
+        jmp buildSuperVgaRowTable
 
 ; romHolds: compares the video BIOS with a text.
 ;   In:       SI = the text, CX = its length, DI = its offset in the ROM

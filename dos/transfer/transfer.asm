@@ -97,7 +97,7 @@ transferRow:
         je .planes
         ; The Map Mask stays at all planes, as the mode set left it: in the
         ; 16-colour modes a one-bit line reaches every plane.
-        call [cs:VS(lineRoutine)]
+        call transferLine
         jmp .moved
 .planes:
         ; Every plane line goes to the row's own start, through its plane's
@@ -108,7 +108,7 @@ transferRow:
         push ax
         push cx
         push di
-        call [cs:VS(lineRoutine)]
+        call transferLine
         pop di
         pop cx
         pop ax
@@ -119,17 +119,7 @@ transferRow:
         ; A banked mode takes one line a row, whatever the depth.
         shl bx, 1
         add bx, VS(rowTable)
-        mov al, [bx + BankedRowEntry.bank]
-        call selectBank
-        mov di, [bx + BankedRowEntry.offset]
-        mov bp, VS(lineRoutine)
-        cmp byte [bx + BankedRowEntry.crossesBank], 0
-        je .bankedLine
-        mov bp, VS(crossingLineRoutine)
-.bankedLine:
-        mov es, [VS(geometry) + DisplayGeometry.videoSegment]
-        lds si, [VS(sourcePosition)]
-        call [cs:bp]
+        call transferBankedLine
 .moved:
         push cs
         pop ds
@@ -147,3 +137,30 @@ transferRow:
         shr bx, cl
         add [VS(sourcePosition) + 2], bx
         ret
+
+; transferLine: moves one line or plane line, raw or run-length by the
+; picture's encoding, inside one window.
+;   In:       DS:SI = the line, ES:DI = where it goes
+;   Out:      SI = the next line, DI behind the bytes stored
+;   Clobbers: AX, BX, CX, DX
+transferLine:
+        jmp [cs:VS(lineRoutine)]
+
+; transferBankedLine: moves the row of a banked mode: selects the row's
+; bank, then copies or decodes its line, going on in the next bank where
+; the window offset wraps when the row may cross into it.
+;   In:       BX = the row's BankedRowEntry; DS = ES = the viewer's segment
+;   Out:      DS:SI = the next row's data
+;   Clobbers: AX, BX, CX, DX, DI, BP, ES
+transferBankedLine:
+        mov al, [bx + BankedRowEntry.bank]
+        call selectBank
+        mov di, [bx + BankedRowEntry.offset]
+        mov bp, VS(lineRoutine)
+        cmp byte [bx + BankedRowEntry.crossesBank], 0
+        je .line
+        mov bp, VS(crossingLineRoutine)
+.line:
+        mov es, [VS(geometry) + DisplayGeometry.videoSegment]
+        lds si, [VS(sourcePosition)]
+        jmp [cs:bp]

@@ -10,6 +10,10 @@ atiMark:
         db "761295520"
 AtiMarkBytes            equ $ - atiMark
 
+; atiProbe: the ATI mark in the video BIOS.
+;   In:       -
+;   Out:      AX = AdapterAti, or 0 to go on probing
+;   Clobbers: BX, CX, DX, SI, DI
 atiProbe:
         mov si, atiMark
         mov cx, AtiMarkBytes
@@ -17,6 +21,11 @@ atiProbe:
         mov ax, AdapterAti
         jmp romProbe
 
+; atiSetMode: the chips' mode set, with the port of the extended
+; registers taken from the video BIOS.
+;   In:       -
+;   Out:      CF set when the mode cannot be set
+;   Clobbers: AX, BX, CX, DX, SI, DI
 atiSetMode:
         push es
         mov ax, VideoBiosSegment
@@ -26,8 +35,11 @@ atiSetMode:
         mov [VS(atiExtendedPort)], ax
         jmp setChipMode
 
-; The bank register is read back and changed in part: no interrupt may
-; come in between.
+; atiSelectBank: extended register B2h. The register is read back and changed
+; in part: no interrupt may come in between.
+;   In:       AL = bank; DS = ES = the viewer's segment
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 atiSelectBank:
         mov bl, al
         shl bl, 1                       ; the bank in bits 1-4

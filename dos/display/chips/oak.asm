@@ -9,6 +9,10 @@ oakIdentifications:
         db 0x5A, 0x7A
 OakIdentificationCount  equ $ - oakIdentifications
 
+; oakProbe: the identification port 3DEh reads back an Oak value.
+;   In:       -
+;   Out:      AX = AdapterOak, or 0 to go on probing
+;   Clobbers: BX, CX, DX, SI, DI
 oakProbe:
         mov dx, OakIndexPort
         mov al, OakProbeIndex
@@ -24,6 +28,10 @@ oakProbe:
 .found:
         ret
 
+; oakSelectBank: extended register 11h, the bank in both nibbles.
+;   In:       AL = bank; DS = ES = the viewer's segment
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 oakSelectBank:
         call inBothNibbles
         mov ah, al

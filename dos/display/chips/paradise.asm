@@ -11,6 +11,10 @@ paradiseMark:
         db "VGA="
 ParadiseMarkBytes       equ $ - paradiseMark
 
+; paradiseProbe: the Paradise mark in the video BIOS.
+;   In:       -
+;   Out:      AX = AdapterParadise, or 0 to go on probing
+;   Clobbers: BX, CX, DX, SI, DI
 paradiseProbe:
         mov si, paradiseMark
         mov cx, ParadiseMarkBytes
@@ -29,6 +33,10 @@ romProbe:
 .found:
         ret
 
+; paradiseSelectBank: bank A of the graphics controller, once the lock is open.
+;   In:       AL = bank; DS = ES = the viewer's segment
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 paradiseSelectBank:
         mov cl, ParadiseBankShift
         shl al, cl

@@ -13,6 +13,10 @@ tridentVersions:
         db 0x03, 0x04, 0x23, 0x13, 0x83, 0x93
 TridentVersionCount     equ $ - tridentVersions
 
+; tridentProbe: the chip version in sequencer register 0Bh.
+;   In:       -
+;   Out:      AX = AdapterTrident (AdapterVga for a plain VGA: probing stops), or 0 to go on probing
+;   Clobbers: BX, CX, DX, SI, DI
 tridentProbe:
         mov dx, SequencerIndexPort
         mov al, TridentVersion
@@ -33,8 +37,11 @@ tridentProbe:
         xchg ax, dx
         ret
 
-; The miscellaneous register is read back and changed in part: no
-; interrupt may come in between.
+; tridentSelectBank: sequencer register 0Eh. The miscellaneous register is
+; read back and changed in part: no interrupt may come in between.
+;   In:       AL = bank; DS = ES = the viewer's segment
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 tridentSelectBank:
         mov bl, al
         cli

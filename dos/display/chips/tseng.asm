@@ -13,6 +13,10 @@ TsengSegmentSelectPort  equ 0x3CD
 
 TsengAttributeIndex     equ TsengAttributeMisc | AttributePaletteAddressSource
 
+; tsengProbe: the ET4000's writable attribute and CRTC bits.
+;   In:       -
+;   Out:      AX = AdapterTseng, or 0 to go on probing
+;   Clobbers: BX, CX, DX, SI, DI
 tsengProbe:
         call tsengAttributeBitWritable
         je .no
@@ -55,8 +59,8 @@ colourAddresses:
 ;   Clobbers: AX, BX, CX, DX
 tsengAttributeBitWritable:
         call colourAddresses
-        mov bx, InputStatusMonoPort
-        mov cx, ModeControlMonoPort
+        mov bx, MonoStatusPort
+        mov cx, MonoModeControlPort
         jz .mono
         mov bx, InputStatusColourPort
         mov cx, ModeControlColourPort
@@ -122,7 +126,7 @@ writeAttributeIndex:
 ;   Clobbers: AX, CX, DX
 tsengCrtcBitsWritable:
         call colourAddresses
-        mov dx, CrtcIndexMonoPort
+        mov dx, MonoCrtcIndexPort
         jz .mono
         mov dx, CrtcIndexColourPort
 .mono:
@@ -144,6 +148,11 @@ tsengCrtcBitsWritable:
         test ch, TsengCrtcTestBits
         ret
 
+; tsengSelectBank: the segment select register, read and write bank alike,
+; after the key.
+;   In:       AL = bank; DS = ES = the viewer's segment
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 tsengSelectBank:
         call inBothNibbles
         xchg ax, bx

@@ -5,6 +5,9 @@ MaxGranularityShift     equ 6       ; 64 KB windows in 1 KB units
 
 ; vesaProbe: a VESA BIOS whose mode list holds 101h. The list is read no
 ; further than VbeMaxModes entries when its end mark is missing.
+;   In:       -
+;   Out:      AX = AdapterVesa, or 0 to go on probing
+;   Clobbers: BX, CX, DX, SI, DI
 vesaProbe:
         call readControllerInformation
         jne .no
@@ -49,9 +52,13 @@ vesaCall:
         cmp ax, VbeSupported
         ret
 
-; vesaSetMode: a VESA BIOS that lacks the mode refuses to set it and
-; leaves the text screen as it was: drawing on would put the picture
-; nowhere and its colours into the text screen, and report success.
+; vesaSetMode: mode 101h through the BIOS. A VESA BIOS that lacks the mode
+; refuses to set it and leaves the text screen as it was: drawing on would
+; put the picture nowhere and its colours into the text screen, and report
+; success.
+;   In:       -
+;   Out:      CF set when the mode cannot be set
+;   Clobbers: AX, BX, CX, DX, SI, DI
 vesaSetMode:
         call readControllerInformation
         jne .refused
@@ -64,29 +71,9 @@ vesaSetMode:
         mov cx, VbeMode640x480x256
         mov di, VS(vbeModeInfo)
         call vesaCall
-        ; The window position of a 64 KB bank counts in units of the
-        ; granularity: bank << shift, from the window's size and
-        ; granularity (0 when their quotient is no power of two from 2 to
-        ; 64, and for a BIOS that reports no granularity: no division).
-        xor dx, dx
         mov ax, [VS(vbeModeInfo) + VbeWinSize]
         mov cx, [VS(vbeModeInfo) + VbeWinGranularity]
-        xor bx, bx
-        jcxz .shifted
-        div cx
-.shift:
-        inc bx
-        cmp bx, MaxGranularityShift
-        ja .noShift
-        mov cl, bl
-        mov dx, 1
-        shl dx, cl
-        cmp ax, dx
-        jne .shift
-        jmp .shifted
-.noShift:
-        xor bx, bx
-.shifted:
+        call computeGranularityShift
         mov [VS(vesaGranularityShift)], bx
         mov si, VS(vbeModeInfo) + VbeWinFuncPointer
         mov di, VS(vesaWindowFunction)
@@ -104,8 +91,38 @@ vesaSetMode:
         stc
         ret
 
+; computeGranularityShift: the window position of a 64 KB bank counts in
+; units of the window granularity: bank << shift, with the shift from the
+; window's size and granularity: 0 when their quotient is no power of two
+; from 2 to 64, and for a BIOS that reports no granularity (no division).
+;   In:       AX = window size, CX = granularity (KB)
+;   Out:      BX = shift, 0..6
+;   Clobbers: AX, CX, DX
+computeGranularityShift:
+        xor bx, bx
+        jcxz .done
+        xor dx, dx
+        div cx
+.shift:
+        inc bx
+        cmp bx, MaxGranularityShift
+        ja .none
+        mov cl, bl
+        mov dx, 1
+        shl dx, cl
+        cmp ax, dx
+        jne .shift
+        ret
+.none:
+        xor bx, bx
+.done:
+        ret
+
 ; vesaSelectBank: window A to the bank, through the window function when
 ; the BIOS names one, else through INT 10h; both take the same registers.
+;   In:       AL = bank; DS = ES = the viewer's segment
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 vesaSelectBank:
         mov cl, [VS(vesaGranularityShift)]
         xor ah, ah
