@@ -36,6 +36,7 @@ bool asksToStayInGraphics(std::string tail) {
 Verdict runHostile(const HostileInput& input) {
   pcsim::MachineConfig config;
   config.adapter = input.adapter;
+  config.cpu = pcsim::CpuModel::I8086;  // the viewer is 8086 code
   config.instructionBudget = input.damagedExecutable ? DamagedRunInstructionBudget : RunInstructionBudget;
   config.secondsLimit = RunSecondsLimit;
   if (!input.keys.empty()) config.keys = pcsim::parseKeyScript(input.keys);
