@@ -42,6 +42,8 @@ fadeOut:
 
 ; fade: the steps of a fade.
 ;   In:       BX = the first step's darkening, BP = its change from step to step
+;   Out:      -
+;   Clobbers: AX, BX, CX, DX, SI, DI
 fade:
         ; The entries of the picture's depth; a depth outside 1..7 (8, 0
         ; or below, or above 8) fades the whole palette rather than

@@ -9,8 +9,10 @@ printText:
         int DosVector                   ; DOS: print DS:DX up to '$'
         ret
 
-; exitProgram: ends the program; does not return.
+; exitProgram: ends the program.
 ;   In:       AL = exit code
+;   Out:      does not return
+;   Clobbers: -
 exitProgram:
         mov ah, DosEndProgram
         int DosVector                   ; DOS: end with exit code AL

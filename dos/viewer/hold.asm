@@ -62,6 +62,9 @@ holdPicture:
 ; register, switches to the viewer's segment and to a stack of its own
 ; (DOS may run hardware interrupts on a stack elsewhere), runs
 ; timerTickHook, and restores everything.
+;   In:       -
+;   Out:      -
+;   Clobbers: -
 timerTickEntry:
         sti                             ; other interrupts may come, as in any tick handler
         saveRegisters

@@ -129,7 +129,10 @@ applySwitch:
 .select:
         jmp selectAdapter
 
-; The switches that act: each as applySwitch, with SI at the switch.
+; The switches that act, each reached from applySwitch.
+;   In:       SI = the switch in the text
+;   Out:      its field set; "?" and "/VER" end the program
+;   Clobbers: AX, DX
 switchHelp:
         mov dx, HelpText
         call printText

@@ -15,6 +15,7 @@ PlainVgaHeight          equ 200
 ; that stack and runs with DS = ES = CS.
 ;   In:       DS = the program segment prefix
 ;   Out:      does not return
+;   Clobbers: -
 runViewer:
         mov bx, ds                      ; the program segment prefix, for the switches
         push cs
@@ -70,6 +71,7 @@ runViewer:
 ; no-adapter message) and ends the program.
 ;   In:       DX = the message, AL = the exit code
 ;   Out:      does not return
+;   Clobbers: -
 fail:
         push ax
         call printText
