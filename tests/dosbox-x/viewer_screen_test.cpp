@@ -3,11 +3,10 @@
 // library shows it on that adapter (`showpic extract --as-shown`), and the
 // key that ends the hold becomes the exit code.
 //
-// One table, run on two processors. Today's viewer is 386 code, and on the
-// cga and hercules machines, whose A000 window holds RAM, its memory probe
-// takes that RAM for an EGA: it runs on a 386 with those two cards named by
-// their switches. The 8086 viewer runs on an 8086 and finds every card by
-// probing; its rows wait, skipped, until it is the viewer in the build.
+// One table, run on two processors: on a 386 with the cga and hercules
+// machines' cards named by their switches, and on an 8086, where the
+// viewer (8086 code, which never takes the RAM in those machines' A000
+// window for an EGA) finds every card by probing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +21,8 @@
 namespace showpic::dosbox {
 namespace {
 
-// Flip when the viewer built is the 8086 one that tells RAM at A000 from
-// an EGA: its rows below then run.
-constexpr bool ViewerRunsOnAn8086 = false;
+// The viewer built is the 8086 one that tells RAM at A000 from an EGA.
+constexpr bool ViewerRunsOnAn8086 = true;
 
 using format::EncodingChoice;
 using format::ScreenMode;
