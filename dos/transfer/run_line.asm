@@ -17,7 +17,7 @@
 ; Stores AL at ES:DI; across banks, selects the next bank once the store
 ; wrapped the window offset.
 %macro storeByte 1
-        stosb
+        stosb                           ; the byte into video memory
 %if %1
         test di, di
         jnz %%stored

@@ -30,7 +30,7 @@ atiSetMode:
         push es
         mov ax, VideoBiosSegment
         mov es, ax
-        mov ax, [es:AtiExtendedPortOffset]
+        mov ax, [es:AtiExtendedPortOffset]  ; video BIOS: the extended registers' port
         pop es
         mov [VS(atiExtendedPort)], ax
         jmp setChipMode

@@ -49,7 +49,7 @@ tridentSelectBank:
         mov al, GraphicsMiscellaneous
         out dx, al                      ; graphics controller index: miscellaneous
         inc dx
-        in al, dx
+        in al, dx                       ; graphics controller: miscellaneous
         dec dx
         or al, TridentMemoryMap64K
         mov ah, al
