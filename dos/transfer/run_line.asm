@@ -44,7 +44,7 @@
         sub dx, bx                      ; positions beyond the screen
         xor ch, ch
         test bx, bx
-        jle %%stored
+        jle %%nothingStored
 %%code:
         lodsb
         cmp al, LayoutRunFlagMask
@@ -83,14 +83,13 @@
         dec bx
         jg %%code
 %%stored:
-        ; What is left to decode (BX is 0, or the overshoot of the last
-        ; run, or the stored bytes a line without them never had); a line
-        ; always takes at least one code.
+        ; What is left to decode (BX is 0 or the overshoot of the last run).
         add dx, bx
-        cmp word [cs:VS(lineCounts) + LineCounts.storeBytes], 0
-        jle %%skip
-        test dx, dx
-        jle %%done
+        jg %%skip
+        ret
+%%nothingStored:
+        ; A line that stores nothing still takes at least one code.
+        add dx, bx
 %%skip:
         lodsb
         cmp al, LayoutRunFlagMask
