@@ -128,7 +128,10 @@ async function runSession(request) {
           return reject(error);
         }
         if (result) return resolve(result);
-        if (Date.now() >= deadline) return reject(new RunFailure(timeoutReason(), lostOnTimeout));
+        if (Date.now() >= deadline) {
+          const lost = typeof lostOnTimeout === "function" ? lostOnTimeout() : lostOnTimeout;
+          return reject(new RunFailure(timeoutReason(), lost));
+        }
         setTimeout(poll, PollMs);
       };
       poll();
@@ -156,7 +159,10 @@ async function runSession(request) {
         throw new RunFailure(`the program ended (exit code ${exitCodeText()}) before ${beforeWhat}`);
       }
       return steady(since(), ofTheMode);
-    }, deadline, () => `timeout after ${request.timeoutSeconds} s: the screen never settled${sizeText}; ${lastFrameText()}`);
+    }, deadline, () => `timeout after ${request.timeoutSeconds} s: the screen never settled${sizeText}; ${lastFrameText()}`,
+    // An emulator that never drew a frame, not even its boot screen, lost
+    // the session itself (seen now and then on a loaded machine).
+    () => frame === null);
     return frame;
   };
   // The key is held for a stretch of emulated time that starts with the
