@@ -12,17 +12,16 @@ using pcsim::CpuModel;
 // PC executed (an 8088 at 4.77 MHz some 0.3 million instructions a second,
 // an 8 MHz 286 about 1.2 million, a 25 MHz 386 and a 66 MHz 486 far more).
 constexpr std::array kMachines{
-    PageMachine{"xt-cga", "IBM PC/XT: 8088, CGA", "cga", CpuModel::I8086, "cga", "8086", 300, "/CGA"},
-    PageMachine{"xt-hercules", "IBM PC/XT: 8088, Hercules", "hercules", CpuModel::I8086, "hercules", "8086", 300, "/HER"},
-    PageMachine{"at-ega", "IBM AT: 286, EGA", "ega", CpuModel::I286, "ega", "286", 1200, ""},
-    PageMachine{"386-cga", "386: CGA", "cga", CpuModel::I386, "cga", "386", 8000, "/CGA"},
-    PageMachine{"386-hercules", "386: Hercules", "hercules", CpuModel::I386, "hercules", "386", 8000, "/HER"},
-    PageMachine{"386-ega", "386: EGA", "ega", CpuModel::I386, "ega", "386", 8000, ""},
-    PageMachine{"386-vga", "386: VGA", "vga", CpuModel::I386, "vgaonly", "386", 8000, ""},
-    PageMachine{"486-vesa", "486: Super VGA with VESA (S3)", "vesa", CpuModel::I386, "svga_s3", "486", 30000, ""},
-    PageMachine{"486-tseng", "486: Super VGA, Tseng ET4000", "tseng", CpuModel::I386, "svga_et4000", "486", 30000, ""},
-    PageMachine{"486-paradise", "486: Super VGA, Paradise", "paradise", CpuModel::I386, "svga_paradise", "486",
-                30000, ""},
+    PageMachine{"xt-cga", "IBM PC/XT: 8088, CGA", "cga", CpuModel::I8086, "cga", "8086", 300},
+    PageMachine{"xt-hercules", "IBM PC/XT: 8088, Hercules", "hercules", CpuModel::I8086, "hercules", "8086", 300},
+    PageMachine{"at-ega", "IBM AT: 286, EGA", "ega", CpuModel::I286, "ega", "286", 1200},
+    PageMachine{"386-cga", "386: CGA", "cga", CpuModel::I386, "cga", "386", 8000},
+    PageMachine{"386-hercules", "386: Hercules", "hercules", CpuModel::I386, "hercules", "386", 8000},
+    PageMachine{"386-ega", "386: EGA", "ega", CpuModel::I386, "ega", "386", 8000},
+    PageMachine{"386-vga", "386: VGA", "vga", CpuModel::I386, "vgaonly", "386", 8000},
+    PageMachine{"486-vesa", "486: Super VGA with VESA (S3)", "vesa", CpuModel::I386, "svga_s3", "486", 30000},
+    PageMachine{"486-tseng", "486: Super VGA, Tseng ET4000", "tseng", CpuModel::I386, "svga_et4000", "486", 30000},
+    PageMachine{"486-paradise", "486: Super VGA, Paradise", "paradise", CpuModel::I386, "svga_paradise", "486", 30000},
 };
 
 bool showsWhole(const nlohmann::ordered_json& info, std::string_view adapter) {
@@ -51,7 +50,7 @@ nlohmann::ordered_json machinesJson() {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const PageMachine& m : kMachines)
     list.push_back({{"id", m.id}, {"label", m.label}, {"dosbox", m.dosboxMachine},
-                    {"cputype", m.dosboxCpu}, {"cycles", m.cycles}, {"cardSwitch", m.cardSwitch}});
+                    {"cputype", m.dosboxCpu}, {"cycles", m.cycles}});
   return list;
 }
 

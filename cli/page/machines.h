@@ -21,10 +21,6 @@ struct PageMachine {
   std::string_view dosboxMachine;  // DOSBox-X's machine= ...
   std::string_view dosboxCpu;      // ... cputype= ...
   int cycles;                      // ... and cycles=fixed N: the speed of that PC
-  // The viewer's switch that names the card, given on this PC by default:
-  // DOSBox-X's CGA and Hercules machines have memory at A000h, where the
-  // viewer's probe would find an EGA. Empty: let the viewer probe.
-  std::string_view cardSwitch;
 };
 
 // Oldest first: an IBM PC/XT and an AT, then 386 and 486 PCs with every

@@ -15,13 +15,6 @@ const os = require("os");
 const path = require("path");
 const browser = require("./browser");
 
-// The viewer in dos/ needs a 386 today: on the PC/XT's 8088 and the AT's
-// 286 it says so and ends, and `showpic page` then picks the 386 with the
-// same card. Flip this once the viewer runs on an 8086: CGA and Hercules
-// pictures are then made for, and tested on, the 8088 PC/XT, EGA on the AT.
-const kViewerRunsOn8086 = false;
-const older = (oldPc, pc386) => (kViewerRunsOn8086 ? oldPc : pc386);
-
 // target: `showpic make --target`; machine: the PC the page should pick,
 // or the one the case picks in the page; adapter: the card whose screen
 // the canvas must show; press: a key name or "button" (the page's "Press
@@ -29,9 +22,9 @@ const older = (oldPc, pc386) => (kViewerRunsOn8086 ? oldPc : pc386);
 const cases = {
   "vga256-key-and-run-again": { target: "vga256", machine: "386-vga", adapter: "vga", press: "x", exitCode: 120, again: true },
   "svga256-press-button": { target: "svga256", machine: "486-vesa", adapter: "vesa", press: "button", exitCode: 32 },
-  "ega16": { target: "ega16", machine: older("at-ega", "386-ega"), adapter: "ega", press: "button", exitCode: 32 },
-  "cga-on-8088": { target: "cga", machine: older("xt-cga", "386-cga"), adapter: "cga", press: "Enter", exitCode: 13 },
-  "hercules-on-8088": { target: "hercules", machine: older("xt-hercules", "386-hercules"), adapter: "hercules", press: "button", exitCode: 32 },
+  "ega16": { target: "ega16", machine: "at-ega", adapter: "ega", press: "button", exitCode: 32 },
+  "cga-on-8088": { target: "cga", machine: "xt-cga", adapter: "cga", press: "Enter", exitCode: 13 },
+  "hercules-on-8088": { target: "hercules", machine: "xt-hercules", adapter: "hercules", press: "button", exitCode: 32 },
   "vga16-chosen-tseng": { target: "vga16", choose: "486-tseng", machine: "486-tseng", adapter: "tseng", press: "button", exitCode: 32 },
   // What a batch file would take for redirection, pipes or variables never
   // reaches the command line.
@@ -39,9 +32,9 @@ const cases = {
                      args: "/W01 C:X.TXTPATH", exitCode: 0 },
   "static-server": { target: "vga256", machine: "386-vga", adapter: "vga", server: true, press: "button", exitCode: 32 },
   // A PC that cannot show the picture: the program's own message stays
-  // on the screen and the page shows how it ended (the viewer needs a 386
-  // today; the 8086 viewer ends with 2, "this adapter cannot show it").
-  "vga256-on-xt-cga-ends": { target: "vga256", open: "machine=xt-cga", endsWith: older(2, 1) },
+  // on the screen and the page shows how it ended (2: this adapter cannot
+  // show it).
+  "vga256-on-xt-cga-ends": { target: "vga256", open: "machine=xt-cga", endsWith: 2 },
   // Should the emulator trap, the page starts the run again.
   "crash-restarts-the-run": { target: "vga256", machine: "386-vga", adapter: "vga", crash: true, press: "button", exitCode: 32 },
   // Without JavaScript the preview stands in for the emulator.

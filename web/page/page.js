@@ -343,9 +343,7 @@
   }
   const wanted = new URLSearchParams(location.hash.slice(1));
   machineChoice.value = machineById(wanted.get("machine") || picture.machine).id;
-  switches.value = wanted.has("args")
-    ? cleanArgs(wanted.get("args"))
-    : withCardSwitch("", machineById(machineChoice.value));
+  switches.value = cleanArgs(wanted.get("args") || "");
 
   const switchList = element("switch-list");
   for (const known of picture.switches) {
@@ -363,20 +361,7 @@
     switchList.append(button);
   }
 
-  // DOSBox-X's CGA and Hercules machines keep memory at A000h, where a
-  // probe looks for an EGA: there the viewer is told its card by switch.
-  // Choosing a PC puts its switch in the box (and takes the others' out).
-  function withCardSwitch(text, machine) {
-    const cardSwitches = picture.machines.map((m) => m.cardSwitch).filter(Boolean);
-    const words = text.split(" ").filter((w) => w && !cardSwitches.includes(w.toUpperCase()));
-    if (machine.cardSwitch) words.unshift(machine.cardSwitch);
-    return words.join(" ");
-  }
-
-  machineChoice.addEventListener("change", () => {
-    switches.value = withCardSwitch(switches.value, machineById(machineChoice.value));
-    restart();
-  });
+  machineChoice.addEventListener("change", restart);
   element("controls").addEventListener("submit", (event) => {
     event.preventDefault();
     restart();
