@@ -66,8 +66,10 @@ const PlanarBios::Mode Modes[] = {
     {0x13, Mode13, false, 40, 25, 8, 0xFA00, 0x29, 0x00, Dac::Full256},
 };
 
-// Display combination code of a VGA with an analogue colour display.
+// Display combination codes: a VGA with an analogue colour display, and
+// none (there is no second adapter).
 constexpr uint8_t VgaColourDisplay = 0x08;
+constexpr uint8_t NoDisplay = 0x00;
 
 // State information (function 1Bh) of each mode: colours, pages, and the
 // scan-line code (0 = 200, 1 = 350, 2 = 400, 3 = 480 lines).
@@ -134,6 +136,7 @@ void VgaBios::writeStateInformation(const BiosRegs& r) {
   b[state::Rows] = static_cast<uint8_t>(m.readMemory(bda::RowsMinusOne) + 1);
   put16(state::CharHeight, readWord(m, bda::CharHeight));
   b[state::ActiveDisplay] = VgaColourDisplay;
+  b[state::AlternateDisplay] = NoDisplay;
   for (const auto& f : Facts)
     if (f.mode == mode()) {
       put16(state::Colours, f.colours);

@@ -207,7 +207,7 @@ TEST_P(FadeSteps, SubtractTheSameAmountFromEveryComponent) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, FadeSteps,
                          testing::Values(FadeCase{2, 4}, FadeCase{3, 8}, FadeCase{4, 16}, FadeCase{8, 256}),
-    [](const testing::TestParamInfo<FadeCase>& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
+    [](const testing::TestParamInfo<FadeCase>& testCase) { return std::to_string(testCase.param.bitsPerPixel) + "Bits"; });
 
 // Where a single component turns on in the fade-in and off in the
 // fade-out, read from the DAC loads of a 4-bit picture.
@@ -250,7 +250,7 @@ TEST_P(FadeTurn, ComesAtTheStepOfItsValue) {
 INSTANTIATE_TEST_SUITE_P(Components, FadeTurn,
                          testing::Values(TurnCase{255, 5, 252}, TurnCase{128, 132, 125}, TurnCase{5, 255, 2},
                                          TurnCase{4, 256, 1}, TurnCase{3, 0, 0}, TurnCase{0, 0, 0}),
-    [](const testing::TestParamInfo<TurnCase>& info) { return "Component" + std::to_string(info.param.component); });
+    [](const testing::TestParamInfo<TurnCase>& testCase) { return "Component" + std::to_string(testCase.param.component); });
 
 }  // namespace
 }  // namespace viewer_test

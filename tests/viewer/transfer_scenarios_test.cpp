@@ -251,13 +251,13 @@ class PlanesWritten : public testing::TestWithParam<PlaneCase> {};
 
 TEST_P(PlanesWritten, AreThePicturesOwnEachRowThenAllAgain) {
   const PlaneCase& c = GetParam();
-  constexpr int Rows = 6;
-  const Picture picture = makePicture(40, Rows, c.bitsPerPixel, format::EncodingChoice::RunLength,
+  constexpr int RowCount = 6;
+  const Picture picture = makePicture(40, RowCount, c.bitsPerPixel, format::EncodingChoice::RunLength,
                                       [](int x, int y) { return x + y; });
   const Session session = show(viewer_test::exeOf(picture));
   ASSERT_TRUE(session.held) << session.result.message;
   std::vector<unsigned> expected;
-  for (int row = 0; row < Rows; ++row) expected.insert(expected.end(), c.masksPerRow.begin(), c.masksPerRow.end());
+  for (int row = 0; row < RowCount; ++row) expected.insert(expected.end(), c.masksPerRow.begin(), c.masksPerRow.end());
   // All planes again once the picture is in.
   if (!c.masksPerRow.empty()) expected.push_back(0x0F);
   // The Map Mask, register 2 of the sequencer.
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,
                          testing::Values(PlaneCase{2, {1, 2}}, PlaneCase{3, {1, 2, 4}}, PlaneCase{4, {1, 2, 4, 8}},
                                          // A one-bit line goes to every plane at once.
                                          PlaneCase{1, {}}),
-    [](const testing::TestParamInfo<PlaneCase>& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
+    [](const testing::TestParamInfo<PlaneCase>& testCase) { return std::to_string(testCase.param.bitsPerPixel) + "Bits"; });
 
 
 // --- Rows as long as the format allows --------------------------------------------
