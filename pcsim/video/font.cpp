@@ -8,7 +8,9 @@ namespace {
 
 // Printable ASCII (0x20..0x7E) as 5x7 dot matrices, one string of 35 cells
 // per character, row by row ('#' = dot). Lower-case descenders stay inside
-// the seven rows, as on dot-matrix displays.
+// the seven rows, as on dot-matrix displays. Laid out by hand, a row of
+// dots to a string.
+// clang-format off
 constexpr std::string_view Ascii5x7[95] = {
     ".....""....." ".....""....." ".....""....." ".....",  // space
     "..#..""..#.." "..#..""..#.." ".....""....." "..#..",  // !
@@ -106,6 +108,7 @@ constexpr std::string_view Ascii5x7[95] = {
     ".#...""..#.." "..#..""...#." "..#..""..#.." ".#...",  // }
     ".....""....." ".#...""#.#.#" "...#.""....." ".....",  // ~
 };
+// clang-format on
 
 constexpr int MasterRows = 7, MasterColumns = 5;
 constexpr int GlyphLeft = 1;  // the 5 master columns sit in cell columns 1..5
