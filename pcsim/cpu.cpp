@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
+#include <vector>
 
+#include "pcsim/instruction_set.h"
 #include "pcsim/string_instruction.h"
 
 namespace pcsim {
@@ -20,8 +23,14 @@ constexpr uint32_t kUpperFlags = 0xF000;
 constexpr uint32_t kNestedTaskAndIopl = 0x7000;
 constexpr uint32_t kAlwaysOne = 0x0002;  // FLAGS bit 1
 
-// What the decoder before each instruction looks for.
-enum Kind : uint8_t { Plain, Prefix, Pushf, HoldsInterrupts, MovSegment, String, Divide };
+// What the decoder before each instruction looks for. Lacking: the model
+// does not have this prefix or opcode; TwoByte: it has some 0Fh opcodes,
+// the second byte decides; PushSp and ShiftByCl: the models differ in
+// what they do; Bound: the library lacks it.
+enum Kind : uint8_t {
+  Plain, Prefix, Pushf, HoldsInterrupts, MovSegment, String, Divide, Lacking, TwoByte, PushSp, ShiftByCl, Bound
+};
+constexpr uint8_t kPushSp = 0x54, kShiftByteByCl = 0xD2, kShiftWordByCl = 0xD3, kBound = 0x62;
 
 constexpr std::array<uint8_t, 256> makeKinds() {
   std::array<uint8_t, 256> k{};
@@ -37,10 +46,25 @@ constexpr std::array<uint8_t, 256> makeKinds() {
   return k;
 }
 constexpr std::array<uint8_t, 256> kKinds = makeKinds();
+
+std::array<uint8_t, 256> kindsFor(CpuModel model) {
+  std::array<uint8_t, 256> k = kKinds;
+  for (int b = 0; b < 256; ++b)
+    if (instruction_set::lacksByte(model, static_cast<uint8_t>(b))) k[b] = Lacking;
+  if (k[instruction_set::kTwoByteEscape] == Plain) k[instruction_set::kTwoByteEscape] = TwoByte;
+  // PUSH SP stores SP after the decrement on an 8086 and 186, before it
+  // from the 286 on; shift counts in CL differ from 32 on.
+  if (model == CpuModel::I8086 || model == CpuModel::I186) k[kPushSp] = PushSp;
+  k[kShiftByteByCl] = k[kShiftWordByCl] = ShiftByCl;
+  if (k[kBound] == Plain) k[kBound] = Bound;  // the library has no BOUND
+  return k;
+}
+
 constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kOperandSize = 0x66, kAddressSize = 0x67, kTwoByte = 0x0F;
 constexpr uint32_t kDirection = 0x0400;  // FLAGS.DF: string instructions step down
 constexpr uint8_t kDivideErrorVector = 0x00, kGeneralProtectionVector = 0x0D;
 constexpr int kNoFault = -1;
+constexpr int kDoneHere = -2;  // the instruction was refused or done here: the library must not run it
 constexpr uint8_t kAam = 0xD4, kIdivReg = 7;
 constexpr bool isSegmentOverride(uint8_t op) {
   return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65;
@@ -74,6 +98,19 @@ constexpr int kMaxInstructionBytes = 15;
 constexpr int kModrmRegShift = 3;
 constexpr int kSsRegister = 2;
 
+constexpr bool inVideoWindow(uint32_t linear) { return linear - kVideoStart < kVideoEnd - kVideoStart; }
+
+// "0F FF 12 34".
+std::string hexBytes(std::span<const uint8_t> bytes) {
+  std::string out;
+  char hex[4];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(hex, sizeof hex, i ? " %02X" : "%02X", bytes[i]);
+    out += hex;
+  }
+  return out;
+}
+
 Cpu& self(x86emu_t* emu) { return *static_cast<Cpu*>(emu->_private); }
 
 unsigned accessBytes(unsigned type) {
@@ -87,9 +124,10 @@ unsigned accessBytes(unsigned type) {
 }  // namespace
 
 Cpu::Cpu(Bus& bus, CpuHost& host, CpuModel model)
-    : bus_(bus), host_(host), emu_(x86emu_new(0, 0)) {
+    : bus_(bus), host_(host), emu_(x86emu_new(0, 0)), model_(model), kinds_(kindsFor(model)) {
   switch (model) {
-    case CpuModel::I8086: flagsKeep_ = ~0u, flagsSet_ = kUpperFlags | kAlwaysOne; break;
+    case CpuModel::I8086:
+    case CpuModel::I186: flagsKeep_ = ~0u, flagsSet_ = kUpperFlags | kAlwaysOne; break;
     case CpuModel::I286: flagsKeep_ = ~kUpperFlags, flagsSet_ = kAlwaysOne; break;
     case CpuModel::I386: flagsKeep_ = ~(kUpperFlags & ~kNestedTaskAndIopl), flagsSet_ = kAlwaysOne; break;
   }
@@ -114,7 +152,7 @@ Cpu::Stop Cpu::run(uint64_t instructions) {
   emu_->max_instr = emu_->x86.R_TSC + instructions;
   const unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
   normaliseFlags();
-  if (pendingPushf_ || pendingRep_) finishPrevious();
+  if (pending_) finishPrevious();
   if (hostStop_) return Stop::Host;
   if (interruptStop_) return Stop::Interrupt;
   // A restart ends the slice early; the caller simply goes on.
@@ -164,15 +202,24 @@ void Cpu::writeMemory(uint32_t addr, uint32_t value, unsigned bytes) {
 unsigned Cpu::onMemory(x86emu_t* emu, uint32_t addr, uint32_t* val, unsigned type) {
   Cpu& c = self(emu);
   const unsigned bytes = accessBytes(type);
+  BusTraffic& t = c.traffic_;
   switch (type & ~0xFFu) {
     case X86EMU_MEMIO_R:
+      *val = c.readMemory(addr, bytes);
+      t.memoryReadBytes += bytes;
+      if (inVideoWindow(addr)) t.videoReadBytes += bytes;
+      break;
     case X86EMU_MEMIO_X:
       *val = c.readMemory(addr, bytes);
+      t.codeBytes += bytes;
       break;
     case X86EMU_MEMIO_W:
       c.writeMemory(addr, *val, bytes);
+      t.memoryWriteBytes += bytes;
+      if (inVideoWindow(addr)) t.videoWriteBytes += bytes;
       break;
     case X86EMU_MEMIO_I: {
+      t.portBytes += bytes;
       // A wide port access is byte accesses to consecutive ports; never let
       // the library touch the host's own ports.
       uint32_t v = 0;
@@ -182,6 +229,7 @@ unsigned Cpu::onMemory(x86emu_t* emu, uint32_t addr, uint32_t* val, unsigned typ
       break;
     }
     case X86EMU_MEMIO_O:
+      t.portBytes += bytes;
       for (unsigned i = 0; i < bytes; ++i)
         c.bus_.out8(static_cast<uint16_t>(addr + i), static_cast<uint8_t>(*val >> (8 * i)));
       break;
@@ -206,7 +254,7 @@ void Cpu::normaliseFlags() { emu_->x86.R_FLG = (emu_->x86.R_FLG & flagsKeep_) | 
 
 int Cpu::beforeInstruction() {
   normaliseFlags();
-  if ((pendingPushf_ || pendingRep_) && finishPrevious()) {
+  if (pending_ && finishPrevious()) {
     // A rep instruction stopped at the end of its share goes on from its
     // first prefix, as after an interrupt.
     restart_ = true;
@@ -240,12 +288,16 @@ int Cpu::beforeInstruction() {
         return 1;
     }
   }
-  if (const int vector = classify(linear); vector != kNoFault) return raiseFault(static_cast<uint8_t>(vector));
+  const int verdict = classify(linear);
+  if (verdict == kDoneHere) return 1;
+  if (verdict != kNoFault) return raiseFault(static_cast<uint8_t>(verdict));
   return 0;
 }
 
 // Looks at the instruction about to run; returns the vector of a fault it
-// raises before it runs, or kNoFault.
+// raises before it runs, kDoneHere when the processor lacks it (the run
+// stops, or the invalid-opcode exception was raised) or it was done here,
+// else kNoFault.
 int Cpu::classify(uint32_t linear) {
   shadow_ = false;
   // Code in video memory (or at the very top of the address space) is not
@@ -260,27 +312,54 @@ int Cpu::classify(uint32_t linear) {
     for (int more = 0; more < 2 && n < fetched.size(); ++more, ++n) fetched[n] = bus_.read8(linear + n);
     code = fetched.data();
   }
-  uint8_t kind = kKinds[code[0]];
+  uint8_t kind = kinds_[code[0]];
   if (kind == Plain) return kNoFault;
   uint8_t rep = 0;
   bool address32 = false, operand32 = false, override = false;
+  uint8_t segment = 0;  // the last segment override
   int i = 0;
-  for (; kind == Prefix && i < kMaxInstructionBytes - 1; kind = kKinds[code[++i]]) {
+  for (; kind == Prefix && i < kMaxInstructionBytes - 1; kind = kinds_[code[++i]]) {
     if (code[i] == kRep || code[i] == kRepne) rep = code[i];
     if (code[i] == kAddressSize) address32 = !address32;
     if (code[i] == kOperandSize) operand32 = !operand32;
-    if (isSegmentOverride(code[i])) override = true;
+    if (isSegmentOverride(code[i])) override = true, segment = code[i];
   }
   if (address32 && !override) useStackForEbpDisp8(code + i);
   switch (kind) {
-    case Pushf: pendingPushf_ = true; break;
+    case Pushf: pendingPushf_ = pending_ = true; break;
+    case PushSp: pendingPushSp_ = pending_ = true; break;
+    case ShiftByCl: shiftCountOfModel(code + i, operand32); break;
     case HoldsInterrupts: shadow_ = true; break;
     case MovSegment: shadow_ = ((code[i + 1] >> kModrmRegShift) & 7) == kSsRegister; break;
     case String: return planString(code[i], rep, address32, operand32) ? kNoFault : kGeneralProtectionVector;
     case Divide: return quotientFits(code[i], code[i + 1], operand32) ? kNoFault : kDivideErrorVector;
+    case Bound: return !address32 && !operand32 ? bound(code + i, i, segment) : kNoFault;
+    case Lacking: return refuse(code);
+    case TwoByte: return instruction_set::lacksTwoByteOpcode(model_, code[i + 1]) ? refuse(code) : kNoFault;
   }
   return kNoFault;
 }
+
+int Cpu::refuse(const uint8_t* code) {
+  // Name the first byte the model lacks: a prefix, the opcode, or the
+  // opcode behind 0Fh; show the prefixes and the opcode.
+  int i = 0, lacking = -1;
+  for (; i < kMaxInstructionBytes - 1 && instruction_set::isPrefix(code[i]); ++i)
+    if (lacking < 0 && instruction_set::lacksByte(model_, code[i])) lacking = i;
+  if (lacking < 0) lacking = i;
+  const int opcodeBytes = i + (code[i] == kTwoByte ? 2 : 1);
+  const ProcessorFault fault{model_, codeAddress(), hexBytes(std::span(code, static_cast<size_t>(opcodeBytes))),
+                             instruction_set::nameOf(code[lacking], code[lacking + 1])};
+  if (host_.lacksInstruction(fault)) {
+    hostStop_ = true;
+    return kDoneHere;
+  }
+  // As a 186 or later does: the exception returns to the instruction.
+  interrupt(kInvalidOpcodeVector);
+  restart_ = true;
+  return kDoneHere;
+}
+
 
 // The divisions whose divide error the library does not raise itself but
 // leaves to the host's own division, which traps: AAM 0, and a signed
@@ -314,7 +393,7 @@ bool Cpu::planString(uint8_t opcode, uint8_t rep, bool address32, bool operand32
   }
   if (!rep) return true;
   share = std::min(share, sliceEnd_ - executed());
-  pendingRep_ = true;
+  pendingRep_ = pending_ = true;
   repAddress32_ = address32;
   repEndsOnZero_ = S::endsOnZeroFlag(opcode) ? rep : 0;
   repHeldBack_ = count - static_cast<uint32_t>(share);
@@ -357,8 +436,98 @@ void Cpu::useStackForEbpDisp8(const uint8_t* opcode) {
   if (hasModrm && (opcode[twoByte ? 2 : 1] & kModRmMask) == kEbpDisp8) emu_->x86.default_seg = emu_->x86.R_SS_SEL;
 }
 
+// BOUND r16, m16&16 as a 186 and later do it, which the library does not
+// (with 32-bit operands or addresses it raises invalid opcode, as for a
+// register operand). In the bounds the instruction is done here; outside
+// them it raises the BOUND exception (INT 5), which returns to it.
+int Cpu::bound(const uint8_t* opcode, int prefixBytes, uint8_t segment) {
+  constexpr uint8_t kBoundVector = 0x05;
+  constexpr int kDirect = 6;  // mod 0, r/m 6: a 16-bit address alone
+  auto& x = emu_->x86;
+  const uint8_t modrm = opcode[1];
+  const int mod = modrm >> 6, rm = modrm & 7;
+  if (mod == 3) return kNoFault;
+  const std::array<uint16_t, 8> base = {
+      static_cast<uint16_t>(x.R_BX + x.R_SI), static_cast<uint16_t>(x.R_BX + x.R_DI),
+      static_cast<uint16_t>(x.R_BP + x.R_SI), static_cast<uint16_t>(x.R_BP + x.R_DI),
+      x.R_SI, x.R_DI, x.R_BP, x.R_BX};
+  const std::array<uint16_t, 8> registers = {x.R_AX, x.R_CX, x.R_DX, x.R_BX, x.R_SP, x.R_BP, x.R_SI, x.R_DI};
+  int displacementBytes = mod;
+  uint16_t offset = base[rm];
+  if (mod == 0 && rm == kDirect) displacementBytes = 2, offset = 0;
+  if (displacementBytes == 1) offset = static_cast<uint16_t>(offset + static_cast<int8_t>(opcode[2]));
+  if (displacementBytes == 2) offset = static_cast<uint16_t>(offset + (opcode[2] | (opcode[3] << 8)));
+  const bool stackBased = rm == 2 || rm == 3 || (rm == kDirect && mod != 0);
+  uint32_t segmentBase = stackBased ? x.R_SS_BASE : x.R_DS_BASE;
+  switch (segment) {
+    case 0x26: segmentBase = x.R_ES_BASE; break;
+    case 0x2E: segmentBase = x.R_CS_BASE; break;
+    case 0x36: segmentBase = x.R_SS_BASE; break;
+    case 0x3E: segmentBase = x.R_DS_BASE; break;
+    case 0x64: segmentBase = x.R_FS_BASE; break;
+    case 0x65: segmentBase = x.R_GS_BASE; break;
+  }
+  const auto lower = static_cast<int16_t>(readMemory(segmentBase + offset, 2));
+  const auto upper = static_cast<int16_t>(readMemory(segmentBase + static_cast<uint16_t>(offset + 2), 2));
+  const auto value = static_cast<int16_t>(registers[(modrm >> kModrmRegShift) & 7]);
+  const int bytes = prefixBytes + 2 + displacementBytes;
+  traffic_.codeBytes += static_cast<unsigned>(bytes);
+  traffic_.memoryReadBytes += 4;
+  if (value < lower || value > upper) return kBoundVector;
+  charge(1);
+  x.R_EIP = static_cast<uint16_t>(x.R_IP + bytes);
+  restart_ = true;
+  return kDoneHere;
+}
+
+// An 8086 shifts and rotates by the whole count in CL, the 186 and later by
+// CL mod 32; the library by CL whole, except that it takes an arithmetic
+// right shift of a word by 16 or more mod 16. It is given a count with the
+// model's result, and CL is put back afterwards. A shift of CL by itself
+// is left to the library.
+void Cpu::shiftCountOfModel(const uint8_t* opcode, bool operand32) {
+  constexpr unsigned kCountMask = 31;
+  constexpr uint8_t kModRmRegisterCl = 0xC1;  // mod 3, r/m 1: CL (or CX)
+  const uint8_t count = emu_->x86.R_CL;
+  const uint8_t modrm = opcode[1];
+  if ((modrm & kModRmMask) == kModRmRegisterCl) return;
+  const unsigned width = opcode[0] == kShiftByteByCl ? 8 : operand32 ? 32 : 16;
+  unsigned n = model_ == CpuModel::I8086 ? count : count & kCountMask;
+  switch ((modrm >> kModrmRegShift) & 7) {
+    case 0:  // ROL
+    case 1:  // ROR: every 32 positions come round to the same
+      n &= kCountMask;
+      break;
+    case 2:  // RCL
+    case 3:  // RCR: width + 1 positions with the carry
+      n %= width + 1;
+      break;
+    case 7:  // SAR: from width - 1 on, every bit is the sign
+      n = std::min(n, width - 1);
+      break;
+    default:  // SHL, SHR, SAL: from the width on, every bit is out
+      n = std::min(n, kCountMask);
+      break;
+  }
+  if (n == count) return;
+  emu_->x86.R_CL = static_cast<uint8_t>(n);
+  restoreCl_ = count;
+  pending_ = true;
+}
+
 bool Cpu::finishPrevious() {
   bool resume = false;
+  pending_ = false;
+  if (restoreCl_ >= 0) {
+    emu_->x86.R_CL = static_cast<uint8_t>(restoreCl_);
+    restoreCl_ = -1;
+  }
+  if (pendingPushSp_) {
+    const uint32_t top = emu_->x86.R_SS_BASE + emu_->x86.R_SP;
+    bus_.write8(top, static_cast<uint8_t>(emu_->x86.R_SP));
+    bus_.write8(top + 1, static_cast<uint8_t>(emu_->x86.R_SP >> 8));
+    pendingPushSp_ = false;
+  }
   if (pendingPushf_) {
     // The library pushes bits 12-15 clear; put in what this processor shows.
     const uint32_t high = emu_->x86.R_SS_BASE + emu_->x86.R_SP + 1;
@@ -465,14 +634,10 @@ void Cpu::farReturn() {
 }
 
 std::string Cpu::bytesAt(FarPtr where, int count) const {
-  std::string out;
-  char hex[4];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(hex, sizeof hex, i ? " %02X" : "%02X",
-                  bus_.hostRead8(memory_map::linear(where.segment, static_cast<uint16_t>(where.offset + i))));
-    out += hex;
-  }
-  return out;
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(count, 0)));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = bus_.hostRead8(memory_map::linear(where.segment, static_cast<uint16_t>(where.offset + i)));
+  return hexBytes(bytes);
 }
 
 }  // namespace pcsim

@@ -10,8 +10,13 @@
 //    the whole loop first);
 //  - the divide errors of AAM 0 and of a signed division of the smallest
 //    dividend are raised here (the library would trap in the host);
-//  - FLAGS bits 12-15 as the chosen processor model reports them through
-//    PUSHF (the library always pushes them clear);
+//  - the chosen processor model: an instruction it lacks is refused before
+//    it runs (instruction_set.h); FLAGS bits 12-15 read as that processor
+//    reports them through PUSHF (the library always pushes them clear);
+//    an 8086 and 186 push SP as it is after the decrement; an 8086 shifts
+//    by all of CL, the others by CL mod 32; BOUND, which the library lacks;
+//  - the bus traffic: instruction bytes fetched, data bytes read and
+//    written, video memory apart, port bytes;
 //  - interrupt delivery points: a hardware interrupt is taken only
 //    between instructions, with IF set, and not right after STI, MOV SS
 //    or POP SS (the library does not model that shadow);
@@ -20,6 +25,7 @@
 //  - [EBP + disp8] addresses through SS (the library uses DS).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +52,11 @@ class CpuHost {
   // protection). True: the host ends the run; false: deliver it through the
   // program's own vector.
   virtual bool exception(int vector) = 0;
+  // The processor model lacks the instruction at CS:IP. True: the host
+  // ended the run; false: raise the invalid-opcode exception through the
+  // program's own vector (a 186 or later; an 8086 has no such exception,
+  // there the host must end the run).
+  virtual bool lacksInstruction(const ProcessorFault& fault) = 0;
 };
 
 class Cpu {
@@ -63,6 +74,7 @@ class Cpu {
   static constexpr uint32_t kZero = 0x0040;
   static constexpr uint32_t kTrap = 0x0100;
   static constexpr uint32_t kInterrupt = 0x0200;
+  static constexpr uint8_t kInvalidOpcodeVector = 0x06;
 
   Cpu(Bus& bus, CpuHost& host, CpuModel model);
   ~Cpu();
@@ -80,6 +92,7 @@ class Cpu {
   void wantInterrupt(bool want) { wantInterrupt_ = want; }
 
   uint64_t executed() const;
+  const BusTraffic& traffic() const { return traffic_; }
   // CR0.PE: the program left real mode.
   bool protectedMode() const;
   // EIP, which a 32-bit jump can put beyond the segment's 64 KB.
@@ -117,6 +130,9 @@ class Cpu {
   bool planString(uint8_t opcode, uint8_t rep, bool address32, bool operand32);
   void setRepCount(uint32_t count);
   int raiseFault(uint8_t vector);
+  int refuse(const uint8_t* code);
+  int bound(const uint8_t* opcode, int prefixBytes, uint8_t segment);
+  void shiftCountOfModel(const uint8_t* opcode, bool operand32);
   void useStackForEbpDisp8(const uint8_t* opcode);
   void normaliseFlags();
   uint32_t readMemory(uint32_t addr, unsigned bytes);
@@ -127,14 +143,22 @@ class Cpu {
   Bus& bus_;
   CpuHost& host_;
   x86emu_s* emu_;
+  CpuModel model_;
+  // What the decoder before each instruction does with each first byte, for
+  // this model (the Kind values of cpu.cpp).
+  std::array<uint8_t, 256> kinds_;
   uint32_t flagsKeep_, flagsSet_;  // the model's FLAGS bits 12-15
+  BusTraffic traffic_;
 
   uint64_t repIterations_ = 0;  // counted beyond one per rep instruction
   uint64_t hostInstructions_ = 0;  // instructions the host performed (RETF, BIOS work)
   bool wantInterrupt_ = false;
   bool shadow_ = false;
   // What the instruction being executed needs once it is done.
+  bool pending_ = false;  // any of these
   bool pendingPushf_ = false;
+  bool pendingPushSp_ = false;
+  int restoreCl_ = -1;  // CL to put back after a shift by CL
   bool pendingRep_ = false;
   bool repAddress32_ = false;
   uint32_t repCountBefore_ = 0;  // the count the library was given

@@ -9,6 +9,7 @@
 //   "console"     text printed through DOS
 //   "key"         keys taken from or seen in the keyboard buffer
 //   "stray-write" memory writes outside everything the program may change
+//   "fault"       an instruction the processor model lacks (the run stops)
 //   "exit"        program end and its exit code
 //   "run"         the end of a run: outcome, instructions, final state
 //   "call"        DOS and BIOS calls with their registers (when asked for)

@@ -1,6 +1,7 @@
 #include "pcsim/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -15,7 +16,6 @@ using namespace memory_map;
 namespace {
 
 constexpr uint8_t kDivideErrorVector = 0x00;
-constexpr uint8_t kInvalidOpcodeVector = 0x06;
 constexpr uint8_t kGeneralProtectionVector = 0x0D;
 constexpr uint8_t kVideoVector = 0x10, kEquipmentVector = 0x11, kMemorySizeVector = 0x12;
 constexpr uint8_t kKeyboardVector = 0x16, kTimeVector = 0x1A;
@@ -47,6 +47,39 @@ std::string secondsText(double seconds) {
 }
 
 }  // namespace
+
+namespace {
+constexpr std::array<CpuModel, 4> kCpuModels = {CpuModel::I8086, CpuModel::I186, CpuModel::I286, CpuModel::I386};
+}  // namespace
+
+std::string_view cpuModelName(CpuModel model) {
+  switch (model) {
+    case CpuModel::I8086: return "8086";
+    case CpuModel::I186: return "186";
+    case CpuModel::I286: return "286";
+    case CpuModel::I386: return "386";
+  }
+  return "unknown";
+}
+
+std::span<const CpuModel> cpuModels() { return kCpuModels; }
+
+std::optional<CpuModel> cpuModelNamed(std::string_view name) {
+  for (CpuModel m : kCpuModels)
+    if (cpuModelName(m) == name) return m;
+  return std::nullopt;
+}
+
+std::string ProcessorFault::text() const {
+  return "processor fault: the " + std::string(cpuModelName(cpu)) + " has no " + instruction + " (" + bytes + ")" +
+         hex(" at %04X:%04X", at.segment, at.offset);
+}
+
+BusTraffic BusTraffic::operator-(const BusTraffic& e) const {
+  return {codeBytes - e.codeBytes,           memoryReadBytes - e.memoryReadBytes,
+          memoryWriteBytes - e.memoryWriteBytes, videoReadBytes - e.videoReadBytes,
+          videoWriteBytes - e.videoWriteBytes, portBytes - e.portBytes};
+}
 
 std::string outcomeName(Outcome outcome) {
   switch (outcome) {
@@ -219,6 +252,8 @@ RunResult Machine::Impl::result() const {
   r.seconds = clock.seconds(now());
   r.strayWrites = events.count("stray-write");
   r.textMode = card->inTextMode();
+  r.processorFault = processorFault;
+  r.bus = cpu.traffic();
   for (int n = 0; n < 256; ++n)
     if (vector(n) != powerOnVectors[n]) r.changedVectors.push_back(n);
   return r;
@@ -310,11 +345,21 @@ bool Machine::Impl::exception(int n) {
   std::string what;
   switch (n) {
     case kDivideErrorVector: what = "divide error"; break;
-    case kInvalidOpcodeVector: what = "invalid opcode"; break;
+    case Cpu::kInvalidOpcodeVector: what = "invalid opcode"; break;
     case kGeneralProtectionVector: what = "general protection fault (an offset beyond FFFFh?)"; break;
     default: what = hex("processor exception %02Xh", static_cast<unsigned>(n)); break;
   }
   stop(Outcome::Fault, what + " " + where() + " (bytes " + cpu.bytesAt(at, kFaultBytesShown) + ")");
+  return true;
+}
+
+bool Machine::Impl::lacksInstruction(const ProcessorFault& fault) {
+  if (fault.cpu != CpuModel::I8086 && vector(Cpu::kInvalidOpcodeVector) != bios::stub(Cpu::kInvalidOpcodeVector))
+    return false;  // the program handles the exception itself
+  if (stopped) return true;
+  processorFault = fault;
+  events.add("fault", fault.text(), cpu.executed());
+  stop(Outcome::Fault, fault.text());
   return true;
 }
 
@@ -379,6 +424,7 @@ void Machine::poke(uint32_t linear, uint8_t value) { impl_->bus.hostWrite8(linea
 FarPtr Machine::vector(int n) const { return impl_->vector(n); }
 uint16_t Machine::programSegment() const { return impl_->psp; }
 uint64_t Machine::instructions() const { return impl_->cpu.executed(); }
+BusTraffic Machine::busTraffic() const { return impl_->cpu.traffic(); }
 double Machine::seconds() const { return impl_->seconds(); }
 
 }  // namespace pcsim

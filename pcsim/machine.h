@@ -1,4 +1,4 @@
-// The simulated PC: a 386 (or, for tests, an 8086 or 286) in real mode
+// The simulated PC: an 8086, 186, 286 or 386 in real mode
 // with 640 KB of memory, MS-DOS 5 as far as a small DOS program needs it,
 // the PC BIOS (timer, keyboard, time of day), and one display card.
 // It runs a real DOS program headless and reports what it did.
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -30,12 +31,33 @@
 
 namespace pcsim {
 
-// Which processor the machine has. All three run the same instruction set
-// here (the 386's); they differ in what PUSHF reports in FLAGS bits 12-15:
-// always set on an 8086, always clear on a 286 in real mode, and what the
-// program put there on a 386 (bits 12-14, IOPL and NT). That is what the
-// classic processor check looks at.
-enum class CpuModel { I8086, I286, I386 };
+// Which processor the machine has. Each runs the instructions its
+// processor has and refuses the rest with a processor fault (the run stops,
+// ProcessorFault says which instruction and where):
+//  - the 8086 (and 8088) has none of the 186's additions (PUSHA/POPA,
+//    BOUND, PUSH and IMUL with immediates, INS/OUTS, shifts by an
+//    immediate, ENTER/LEAVE), no 0Fh opcodes (0Fh is POP CS), no FS/GS
+//    and no 32-bit operand or address size;
+//  - the 186 has its additions but nothing of the 286's;
+//  - the 286 has the 0Fh opcodes of its protected mode only, and no FS/GS
+//    or 32-bit sizes;
+//  - the 386 lacks the 0Fh opcodes of the 486 and later (BSWAP, XADD,
+//    CMPXCHG, CPUID, CMOVcc, ...).
+// A 186 or later raises the invalid-opcode exception (INT 6) for what it
+// lacks: a program that took that vector gets it; an 8086 has no such
+// exception. The models also differ where the classic processor checks
+// look: PUSHF shows FLAGS bits 12-15 always set on an 8086 and 186, always
+// clear on a 286 in real mode, and what the program put there on a 386
+// (bits 12-14, IOPL and NT); PUSH SP stores SP as it is after the push on
+// an 8086 and 186, as it was before from the 286 on; an 8086 shifts and
+// rotates by all of CL, the others by CL mod 32.
+enum class CpuModel { I8086, I186, I286, I386 };
+
+// "8086", "186", "286", "386": the names `showpic run --cpu` takes.
+std::string_view cpuModelName(CpuModel model);
+std::span<const CpuModel> cpuModels();  // oldest first
+// The model of that name, or nothing.
+std::optional<CpuModel> cpuModelNamed(std::string_view name);
 
 // A 386DX at about 25 MHz averages some five million instructions a second.
 inline constexpr uint32_t kDefaultInstructionsPerSecond = 5'000'000;
@@ -73,6 +95,42 @@ enum class Outcome {
 };
 std::string outcomeName(Outcome outcome);
 
+// A real-mode far address.
+struct FarPtr {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+  uint32_t linear() const { return (static_cast<uint32_t>(segment) << 4) + offset; }
+  bool operator==(const FarPtr&) const = default;
+};
+
+// An instruction the machine's processor model does not have, met at
+// `at`: the run stops there before it executes.
+struct ProcessorFault {
+  CpuModel cpu = CpuModel::I386;
+  FarPtr at;
+  std::string bytes;        // its prefixes and opcode bytes, "F3 66 A5"
+  std::string instruction;  // what the processor lacks: "PUSHA", "operand-size prefix 66"
+  // "processor fault: the 8086 has no PUSHA (60) at 1234:0100"
+  std::string text() const;
+};
+
+// What the processor moved over its bus: every instruction byte it fetched
+// and every byte it read or wrote in memory (each iteration of a REP
+// string instruction included) and through the ports. An 8088 moves one
+// byte in each bus cycle, so these counts are what a program costs there.
+struct BusTraffic {
+  uint64_t codeBytes = 0;         // instruction bytes fetched
+  uint64_t memoryReadBytes = 0;   // data bytes read from memory, video memory included
+  uint64_t memoryWriteBytes = 0;  // data bytes written, video memory included
+  uint64_t videoReadBytes = 0;    // of those, in the video window A0000h-BFFFFh
+  uint64_t videoWriteBytes = 0;
+  uint64_t portBytes = 0;         // bytes moved by IN and OUT (and INS, OUTS)
+  uint64_t dataBytes() const { return memoryReadBytes + memoryWriteBytes; }
+  // All bus cycles an 8-bit bus takes for this traffic.
+  uint64_t busBytes() const { return codeBytes + dataBytes() + portBytes; }
+  BusTraffic operator-(const BusTraffic& earlier) const;
+};
+
 struct RunResult {
   Outcome outcome = Outcome::Fault;
   int exitCode = -1;       // 0..255 after Exited, else -1
@@ -86,14 +144,9 @@ struct RunResult {
   bool textMode = false;     // the card is in a text mode at the end
   // Interrupt vectors that differ from their power-on values.
   std::vector<int> changedVectors;
-};
-
-// A real-mode far address.
-struct FarPtr {
-  uint16_t segment = 0;
-  uint16_t offset = 0;
-  uint32_t linear() const { return (static_cast<uint32_t>(segment) << 4) + offset; }
-  bool operator==(const FarPtr&) const = default;
+  // Set when the run stopped on an instruction the processor lacks.
+  std::optional<ProcessorFault> processorFault;
+  BusTraffic bus;  // since power-on
 };
 
 // How load() treats the bytes: as DOS does a file with an MZ header, or as
@@ -149,6 +202,7 @@ class Machine {
   uint16_t programSegment() const;     // segment of the loaded program's PSP
   uint64_t instructions() const;
   double seconds() const;
+  BusTraffic busTraffic() const;  // since power-on
 
   struct Impl;
 

@@ -47,6 +47,7 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   // --- CpuHost --------------------------------------------------------------
   RomAction atRom(uint32_t linear) override;
   bool exception(int vector) override;
+  bool lacksInstruction(const ProcessorFault& fault) override;
 
   // --- BusObserver ------------------------------------------------------------
   void vectorWritten(int n) override;
@@ -93,6 +94,7 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   bool timerRequest = false;    // IRQ0 raised and not yet taken
   std::optional<uint64_t> waitingForKeyUntil;  // cycle; a program waits in INT 16h
 
+  std::optional<ProcessorFault> processorFault;
   std::optional<Outcome> stopped;
   std::string stopMessage;
   int exitCode = -1;

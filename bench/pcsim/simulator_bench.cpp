@@ -3,7 +3,9 @@
 //  - a tight DEC/JNZ loop, against the same loop compiled for the host;
 //  - REP MOVSB copies, against the host's memcpy of the same bytes;
 //  - both against the virtual clock (how much faster than the simulated
-//    386 the simulation runs).
+//    386 the simulation runs);
+//  - a run-length decoding loop on each processor model, against the 386
+//    model (what the checks of an older processor's instruction set cost).
 // Prints figures; never fails on them.
 #include <chrono>
 #include <cstdio>
@@ -39,8 +41,10 @@ struct Timed {
   double hostSeconds;
 };
 
-Timed runGuest(const char* name, const std::string& tail) {
-  pcsim::Machine m({}, std::make_unique<pcsim::testing::TextCard>());
+Timed runGuest(const char* name, const std::string& tail, pcsim::CpuModel cpu = pcsim::CpuModel::I386) {
+  pcsim::MachineConfig config;
+  config.cpu = cpu;
+  pcsim::Machine m(config, std::make_unique<pcsim::testing::TextCard>());
   m.load(guest(name), tail, pcsim::ProgramFormat::Com);
   const auto start = Clock::now();
   pcsim::RunResult r = m.run();
@@ -98,5 +102,16 @@ int main() {
               copy.hostSeconds / host, copied / host / 1e6);
   std::printf("             %.2fx the speed of the simulated processor\n",
               copy.result.seconds / copy.hostSeconds);
+
+  constexpr int kDecodes = 400;
+  std::printf("decoding:    run-length decoding loop, 8086 code, on each processor model\n");
+  double rate386 = 0;
+  for (auto it = pcsim::cpuModels().rbegin(); it != pcsim::cpuModels().rend(); ++it) {
+    const Timed decode = runGuest("bench_decode", std::to_string(kDecodes), *it);
+    const double rate = static_cast<double>(decode.result.instructions) / decode.hostSeconds;
+    if (*it == pcsim::CpuModel::I386) rate386 = rate;
+    std::printf("             %-4s %.1f M simulated instructions/s, %.3fx the 386 model's\n",
+                std::string(pcsim::cpuModelName(*it)).c_str(), rate / 1e6, rate / rate386);
+  }
   return 0;
 }

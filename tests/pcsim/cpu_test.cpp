@@ -1,11 +1,12 @@
-// The processor: the three FLAGS models, counting rep iterations, faults
-// and the instruction budget.
+// The processor: the FLAGS of each model, counting rep iterations, bus
+// traffic, faults and the instruction budget.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "guest.h"
@@ -31,13 +32,67 @@ TEST_P(CpuModels, ClassicCheckSeesTheProcessor) {
   EXPECT_EQ(r.console, GetParam().flags);
 }
 
-// After clearing bits 12-15: Fxxx on an 8086, 0xxx on a 286 and 386; after
+// After clearing bits 12-15: Fxxx on an 8086 and 186, 0xxx on a 286 and 386; after
 // setting 12-14: 0xxx on a 286, 7xxx on a 386, through PUSHF and PUSHFD.
 INSTANTIATE_TEST_SUITE_P(Models, CpuModels,
                          ::testing::Values(ModelCase{CpuModel::I8086, 0, "F202 "},
+                                           ModelCase{CpuModel::I186, 0, "F202 "},
                                            ModelCase{CpuModel::I286, 2, "0202 0207"},
                                            ModelCase{CpuModel::I386, 3, "0202 7207 7216"}),
-                         [](const auto& model) { return std::to_string(model.param.detected); });
+                         [](const auto& model) { return std::string(cpuModelName(model.param.model)); });
+
+struct QuirkCase {
+  const char* name;
+  int number;  // of guests/quirks.asm
+  const char* on8086;
+  const char* on186;  // and later
+  int cl;  // CL afterwards
+};
+
+void PrintTo(const QuirkCase& c, std::ostream* os) { *os << c.name; }
+
+class EightySixQuirks : public ::testing::TestWithParam<std::tuple<QuirkCase, CpuModel>> {};
+
+// What the classic checks beyond FLAGS see: PUSH SP and shift counts.
+TEST_P(EightySixQuirks, EachModelGivesItsProcessorsResult) {
+  const auto& [c, model] = GetParam();
+  MachineConfig config = smallBudget();
+  config.cpu = model;
+  const RunResult r = runGuest("quirks", std::to_string(c.number), config);
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  const bool pushSp = c.number == 0;
+  const bool like8086 = model == CpuModel::I8086 || (pushSp && model == CpuModel::I186);
+  EXPECT_EQ(r.console, like8086 ? c.on8086 : c.on186);
+  EXPECT_EQ(r.exitCode, c.cl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quirks, EightySixQuirks,
+    ::testing::Combine(
+        ::testing::Values(
+            // The 8086 and 186 push SP after the decrement; the 286 before.
+            QuirkCase{"PushSp", 0, "FFFE", "0000", 0xFF},
+            QuirkCase{"ShiftByMoreThan31", 1, "0000", "0002", 33},
+            QuirkCase{"ArithmeticShiftByMoreThan31", 2, "FFFF", "FF80", 40},
+            QuirkCase{"RotateThroughCarryByMoreThan31", 3, "0002", "0008", 35},
+            QuirkCase{"ShiftBelow32", 4, "0000", "0000", 17},
+            QuirkCase{"RotateByMoreThan31", 5, "2341", "2341", 36},
+            QuirkCase{"ArithmeticShiftBelow32", 6, "FFFF", "FFFF", 20},
+            // 20 mod 17: three positions.
+            QuirkCase{"RotateThroughCarryBelow32", 7, "0008", "0008", 20},
+            QuirkCase{"LogicalShiftBelow32", 9, "0000", "0000", 20},
+            QuirkCase{"ArithmeticShiftOfAByteBelow32", 10, "00FF", "00FF", 12}),
+        ::testing::ValuesIn(cpuModels())),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param).name) + "On" + std::string(cpuModelName(std::get<1>(param.param)));
+    });
+
+TEST(EightySixQuirks, ADoubleWordShiftsByUpTo31) {
+  const RunResult r = runGuest("quirks", "8", smallBudget());
+  ASSERT_EQ(r.outcome, Outcome::Exited) << r.message;
+  EXPECT_EQ(r.console, "F800");  // FFFFF800h
+  EXPECT_EQ(r.exitCode, 20);
+}
 
 // The guest parses its tail digit by digit: keep the digits the same.
 uint64_t instructionsFor(int count, int mode) {
@@ -79,6 +134,59 @@ TEST(RepCounting, VirtualTimeRunsDuringABigCopy) {
   const RunResult r = m->run();
   ASSERT_EQ(r.outcome, Outcome::Exited);
   EXPECT_NEAR(r.seconds, 65535.0 / kDefaultInstructionsPerSecond, 0.0005);
+}
+
+struct TrafficCase {
+  const char* name;
+  int kind;  // of guests/traffic.asm
+  // Bytes each unit of the count adds.
+  BusTraffic perUnit;
+};
+
+void PrintTo(const TrafficCase& c, std::ostream* os) { *os << c.name; }
+
+BusTraffic trafficFor(int count, int kind) {
+  const RunResult r = runGuest("traffic", std::to_string(count) + " " + std::to_string(kind), smallBudget());
+  EXPECT_EQ(r.outcome, Outcome::Exited) << r.message;
+  return r.bus;
+}
+
+class BusCounting : public ::testing::TestWithParam<TrafficCase> {};
+
+// The guest's runs for two counts differ by the traffic of the extra units
+// alone: every byte fetched, read, written or moved through a port once.
+TEST_P(BusCounting, CountsEveryByteOnceIncludingEachRepIteration) {
+  const TrafficCase& c = GetParam();
+  constexpr int kUnits = 1000;
+  // Counts of as many digits: the guest parses them in as many steps.
+  const BusTraffic d = trafficFor(2 * kUnits, c.kind) - trafficFor(kUnits, c.kind);
+  const BusTraffic& u = c.perUnit;
+  EXPECT_EQ(d.codeBytes, u.codeBytes * kUnits);
+  EXPECT_EQ(d.memoryReadBytes, u.memoryReadBytes * kUnits);
+  EXPECT_EQ(d.memoryWriteBytes, u.memoryWriteBytes * kUnits);
+  EXPECT_EQ(d.videoReadBytes, u.videoReadBytes * kUnits);
+  EXPECT_EQ(d.videoWriteBytes, u.videoWriteBytes * kUnits);
+  EXPECT_EQ(d.portBytes, u.portBytes * kUnits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BusCounting,
+    // perUnit: code, read, written, video read, video written, port bytes.
+    ::testing::Values(TrafficCase{"RepMovsw", 0, {0, 2, 2, 0, 0, 0}},
+                      TrafficCase{"RepStosbToVideo", 1, {0, 0, 1, 0, 1, 0}},
+                      TrafficCase{"RepLodsbFromVideo", 2, {0, 1, 0, 1, 0, 0}},
+                      // LODSB, STOSB and LOOP are four bytes of code.
+                      TrafficCase{"LoopOfLodsbStosb", 3, {4, 1, 1, 0, 0, 0}},
+                      TrafficCase{"LoopOfOutIn", 4, {4, 0, 0, 0, 0, 2}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BusCounting, MachineAndRunResultAgree) {
+  auto m = guestMachine("traffic", "100 1");
+  const RunResult r = m->run();
+  const BusTraffic now = m->busTraffic();
+  EXPECT_EQ(r.bus.busBytes(), now.busBytes());
+  EXPECT_EQ(now.busBytes(), now.codeBytes + now.memoryReadBytes + now.memoryWriteBytes + now.portBytes);
+  EXPECT_GE(now.videoWriteBytes, 100u);
 }
 
 struct FaultCase {
