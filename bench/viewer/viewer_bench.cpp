@@ -1,27 +1,36 @@
-// What the viewer's row transfer costs in the simulated PC, against a
-// hand-written reference viewer (guests/reference_viewer.asm: a REP MOVSB
-// row copy and a minimal run-length decoder loop) run on the same files in
-// the same machine:
-//  - instructions per displayed byte, from the first to the last write
-//    into video memory, each REP iteration counted as one instruction;
-//  - bytes written to video memory per byte displayed (1.00 means no byte
-//    is drawn twice);
-//  - Map Mask writes per row of a planar picture (one per plane line);
-//  - bank selects per picture in the 640x480 256-colour Super VGA mode
-//    (five for 64 KB banks: banks 0 to 4).
-// Prints figures; never fails on them.
+// What drawing a picture costs the viewer in the simulated PC, against a
+// hand-written 8086 reference viewer (guests/reference_viewer.asm: REP
+// MOVSW for raw lines, a tight run-length loop) run on the same files in
+// the same machine, from the first to the last byte written into video
+// memory:
+//  - bus bytes per shown byte: instruction bytes fetched plus data bytes
+//    read and written plus port bytes, every REP iteration's accesses
+//    included; what an 8088, which moves one byte a bus cycle, pays;
+//  - instructions per shown byte (each REP iteration one);
+//  - video bytes written per shown byte (1.00: no byte is drawn twice);
+//  - bank selects of the 640x480 256-colour Super VGA mode (five for its
+//    64 KB banks: banks 0 to 4);
+//  - the time an IBM PC's 4.77 MHz 8088 would take for it, estimated from
+//    those counts (see kClocksPerBusByte), also for CGA, Hercules and EGA
+//    pictures, which the reference does not draw.
+// Both run on the processor model --cpu names; by default the 8086 when
+// the viewer runs there, else the 386. Prints figures; never fails on them.
 //
-//   build/bench/viewer/viewer_bench
+//   build/bench/viewer/viewer_bench [--cpu auto|8086|186|286|386]
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dos/tools/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
+#include "format/display.h"
+#include "format/parse.h"
 #include "format/picture.h"
 #include "pcsim/machine.h"
 #include "pcsim/video/colour.h"
@@ -30,42 +39,45 @@ namespace {
 
 namespace format = showpic::format;
 
-constexpr uint16_t SequencerIndex = 0x3C4;
-constexpr uint16_t SequencerData = 0x3C5;
-constexpr uint8_t MapMaskIndex = 0x02;
-constexpr uint32_t VideoWindowStart = 0xA0000;
-constexpr uint32_t VideoWindowEnd = 0xC0000;
+// The 8088 estimate: every byte on the bus takes one 4-clock bus cycle, and
+// every instruction (each REP iteration one) some 6 clocks of execution
+// beyond its bus cycles. Against Intel's 8088 timings that gives REP STOSB
+// 10 clocks a byte (10), REP STOSW 14 a word (14), REP MOVSW 22 a word (25),
+// LODSB 14 (12 plus its fetch), LOOP 14 (17). Wait states of video memory
+// (a CGA's are several clocks an access) are not counted.
+constexpr double kClocksPerBusByte = 4;
+constexpr double kClocksPerInstruction = 6;
+constexpr double k8088Hertz = 4'772'727;
 
-// A display card that passes everything on to a real one and counts what the
-// processor does to it: writes into video memory (with the instruction
-// counts of the first and the last) and Map Mask writes.
+// A display card that passes everything on to a real one and takes the
+// machine's counts at the first and the last byte written into its video
+// memory in a graphics mode: the picture's transfer.
 class CountingCard : public pcsim::Card {
  public:
   explicit CountingCard(std::unique_ptr<pcsim::Card> inner) : inner_(std::move(inner)) {}
 
   void watch(const pcsim::Machine* machine) { machine_ = machine; }
-  uint64_t videoWrites() const { return videoWrites_; }
-  uint64_t mapMaskWrites() const { return mapMaskWrites_; }
-  uint64_t transferInstructions() const { return lastWrite_ - firstWrite_; }
+  pcsim::BusTraffic transferTraffic() const { return lastTraffic_ - firstTraffic_; }
+  uint64_t transferInstructions() const { return lastInstructions_ - firstInstructions_; }
 
   std::string_view name() const override { return inner_->name(); }
   void attach(pcsim::MachineServices& machine) override { inner_->attach(machine); }
   bool ownsPort(uint16_t port) const override { return inner_->ownsPort(port); }
   uint8_t in8(uint16_t port) override { return inner_->in8(port); }
-  void out8(uint16_t port, uint8_t value) override {
-    if (port == SequencerIndex) sequencerIndex_ = value;
-    if (port == SequencerData && sequencerIndex_ == MapMaskIndex) ++mapMaskWrites_;
-    inner_->out8(port, value);
-  }
+  void out8(uint16_t port, uint8_t value) override { inner_->out8(port, value); }
   bool readVideo(uint32_t linear, uint8_t& value) override { return inner_->readVideo(linear, value); }
   bool writeVideo(uint32_t linear, uint8_t value) override {
-    if (linear >= VideoWindowStart && linear < VideoWindowEnd && machine_) {
-      const uint64_t now = machine_->instructions();
-      if (videoWrites_ == 0) firstWrite_ = now;
-      lastWrite_ = now;
-      ++videoWrites_;
+    const bool decoded = inner_->writeVideo(linear, value);
+    if (decoded && machine_ && !inner_->inTextMode()) {
+      if (!started_) {
+        started_ = true;
+        firstTraffic_ = machine_->busTraffic();
+        firstInstructions_ = machine_->instructions();
+      }
+      lastTraffic_ = machine_->busTraffic();
+      lastInstructions_ = machine_->instructions();
     }
-    return inner_->writeVideo(linear, value);
+    return decoded;
   }
   std::span<const uint8_t> rom() const override { return inner_->rom(); }
   void videoBios(pcsim::BiosRegs& regs) override { inner_->videoBios(regs); }
@@ -76,31 +88,48 @@ class CountingCard : public pcsim::Card {
  private:
   std::unique_ptr<pcsim::Card> inner_;
   const pcsim::Machine* machine_ = nullptr;
-  uint8_t sequencerIndex_ = 0;
-  uint64_t videoWrites_ = 0, mapMaskWrites_ = 0, firstWrite_ = 0, lastWrite_ = 0;
+  bool started_ = false;
+  pcsim::BusTraffic firstTraffic_, lastTraffic_;
+  uint64_t firstInstructions_ = 0, lastInstructions_ = 0;
 };
 
 struct Measure {
+  pcsim::RunResult result;
+  pcsim::BusTraffic traffic;
   uint64_t instructions = 0;
-  uint64_t videoWrites = 0;
-  uint64_t mapMaskWrites = 0;
   uint64_t bankSelects = 0;
   pcsim::Image screen;
+  bool held() const { return result.outcome == pcsim::Outcome::WaitingForKey; }
+  double clocks8088() const {
+    return kClocksPerBusByte * static_cast<double>(traffic.busBytes()) +
+           kClocksPerInstruction * static_cast<double>(instructions);
+  }
 };
 
-Measure run(const std::vector<uint8_t>& exe, const char* cardName) {
+Measure run(const std::vector<uint8_t>& exe, const char* cardName, pcsim::CpuModel cpu) {
   auto card = std::make_unique<CountingCard>(pcsim::makeCard(cardName));
   CountingCard* counting = card.get();
-  pcsim::Machine machine({}, std::move(card));
+  pcsim::MachineConfig config;
+  config.cpu = cpu;
+  pcsim::Machine machine(config, std::move(card));
   counting->watch(&machine);
   machine.load(exe);
-  const pcsim::RunResult result = machine.run();
-  if (result.outcome != pcsim::Outcome::WaitingForKey) {
-    std::fprintf(stderr, "the picture was not held: %s\n", result.message.c_str());
+  Measure m;
+  m.result = machine.run();
+  m.traffic = counting->transferTraffic();
+  m.instructions = counting->transferInstructions();
+  m.bankSelects = machine.events().count("bank");
+  m.screen = machine.screen();
+  return m;
+}
+
+Measure runHeld(const std::vector<uint8_t>& exe, const char* cardName, pcsim::CpuModel cpu, const char* who) {
+  Measure m = run(exe, cardName, cpu);
+  if (!m.held()) {
+    std::fprintf(stderr, "%s did not hold the picture on %s: %s\n", who, cardName, m.result.message.c_str());
     std::exit(1);
   }
-  return {counting->transferInstructions(), counting->videoWrites(), counting->mapMaskWrites(),
-          machine.events().count("bank"), machine.screen()};
+  return m;
 }
 
 std::vector<uint8_t> referenceViewer() {
@@ -144,45 +173,121 @@ format::Palette biosPalette(int bits) {
   return palette;
 }
 
+// The screen shows the picture as the format library says the card does.
+bool showsThePicture(const pcsim::Image& screen, const std::vector<uint8_t>& exe, const char* cardName) {
+  const format::ParsedPicture p = format::parse(exe);
+  const std::optional<format::ScreenMode> mode = format::screenModeFor(cardName, p.header);
+  if (!mode) return false;
+  const format::RgbImage expected = format::asShown(p.header, p.palette, p.data, *mode);
+  if (screen.width != expected.width || screen.height != expected.height) return false;
+  for (size_t i = 0; i < screen.pixels.size(); ++i) {
+    const pcsim::Rgb s = screen.pixels[i];
+    const format::Rgb e = expected.pixels[i];
+    if (s.r != e.r || s.g != e.g || s.b != e.b) return false;
+  }
+  return true;
+}
+
 struct Case {
   const char* name;
   const char* card;
   int width, height, bits;
   format::EncodingChoice encoding;
+  bool withReference;  // the reference draws it too
 };
+
+double milliseconds8088(double clocks) { return clocks / k8088Hertz * 1000; }
+
+// The model of --cpu, or for "auto" the 8086 when the viewer holds a
+// picture there, else the 386.
+std::optional<pcsim::CpuModel> chooseModel(const std::string& setting) {
+  if (setting != "auto") return pcsim::cpuModelNamed(setting);
+  const format::EncodedPicture e = format::encodePicture(picture(32, 8, 8), 8, format::EncodingChoice::Raw);
+  const Measure trial =
+      run(format::compose(showpic::viewerImage(), e.header, biosPalette(8), e.data), "vga", pcsim::CpuModel::I8086);
+  if (trial.held()) return pcsim::CpuModel::I8086;
+  std::printf("the viewer does not run on the 8086 model (%s%s): both run on the 386 model\n",
+              trial.result.message.c_str(), trial.result.console.empty() ? "" : ", it printed something");
+  return pcsim::CpuModel::I386;
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::string setting = "auto";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--cpu") == 0 && i + 1 < argc) {
+      setting = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--cpu auto|8086|186|286|386]\n", argv[0]);
+      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+    }
+  }
+  const std::optional<pcsim::CpuModel> cpu = chooseModel(setting);
+  if (!cpu) {
+    std::fprintf(stderr, "unknown processor model \"%s\" (auto, 8086, 186, 286 or 386)\n", setting.c_str());
+    return 2;
+  }
+  std::printf("processor model: %s\n\n", std::string(pcsim::cpuModelName(*cpu)).c_str());
+
+  using E = format::EncodingChoice;
   const Case cases[] = {
-      {"640x480x16 raw (mode 12h)", "vga", 640, 480, 4, format::EncodingChoice::Raw},
-      {"640x480x16 run-length", "vga", 640, 480, 4, format::EncodingChoice::RunLength},
-      {"320x200x256 raw (mode 13h)", "vga", 320, 200, 8, format::EncodingChoice::Raw},
-      {"320x200x256 run-length", "vga", 320, 200, 8, format::EncodingChoice::RunLength},
-      {"640x480x256 raw (Paradise)", "paradise", 640, 480, 8, format::EncodingChoice::Raw},
-      {"640x480x256 run-length", "paradise", 640, 480, 8, format::EncodingChoice::RunLength},
+      {"320x200x256 raw (mode 13h)", "vga", 320, 200, 8, E::Raw, true},
+      {"320x200x256 run-length", "vga", 320, 200, 8, E::RunLength, true},
+      {"640x480x256 raw (Paradise)", "paradise", 640, 480, 8, E::Raw, true},
+      {"640x480x256 run-length", "paradise", 640, 480, 8, E::RunLength, true},
+      {"640x480x16 raw (mode 12h)", "vga", 640, 480, 4, E::Raw, true},
+      {"640x480x16 run-length", "vga", 640, 480, 4, E::RunLength, true},
+      {"640x200x2 raw (CGA)", "cga", 640, 200, 1, E::Raw, false},
+      {"640x200x2 run-length", "cga", 640, 200, 1, E::RunLength, false},
+      {"720x348x2 raw (Hercules)", "hercules", 720, 348, 1, E::Raw, false},
+      {"720x348x2 run-length", "hercules", 720, 348, 1, E::RunLength, false},
+      {"640x350x16 raw (EGA)", "ega", 640, 350, 4, E::Raw, false},
+      {"640x350x16 run-length", "ega", 640, 350, 4, E::RunLength, false},
   };
   const std::vector<uint8_t> reference = referenceViewer();
+  std::vector<std::string> warnings;
 
-  std::printf("%-28s %12s %12s %7s %13s %13s %13s\n", "picture", "viewer i/B", "reference", "ratio",
-              "video writes", "mask writes", "bank selects");
-  std::printf("%-28s %12s %12s %7s %13s %13s %13s\n", "", "", "i/B", "", "per byte", "per row", "(reference)");
+  std::printf("%-27s %9s %9s %6s %9s %6s %8s %7s %10s %10s\n", "picture", "bus B/B", "reference", "ratio",
+              "instr/B", "ratio", "video", "banks", "8088 ms", "reference");
+  std::printf("%-27s %9s %9s %6s %9s %6s %8s %7s %10s %10s\n", "", "viewer", "bus B/B", "", "viewer", "", "B/B",
+              "(ref.)", "viewer", "8088 ms");
   for (const Case& c : cases) {
     const format::Palette palette = biosPalette(c.bits);
     const format::EncodedPicture encoded = format::encodePicture(picture(c.width, c.height, c.bits), c.bits, c.encoding);
-    const Measure viewer = run(format::compose(showpic::viewerImage(), encoded.header, palette, encoded.data), c.card);
-    const Measure yardstick = run(format::compose(reference, encoded.header, palette, encoded.data), c.card);
-    if (viewer.screen.pixels != yardstick.screen.pixels)
-      std::printf("%s: the reference viewer's screen differs from the viewer's; its figures mean nothing\n", c.name);
-    const double displayed = static_cast<double>(c.width) * c.height * c.bits / 8.0;
-    const double viewerPerByte = static_cast<double>(viewer.instructions) / displayed;
-    const double referencePerByte = static_cast<double>(yardstick.instructions) / displayed;
-    std::printf("%-28s %12.3f %12.3f %7.2f %13.2f %13.2f %8llu (%llu)\n", c.name, viewerPerByte, referencePerByte,
-                viewerPerByte / referencePerByte, static_cast<double>(viewer.videoWrites) / displayed,
-                static_cast<double>(viewer.mapMaskWrites) / c.height,
-                static_cast<unsigned long long>(viewer.bankSelects),
-                static_cast<unsigned long long>(yardstick.bankSelects));
+    const std::vector<uint8_t> exe = format::compose(showpic::viewerImage(), encoded.header, palette, encoded.data);
+    const Measure viewer = runHeld(exe, c.card, *cpu, "the viewer");
+    if (!showsThePicture(viewer.screen, exe, c.card))
+      warnings.push_back(std::string(c.name) + ": the viewer's screen is not the picture; its figures mean nothing");
+    const double shown = static_cast<double>(c.width) * c.height * c.bits / 8.0;
+    const double bus = static_cast<double>(viewer.traffic.busBytes()) / shown;
+    const double perByte = static_cast<double>(viewer.instructions) / shown;
+    std::printf("%-27s %9.3f ", c.name, bus);
+    if (c.withReference) {
+      const Measure yardstick =
+          runHeld(format::compose(reference, encoded.header, palette, encoded.data), c.card, *cpu, "the reference");
+      if (viewer.screen.pixels != yardstick.screen.pixels)
+        warnings.push_back(std::string(c.name) + ": the reference's screen differs from the viewer's");
+      const double referenceBus = static_cast<double>(yardstick.traffic.busBytes()) / shown;
+      const double referencePerByte = static_cast<double>(yardstick.instructions) / shown;
+      std::printf("%9.3f %6.2f %9.3f %6.2f ", referenceBus, bus / referenceBus, perByte, perByte / referencePerByte);
+      std::printf("%8.2f %3llu (%llu) %10.1f %10.1f\n",
+                  static_cast<double>(viewer.traffic.videoWriteBytes) / shown,
+                  static_cast<unsigned long long>(viewer.bankSelects),
+                  static_cast<unsigned long long>(yardstick.bankSelects), milliseconds8088(viewer.clocks8088()),
+                  milliseconds8088(yardstick.clocks8088()));
+    } else {
+      std::printf("%9s %6s %9.3f %6s %8.2f %7s %10.1f %10s\n", "-", "-", perByte, "-",
+                  static_cast<double>(viewer.traffic.videoWriteBytes) / shown, "-",
+                  milliseconds8088(viewer.clocks8088()), "-");
+    }
   }
-  std::printf("\nratio: viewer instructions per displayed byte / reference's (lower is better)\n");
+  std::printf(
+      "\nbus B/B: bytes fetched, read, written and moved through ports per shown byte, from the first to the\n"
+      "last byte drawn; ratio: the viewer's over the reference's (lower is better). video B/B: bytes written\n"
+      "into video memory per shown byte. 8088 ms: %.0f clocks a bus byte plus %.0f an instruction (each REP\n"
+      "iteration one) at 4.77 MHz, without the wait states of video memory.\n",
+      kClocksPerBusByte, kClocksPerInstruction);
+  for (const std::string& w : warnings) std::printf("%s\n", w.c_str());
   return 0;
 }
