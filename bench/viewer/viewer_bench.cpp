@@ -33,6 +33,7 @@
 #include "format/parse.h"
 #include "format/picture.h"
 #include "pcsim/machine.h"
+#include "pcsim/video/card_in_between.h"
 #include "pcsim/video/colour.h"
 
 namespace {
@@ -52,23 +53,17 @@ constexpr double k8088Hertz = 4'772'727;
 // A display card that passes everything on to a real one and takes the
 // machine's counts at the first and the last byte written into its video
 // memory in a graphics mode: the picture's transfer.
-class CountingCard : public pcsim::Card {
+class CountingCard : public pcsim::CardInBetween {
  public:
-  explicit CountingCard(std::unique_ptr<pcsim::Card> inner) : inner_(std::move(inner)) {}
+  using CardInBetween::CardInBetween;
 
   void watch(const pcsim::Machine* machine) { machine_ = machine; }
   pcsim::BusTraffic transferTraffic() const { return lastTraffic_ - firstTraffic_; }
   uint64_t transferInstructions() const { return lastInstructions_ - firstInstructions_; }
 
-  std::string_view name() const override { return inner_->name(); }
-  void attach(pcsim::MachineServices& machine) override { inner_->attach(machine); }
-  bool ownsPort(uint16_t port) const override { return inner_->ownsPort(port); }
-  uint8_t in8(uint16_t port) override { return inner_->in8(port); }
-  void out8(uint16_t port, uint8_t value) override { inner_->out8(port, value); }
-  bool readVideo(uint32_t linear, uint8_t& value) override { return inner_->readVideo(linear, value); }
   bool writeVideo(uint32_t linear, uint8_t value) override {
-    const bool decoded = inner_->writeVideo(linear, value);
-    if (decoded && machine_ && !inner_->inTextMode()) {
+    const bool decoded = inner().writeVideo(linear, value);
+    if (decoded && machine_ && !inner().inTextMode()) {
       if (!started_) {
         started_ = true;
         firstTraffic_ = machine_->busTraffic();
@@ -79,14 +74,8 @@ class CountingCard : public pcsim::Card {
     }
     return decoded;
   }
-  std::span<const uint8_t> rom() const override { return inner_->rom(); }
-  void videoBios(pcsim::BiosRegs& regs) override { inner_->videoBios(regs); }
-  int currentMode() const override { return inner_->currentMode(); }
-  bool inTextMode() const override { return inner_->inTextMode(); }
-  pcsim::Image render() const override { return inner_->render(); }
 
  private:
-  std::unique_ptr<pcsim::Card> inner_;
   const pcsim::Machine* machine_ = nullptr;
   bool started_ = false;
   pcsim::BusTraffic firstTraffic_, lastTraffic_;

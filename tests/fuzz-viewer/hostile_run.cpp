@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "held_screen.h"
 
 #include "machine_bounds.h"
 
@@ -17,6 +22,7 @@ const char* faultName(Fault fault) {
     case Fault::TimerVector: return "timer-vector-not-restored";
     case Fault::GraphicsLeft: return "graphics-mode-left";
     case Fault::MachineBounds: return "past-machine-bounds";
+    case Fault::ScreenDiffers: return "screen-differs-from-host";
   }
   return "unknown";
 }
@@ -36,11 +42,15 @@ bool asksToStayInGraphics(std::string tail) {
 Verdict runHostile(const HostileInput& input) {
   pcsim::MachineConfig config;
   config.adapter = input.adapter;
-  config.cpu = pcsim::CpuModel::I8086;  // the viewer is 8086 code
+  config.cpu = input.cpu;
   config.instructionBudget = input.damagedExecutable ? DamagedRunInstructionBudget : RunInstructionBudget;
   config.secondsLimit = RunSecondsLimit;
   if (!input.keys.empty()) config.keys = pcsim::parseKeyScript(input.keys);
-  pcsim::Machine machine(config);
+  std::unique_ptr<pcsim::Card> card = pcsim::makeCard(input.adapter);
+  if (!card) throw std::invalid_argument("no display adapter \"" + input.adapter + "\" in the simulated PC");
+  auto held = std::make_unique<HeldScreenCard>(std::move(card));
+  const HeldScreenCard& heldCard = *held;
+  pcsim::Machine machine(config, std::move(held));
   Verdict verdict;
   try {
     machine.load(input.exe, input.tail);
@@ -75,6 +85,17 @@ Verdict runHostile(const HostileInput& input) {
     const std::vector<pcsim::Event> strays = machine.events().of("stray-write");
     if (!strays.empty()) verdict.detail += "; first stray write " + strays.front().text;
   }
+  const std::optional<pcsim::Image> screen = heldCard.heldScreen();
+  if (screen && holdShowsThePicture(input.tail)) {
+    if (const auto expected = expectedHeldScreen(input)) {
+      verdict.screenChecked = true;
+      const std::string difference = screenDifference(*screen, *expected);
+      if (!difference.empty()) {
+        verdict.faults.push_back(Fault::ScreenDiffers);
+        verdict.detail += "; held screen: " + difference;
+      }
+    }
+  }
   if (r.outcome == pcsim::Outcome::Exited) {
     if (!(machine.vector(TimerTickVector) == tickVector)) verdict.faults.push_back(Fault::TimerVector);
     bool modeSet = machine.events().count("mode") > powerOnModeSets;
@@ -85,6 +106,7 @@ Verdict runHostile(const HostileInput& input) {
 
 std::string describe(const HostileInput& input) {
   return "adapter=" + input.adapter + "\ntail=" + input.tail + "\nkeys=" + input.keys +
+         "\ncpu=" + std::string(pcsim::cpuModelName(input.cpu)) +
          "\ndamaged-executable=" + (input.damagedExecutable ? "yes" : "no") + "\n";
 }
 

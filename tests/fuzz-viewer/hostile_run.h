@@ -2,7 +2,9 @@
 // hostile (any header, palette, data, command tail, keys and card), and the
 // verdict on what the run did to the machine: whatever the file holds, the
 // viewer must end in time, write nowhere but its own image, the video
-// memory and its stack, and give back the timer vector and a text mode.
+// memory and its stack, and give back the timer vector and a text mode;
+// and where the host can tell what the screen shows, the held screen must
+// be that (held_screen.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,10 @@
 
 namespace fuzz_viewer {
 
+// The processor the viewer runs on unless told otherwise: the 8086, the
+// oldest it is written for.
+inline constexpr pcsim::CpuModel DefaultViewerCpu = pcsim::CpuModel::I8086;
+
 struct HostileInput {
   std::vector<std::uint8_t> exe;
   std::string adapter = "vga";
@@ -21,6 +27,7 @@ struct HostileInput {
   // The MZ header or the entry jump is damaged: whatever runs is not the
   // viewer as made, and only the machine's own bounds are checked.
   bool damagedExecutable = false;
+  pcsim::CpuModel cpu = DefaultViewerCpu;
 };
 
 // The kinds of fault a run can show; a run may show several.
@@ -33,6 +40,7 @@ enum class Fault {
   TimerVector,      // INT 1Ch not given back
   GraphicsLeft,     // a mode was set and no text mode came back (without /DIS)
   MachineBounds,    // the run went past the machine's budget, time or console limit
+  ScreenDiffers,    // the held screen is not the host's picture as the adapter shows it
 };
 const char* faultName(Fault fault);
 
@@ -40,6 +48,7 @@ struct Verdict {
   std::vector<Fault> faults;
   pcsim::RunResult result;
   std::string detail;  // the machine's message and the first stray write, for reports
+  bool screenChecked = false;  // the held screen was compared with the host's picture
   bool ok() const { return faults.empty(); }
 };
 

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // LODSB, STOSB and LOOP are four bytes of code.
                       TrafficCase{"LoopOfLodsbStosb", 3, {4, 1, 1, 0, 0, 0}},
                       TrafficCase{"LoopOfOutIn", 4, {4, 0, 0, 0, 0, 2}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST(BusCounting, MachineAndRunResultAgree) {
   auto m = guestMachine("traffic", "100 1");

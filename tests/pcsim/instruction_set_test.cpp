@@ -110,9 +110,9 @@ TEST_P(InstructionSets, EachModelRunsWhatItHasAndRefusesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Table, InstructionSets, ::testing::Combine(::testing::ValuesIn(kCases),
                                                                     ::testing::ValuesIn(cpuModels())),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "On" +
-                                  std::string(cpuModelName(std::get<1>(info.param)));
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param).name) + "On" +
+                                  std::string(cpuModelName(std::get<1>(param.param)));
                          });
 
 TEST(ProcessorFault, SaysWhatTheProcessorLacksAndWhere) {
@@ -153,7 +153,7 @@ TEST_P(InvalidOpcodeVector, TakenByTheProgramOnA186AndLater) {
 INSTANTIATE_TEST_SUITE_P(Models, InvalidOpcodeVector,
                          ::testing::Values(TrapCase{I8086, 0}, TrapCase{I186, 20}, TrapCase{I286, 6},
                                            TrapCase{I386, 28}),
-                         [](const auto& info) { return "On" + std::string(cpuModelName(info.param.model)); });
+                         [](const auto& param) { return "On" + std::string(cpuModelName(param.param.model)); });
 
 // BOUND with AX outside its bounds: the BOUND exception (INT 5) returns
 // to the instruction.

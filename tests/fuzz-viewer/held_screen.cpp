@@ -1,0 +1,113 @@
+#include "held_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
+#include "format/codec.h"
+#include "format/display.h"
+#include "format/parse.h"
+
+namespace fuzz_viewer {
+
+namespace F = showpic::format;
+
+namespace {
+
+// The viewer's switches that name the adapter instead of probing for it.
+constexpr std::array<std::string_view, 10> AdapterSwitches = {"/CGA", "/EGA", "/VGA", "/HER", "/PAR",
+                                                              "/OAK", "/ATI", "/TRI", "/TNG", "/VSA"};
+
+// The 6845 CRTC index and data ports and the mode control ports of the
+// monochrome and the colour adapters, and the Hercules configuration switch.
+constexpr std::array<uint16_t, 7> ModePorts = {0x3B4, 0x3B5, 0x3B8, 0x3BF, 0x3D4, 0x3D5, 0x3D8};
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+bool namesAnAdapter(const std::string& tail) {
+  const std::string t = upper(tail);
+  return std::any_of(AdapterSwitches.begin(), AdapterSwitches.end(),
+                     [&](std::string_view s) { return t.find(s) != std::string::npos; });
+}
+
+// The format library's name for the adapter the card is, or nothing. The
+// simulated PC's VESA variants differ in how the program reaches the
+// window (granularity, window function, scan line length), which the screen
+// does not show; one without the 640x480 256-colour mode is a plain VGA to
+// the viewer.
+std::optional<std::string> hostAdapterFor(const std::string& card) {
+  if (F::isAdapterName(card)) return card;
+  if (card == "vesa-gran4k" || card == "vesa-nowinfunc" || card == "vesa-pitch1024") return "vesa";
+  if (card == "vesa-no101") return "vga";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<pcsim::Image> HeldScreenCard::heldScreen() const {
+  if (drawn_ && !inner().inTextMode()) return inner().render();
+  return kept_;
+}
+
+void HeldScreenCard::keepIfDrawn() {
+  if (!drawn_ || inner().inTextMode()) return;
+  kept_ = inner().render();
+  drawn_ = false;
+}
+
+void HeldScreenCard::out8(uint16_t port, uint8_t value) {
+  if (std::find(ModePorts.begin(), ModePorts.end(), port) != ModePorts.end()) keepIfDrawn();
+  inner().out8(port, value);
+}
+
+bool HeldScreenCard::writeVideo(uint32_t linear, uint8_t value) {
+  const bool decoded = inner().writeVideo(linear, value);
+  if (decoded && !inner().inTextMode()) drawn_ = true;
+  return decoded;
+}
+
+void HeldScreenCard::videoBios(pcsim::BiosRegs& regs) {
+  keepIfDrawn();
+  inner().videoBios(regs);
+}
+
+bool holdShowsThePicture(const std::string& tail) { return upper(tail).find("/FAD") == std::string::npos; }
+
+std::optional<F::RgbImage> expectedHeldScreen(const HostileInput& input) {
+  const std::optional<std::string> adapter = hostAdapterFor(input.adapter);
+  if (!adapter || namesAnAdapter(input.tail)) return std::nullopt;
+  try {
+    const F::ParsedPicture p = F::parse(input.exe);
+    const std::optional<F::ScreenMode> mode = F::screenModeFor(*adapter, p.header);
+    if (!mode) return std::nullopt;
+    return F::asShown(p.header, p.palette, p.data, *mode);
+  } catch (const F::FormatError&) {
+    return std::nullopt;
+  }
+}
+
+std::string screenDifference(const pcsim::Image& screen, const F::RgbImage& expected) {
+  char text[160];
+  if (screen.width != expected.width || screen.height != expected.height) {
+    std::snprintf(text, sizeof text, "the screen is %dx%d, the host's picture %dx%d", screen.width, screen.height,
+                  expected.width, expected.height);
+    return text;
+  }
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      const pcsim::Rgb s = screen.at(x, y);
+      const F::Rgb e = expected.at(x, y);
+      if (s.r == e.r && s.g == e.g && s.b == e.b) continue;
+      std::snprintf(text, sizeof text, "pixel (%d, %d) is %02X%02X%02X on the screen, %02X%02X%02X in the host's picture",
+                    x, y, s.r, s.g, s.b, e.r, e.g, e.b);
+      return text;
+    }
+  return {};
+}
+
+}  // namespace fuzz_viewer
