@@ -7,11 +7,22 @@
 
 namespace showpic::cli {
 
-// Exit statuses of `showpic`.
+// Exit statuses of `showpic make`, `info` and `extract`.
 inline constexpr int ExitSuccess = 0;
-inline constexpr int ExitFailure = 1;    // bad input file, output not written, ...
-inline constexpr int ExitUsage = 2;      // the command line itself is wrong
-inline constexpr int ExitRunFailed = 3;  // `run`: the simulated PC did not end the run normally
+inline constexpr int ExitFailure = 1;  // bad input file, output not written, ...
+inline constexpr int ExitUsage = 2;    // the command line itself is wrong
+
+// `showpic run` ends with the DOS program's own exit code, so its own
+// statuses lie at the top of the range, where no key's character code
+// a viewer hands back falls (those are 0 to 127 on a PC keyboard).
+namespace run_status {
+inline constexpr int Usage = 250;          // the command line is wrong
+inline constexpr int NotRun = 251;         // file unreadable, not a DOS program, an output not writable
+inline constexpr int WaitingForKey = 252;  // the program waits for a key the script does not give
+inline constexpr int Budget = 253;         // stopped by the instruction budget or the virtual-time limit
+inline constexpr int Fault = 254;          // processor fault: exception, a hang, an instruction the processor lacks
+inline constexpr int Unsupported = 255;    // a DOS or BIOS call the simulated PC does not provide
+}  // namespace run_status
 
 class CommandError : public std::runtime_error {
  public:
@@ -21,6 +32,20 @@ class CommandError : public std::runtime_error {
 
  private:
   int exitCode_;
+};
+
+// Ends the command with this status and no message of its own (`run`
+// handing back the DOS program's exit code).
+struct ExitWith {
+  int status;
+};
+
+// A command line the subcommand cannot use, found after CLI11 has parsed
+// it (e.g. a key script that does not parse): reported like CLI11's own
+// usage errors, with the subcommand's usage line.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 }  // namespace showpic::cli

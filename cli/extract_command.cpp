@@ -6,7 +6,8 @@
 
 #include "cli/command_error.h"
 #include "cli/input_file.h"
-#include "format/display.h"
+#include "cli/usage.h"
+#include "display/screen.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "make/output.h"
@@ -24,29 +25,45 @@ struct ExtractOptions {
   bool force = false;
 };
 
+// The largest picture written as stored: its pixels are decoded into
+// memory at a byte each. No adapter shows more than 720x480 of a picture,
+// and no DOS PC loads a file whose data holds more, but a run-length file
+// of a few megabytes can claim 32767x32767 (a gigabyte decoded).
+constexpr long long MaxStoredPixels = 64LL << 20;
+
 // PNG depths hold 1, 2, 4 or 8 bits; a 3-bit picture goes into 4.
 int pngDepthFor(int bitsPerPixel) { return bitsPerPixel == 3 ? 4 : bitsPerPixel; }
 
 std::vector<uint8_t> storedPicturePng(const F::ParsedPicture& p) {
+  const long long pixels = static_cast<long long>(p.header.width) * p.header.height;
+  if (pixels > MaxStoredPixels)
+    throw CommandError("the picture is " + std::to_string(p.header.width) + " x " + std::to_string(p.header.height) +
+                       ", more than the " + std::to_string(MaxStoredPixels >> 20) +
+                       " million pixels extract writes as stored; --as-shown writes what an adapter shows of it");
   F::IndexedImage image = F::decodePicture(p);
   std::vector<F::Rgb> palette(p.palette.begin(), p.palette.begin() + (1 << p.header.bitsPerPixel));
   // A one-bit picture's palette is unused (and zero in files that follow
   // the layout): it shows in the adapter's black and white.
   if (p.header.bitsPerPixel == showpic::layout::OneBitPerPixel)
     for (uint8_t value = 0; value < 2; ++value)
-      palette[value] = F::shownColour(F::ScreenMode::Vga640x480x16, p.header, p.palette, value);
+      palette[value] = display::shownColour(display::ScreenMode::Vga640x480x16, p.header, p.palette, value);
   return F::encodeIndexedPng(image, palette, pngDepthFor(p.header.bitsPerPixel));
 }
 
 std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string& adapter) {
-  std::optional<F::ScreenMode> mode = F::screenModeFor(adapter, p.header);
+  const display::Adapter& shownBy = *display::findAdapter(adapter);
+  if (!display::hasGraphics(shownBy))
+    throw CommandError("the " + adapter + " adapter shows no graphics (the viewer ends with \"No graphics card "
+                       "available\" and exit code 1)");
+  std::optional<display::ScreenMode> mode = display::screenModeFor(shownBy, p.header);
   if (!mode)
     throw CommandError("the " + adapter + " adapter cannot show a " + std::to_string(p.header.bitsPerPixel) +
-                       "-bit picture (the viewer refuses it with \"Inappropriate video card.\")");
-  return F::encodeRgbPng(F::asShown(p.header, p.palette, p.data, *mode));
+                       "-bit picture (the viewer refuses it with \"Inappropriate video card.\" and exit code 2)");
+  return F::encodeRgbPng(display::asShown(p.header, p.palette, p.data, *mode));
 }
 
 void runExtract(const ExtractOptions& options) {
+  make::checkDistinctFiles({options.file}, {options.output});
   make::checkMayWrite(options.output, options.force);
   std::vector<uint8_t> bytes = readInputFile(options.file);
   std::vector<uint8_t> png;
@@ -70,9 +87,17 @@ void addExtractCommand(CLI::App& app) {
   extract->add_option("-o,--output", options->output, "the PNG file to write")->required();
   extract
       ->add_option("--as-shown", options->adapter,
-                   "write the whole screen, in RGB, as this adapter shows the picture")
-      ->check(CLI::IsMember(std::vector<std::string>(F::adapterNames().begin(), F::adapterNames().end())));
+                   "write the whole screen, in RGB, as this adapter shows the picture: " + display::adapterList())
+      ->check(CLI::IsMember(display::adapterNames()));
   extract->add_flag("-f,--force", options->force, "replace OUT if it exists");
+  extract->footer(exitStatusSection({{"0", "the PNG was written"},
+                                     {"1", "the file is not a picture of the format, the adapter cannot show it, "
+                                           "or OUT cannot be written"},
+                                     {"2", "the command line is wrong"}}) +
+                  "\n\nExamples:\n"
+                  "  showpic extract PHOTO.EXE -o photo.png\n"
+                  "  showpic extract PHOTO.EXE -o shown.png --as-shown ega\n"
+                  "  showpic extract PHOTO.EXE -o svga.png --as-shown vesa --force");
   extract->callback([options] { runExtract(*options); });
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "cli/command_error.h"
+#include "cli/control_bytes.h"
 #include "cli/input_file.h"
-#include "format/display.h"
+#include "cli/usage.h"
+#include "display/screen.h"
 #include "format/layout.h"
 #include "format/parse.h"
 #include "make/target.h"
@@ -44,14 +46,14 @@ std::string matchingTarget(const F::PictureHeader& h) {
 
 Json adapters(const F::PictureHeader& h) {
   Json list = Json::array();
-  for (std::string_view name : F::adapterNames()) {
-    std::optional<F::ScreenMode> mode = F::screenModeFor(name, h);
-    Json entry{{"adapter", name}};
+  for (const display::Adapter& adapter : display::adapters()) {
+    std::optional<display::ScreenMode> mode = display::screenModeFor(adapter, h);
+    Json entry{{"adapter", adapter.name}};
     if (!mode) {
       entry["mode"] = nullptr;
       entry["shows"] = "refused";
     } else {
-      const F::ScreenModeInfo& screen = F::screenModeInfo(*mode);
+      const display::ScreenModeInfo& screen = display::screenModeInfo(*mode);
       entry["mode"] = screen.name;
       entry["shows"] = h.width <= screen.width && h.height <= screen.height ? "whole" : "clipped";
     }
@@ -156,7 +158,7 @@ void printText(const Json& d, std::ostream& out) {
   out << "  viewer        "
       << (v["end"].is_null() ? std::string("length unknown") : "ends at " + hex(u(v["end"])))
       << ", entry at " << hex(u(v["entry"])) << ", version " << v["version"].get<std::string>()
-      << ", creator \"" << v["creator"].get<std::string>() << "\"\n";
+      << ", creator \"" << escapedText(v["creator"].get<std::string>()) << "\"\n";
   out << "  processor     "
       << (v["minimumProcessor"].is_null() ? std::string("as its viewer needs (not this maker's viewer)")
                                           : "any PC from the " + v["minimumProcessor"].get<std::string>() + " on")
@@ -176,7 +178,8 @@ void printText(const Json& d, std::ostream& out) {
   for (const Json& w : d["warnings"]) out << "  warning: " << w.get<std::string>() << "\n";
 }
 
-void runInfo(const InfoOptions& options) {
+// The file's description; throws CommandError.
+Json described(const InfoOptions& options) {
   std::vector<uint8_t> bytes = readInputFile(options.file);
   F::ParsedPicture picture;
   try {
@@ -185,7 +188,19 @@ void runInfo(const InfoOptions& options) {
     throw CommandError(options.file + ": " + e.what());
   }
   warnOnMisplacedEntry(options.knownViewer, bytes, picture);
-  Json description = describePicture(options.file, picture, bytes, options.knownViewer);
+  return describePicture(options.file, picture, bytes, options.knownViewer);
+}
+
+void runInfo(const InfoOptions& options) {
+  Json description;
+  try {
+    description = described(options);
+  } catch (const CommandError& e) {
+    // A script reading the JSON gets an object for a failure too; the
+    // message also goes to standard error.
+    if (options.json) std::cout << Json{{"file", options.file}, {"error", e.what()}}.dump(2) << "\n";
+    throw;
+  }
   // Another maker's creator text may hold bytes that are not UTF-8: they
   // are shown as U+FFFD rather than failing the whole description.
   if (options.json)
@@ -202,7 +217,15 @@ void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer) {
   CLI::App* info = app.add_subcommand("info", "Describe a self-displaying picture: size, depth, encoding, "
                                               "where its data lies and which adapters can show it");
   info->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
-  info->add_flag("--json", options->json, "print the description as one JSON object");
+  info->add_flag("--json", options->json,
+                 "print the description as one JSON object (on failure {\"file\": ..., \"error\": ...})");
+  info->footer("The creator text is the file's own: on the terminal, its control bytes are shown escaped (\\x1B).\n\n" +
+               exitStatusSection({{"0", "the file was described"},
+                                  {"1", "the file cannot be read or is not a picture of the format"},
+                                  {"2", "the command line is wrong"}}) +
+               "\n\nExamples:\n"
+               "  showpic info PHOTO.EXE\n"
+               "  showpic info PHOTO.EXE --json | jq .adapters");
   info->callback([options] { runInfo(*options); });
 }
 

@@ -12,9 +12,27 @@
 #include "cli/page_command.h"
 #include "cli/run_command.h"
 #include "dos/tools/viewer_image.h"
+#include "cli/usage.h"
+
+namespace {
+
+using namespace showpic::cli;
+
+// `run` hands back the DOS program's exit code, so its usage errors have
+// a status of their own.
+int usageStatus(const CLI::App* command) {
+  return command && command->get_name() == "run" ? run_status::Usage : ExitUsage;
+}
+
+const std::string MakeExitStatus = exitStatusSection({
+    {"0", "every picture was made"},
+    {"1", "an input could not be read or made, or an output not written (each failure is named)"},
+    {"2", "the command line is wrong"},
+});
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace showpic::cli;
   CLI::App app{"showpic: self-displaying pictures for MS-DOS PCs", "showpic"};
   app.set_version_flag("--version", "showpic " SHOWPIC_VERSION);
   app.require_subcommand(1);
@@ -23,29 +41,48 @@ int main(int argc, char** argv) {
   addExtractCommand(app);
   addRunCommand(app);
   addPageCommand(app);
+  CLI::App* make = app.get_subcommand("make");
+  make->footer(make->get_footer() + "\n\n" + MakeExitStatus);
+
   // CLI11 would only say that a subcommand is required.
   std::string names;
-  bool known = false;
-  for (const CLI::App* sub : app.get_subcommands({})) {
+  std::vector<std::string> commands;
+  CLI::App* command = nullptr;
+  for (CLI::App* sub : app.get_subcommands({})) {
     names += (names.empty() ? "" : ", ") + sub->get_name();
-    known = known || (argc > 1 && sub->check_name(argv[1]));
+    commands.push_back(sub->get_name());
+    if (argc > 1 && sub->check_name(argv[1])) command = sub;
   }
-  if (argc > 1 && argv[1][0] != '-' && !known) {
-    std::cerr << "showpic: unknown command '" << argv[1] << "' (the commands are " << names << ")\n";
+  if (argc > 1 && argv[1][0] != '-' && !command) {
+    const std::string suggestion = nearestWord(argv[1], commands);
+    std::cerr << "showpic: error: unknown command '" << argv[1] << "'"
+              << (suggestion.empty() ? "" : " (did you mean '" + suggestion + "'?)") << "; the commands are "
+              << names << "\nRun 'showpic --help' for more.\n";
     return ExitUsage;
   }
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    // --help and --version are reported as ParseErrors with a zero code.
-    int code = app.exit(e);
-    return code == 0 ? ExitSuccess : ExitUsage;
+    if (!command) return app.exit(e) == 0 ? ExitSuccess : ExitUsage;
+    printUsageError(*command, usageMessage(*command, e.what()), std::cerr);
+    return usageStatus(command);
+  } catch (const ExitWith& e) {
+    return e.status;
+  } catch (const UsageError& e) {
+    printUsageError(*command, e.what(), std::cerr);
+    return usageStatus(command);
   } catch (const CommandError& e) {
     std::cerr << "showpic: " << e.what() << "\n";
     return e.exitCode();
   } catch (const std::exception& e) {
     std::cerr << "showpic: " << e.what() << "\n";
-    return ExitFailure;
+    return command && command->get_name() == "run" ? run_status::NotRun : ExitFailure;
   }
   return ExitSuccess;
 }

@@ -16,7 +16,7 @@
 #include "cli/page/site.h"
 #include "cli/picture_on_show.h"
 #include "cli/screen_image.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "make/output.h"
@@ -79,7 +79,7 @@ page::PagePicture pagePicture(const std::string& path, const PageOptions& option
   } catch (const pcsim::LoadError& e) {
     throw CommandError(path + ": " + e.what());
   }
-  format::RgbImage preview = format::scaledToFourThree(toRgbImage(*screen));
+  format::RgbImage preview = display::scaledToFourThree(toRgbImage(*screen));
   p.previewWidth = preview.width;
   p.previewHeight = preview.height;
   p.previewPng = format::encodeRgbPng(preview);

@@ -1,5 +1,7 @@
 #include "cli/run_command.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -9,11 +11,19 @@
 #include <vector>
 
 #include "cli/command_error.h"
+#include "cli/control_bytes.h"
+#include "cli/event_log_file.h"
+#include "cli/gif_recording.h"
 #include "cli/input_file.h"
 #include "cli/picture_on_show.h"
+#include "cli/run_frames.h"
 #include "cli/screen_image.h"
-#include "format/display.h"
+#include "cli/screen_watch.h"
+#include "cli/usage.h"
+#include "display/adapters.h"
+#include "display/screen.h"
 #include "format/png.h"
+#include "make/error.h"
 #include "make/output.h"
 #include "pcsim/machine.h"
 
@@ -24,19 +34,37 @@ namespace {
 struct RunOptions {
   std::string file;
   std::string adapter = "vga";
+  std::string cpu = "386";
   std::string args;
   std::string keys;
   std::string screenshot;
   bool atExit = false;
+  std::vector<std::string> at;
+  std::string record;
   bool fourThree = false;
   std::optional<uint64_t> budget;
   std::string log;
+  uint64_t logLimit = 1'000'000;
+  bool rawConsole = false;
   bool force = false;
 };
+
+const std::vector<std::pair<std::string, pcsim::CpuModel>> CpuModels = {
+    {"8086", pcsim::CpuModel::I8086},
+    {"286", pcsim::CpuModel::I286},
+    {"386", pcsim::CpuModel::I386},
+};
+
+pcsim::CpuModel cpuModel(const std::string& name) {
+  for (const auto& [n, model] : CpuModels)
+    if (n == name) return model;
+  throw UsageError("--cpu: unknown processor '" + name + "'");
+}
 
 pcsim::MachineConfig configFor(const RunOptions& options, std::vector<pcsim::ScriptedKey> keys) {
   pcsim::MachineConfig config;
   config.adapter = options.adapter;
+  config.cpu = cpuModel(options.cpu);
   if (options.budget) config.instructionBudget = *options.budget;
   config.keys = std::move(keys);
   return config;
@@ -47,33 +75,18 @@ struct Run {
   pcsim::RunResult result;
 };
 
-Run runOnce(const RunOptions& options, const std::vector<uint8_t>& program, std::vector<pcsim::ScriptedKey> keys) {
-  Run run{std::make_unique<pcsim::Machine>(configFor(options, std::move(keys))), {}};
-  run.machine->load(program, commandTail(options.args));
+Run runOnce(const pcsim::MachineConfig& config, const std::vector<uint8_t>& program, const RunOptions& options,
+            ScreenWatch& watch) {
+  Run run{std::make_unique<pcsim::Machine>(config), {}};
+  try {
+    run.machine->load(program, commandTail(options.args));
+  } catch (const pcsim::LoadError& e) {
+    throw CommandError(options.file + ": " + e.what(), run_status::NotRun);
+  }
+  watch.attach(*run.machine);
   run.result = run.machine->run();
+  watch.end(*run.machine);
   return run;
-}
-
-// The screen while the viewer waits for a key (the picture on show), or
-// at the end of the run. The key script may have let the program go past
-// its wait, so the wait is found by a second run without keys; runs are
-// deterministic, so it passes the same states up to there.
-pcsim::Image screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program, const Run& run) {
-  if (options.atExit || run.result.outcome == pcsim::Outcome::WaitingForKey) return run.machine->screen();
-  ShownRun waiting = runUntilKeyWait(configFor(options, {}), program, options.args);
-  if (!waiting.waiting())
-    throw CommandError("no screenshot: the program never waited for a key (it " +
-                       pcsim::outcomeName(waiting.result.outcome) +
-                       "); use --at-exit for the screen at the end of the run");
-  return waiting.machine->screen();
-}
-
-// Console text as printed through DOS, with DOS line ends made Unix ones.
-std::string unixLines(const std::string& console) {
-  std::string out;
-  for (size_t i = 0; i < console.size(); ++i)
-    if (!(console[i] == '\r' && i + 1 < console.size() && console[i + 1] == '\n')) out += console[i];
-  return out;
 }
 
 std::string summary(const pcsim::RunResult& r) {
@@ -87,64 +100,190 @@ std::string summary(const pcsim::RunResult& r) {
   }
 }
 
+int exitStatus(const pcsim::RunResult& r) {
+  switch (r.outcome) {
+    case pcsim::Outcome::Exited: return r.exitCode;
+    case pcsim::Outcome::WaitingForKey: return run_status::WaitingForKey;
+    case pcsim::Outcome::BudgetExhausted: return run_status::Budget;
+    case pcsim::Outcome::Fault: return run_status::Fault;
+    case pcsim::Outcome::Unsupported: return run_status::Unsupported;
+  }
+  return run_status::Fault;
+}
+
+// The screen while the viewer waits for a key (the picture on show), the
+// picture a timed hold shows, or the screen at the end of the run. The key
+// script may have let the program go past its wait, so the wait is found
+// by a second run without keys; runs are deterministic, so it passes the
+// same states up to there.
+pcsim::Image screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program, const Run& run,
+                          const HeldFrame* held, bool keysGiven) {
+  if (options.atExit || run.result.outcome == pcsim::Outcome::WaitingForKey) return run.machine->screen();
+  HeldFrame heldWithoutKeys;
+  const pcsim::RunResult* result = &run.result;
+  Run again;
+  if (keysGiven) {
+    ScreenWatch watch;
+    watch.add(heldWithoutKeys);
+    again = runOnce(configFor(options, {}), program, options, watch);
+    if (again.result.outcome == pcsim::Outcome::WaitingForKey) return again.machine->screen();
+    held = &heldWithoutKeys;
+    result = &again.result;
+  }
+  if (held && held->frame()) return *held->frame();
+  throw CommandError("no screenshot: the program neither waited for a key nor showed a graphics screen (it " +
+                         pcsim::outcomeName(result->outcome) +
+                         "); use --at-exit for the screen at the end of the run, --at for a moment of it",
+                     run_status::NotRun);
+}
+
+std::vector<uint8_t> screenPng(const pcsim::Image& screen, bool fourThree) {
+  format::RgbImage image = toRgbImage(screen);
+  if (fourThree) image = display::scaledToFourThree(image);
+  return format::encodeRgbPng(image);
+}
+
+void printConsole(const std::string& console, bool raw) {
+  if (!raw && ::isatty(STDOUT_FILENO))
+    std::cout << escapedConsole(console);
+  else
+    std::cout.write(console.data(), static_cast<std::streamsize>(console.size()));
+  std::cout.flush();
+}
+
 void runRun(const RunOptions& options) {
-  for (const std::string& path : {options.screenshot, options.log})
-    if (!path.empty()) make::checkMayWrite(path, options.force);
-  std::vector<uint8_t> program = readInputFile(options.file);
   std::vector<pcsim::ScriptedKey> keys;
   try {
     keys = pcsim::parseKeyScript(options.keys);
   } catch (const std::invalid_argument& e) {
-    throw CommandError(std::string("--keys: ") + e.what(), ExitUsage);
+    throw UsageError(std::string("--keys: ") + e.what());
   }
-
-  Run run;
+  const std::vector<FrameRequest> requests = parseFrameRequests(options.at);
+  const bool wantScreenshot = !options.screenshot.empty();
+  std::vector<uint8_t> program;
+  // Every output is checked and created before the run, so that a run of
+  // minutes does not end in "cannot write".
+  std::optional<make::OutputFile> screenshotFile;
+  std::optional<EventLogFile> logFile;
+  std::optional<GifRecording> recording;
+  std::vector<std::unique_ptr<make::OutputFile>> frameFiles;
   try {
-    run = runOnce(options, program, std::move(keys));
-  } catch (const pcsim::LoadError& e) {
-    throw CommandError(options.file + ": " + e.what());
+    std::vector<std::filesystem::path> outputs;
+    for (const std::string& path : {options.screenshot, options.log, options.record})
+      if (!path.empty()) outputs.emplace_back(path);
+    for (const FrameRequest& r : requests) outputs.emplace_back(r.file);
+    make::checkDistinctFiles({options.file}, outputs);
+    program = readInputFile(options.file);
+    if (wantScreenshot) screenshotFile.emplace(options.screenshot, options.force);
+    if (!options.log.empty()) logFile.emplace(options.log, options.force, options.logLimit);
+    if (!options.record.empty()) recording.emplace(options.record, options.force);
+    for (const FrameRequest& r : requests) frameFiles.push_back(std::make_unique<make::OutputFile>(r.file, options.force));
+  } catch (const make::Error& e) {
+    throw CommandError(e.what(), run_status::NotRun);
+  } catch (const CommandError& e) {
+    throw CommandError(e.what(), run_status::NotRun);
   }
-  std::cout << unixLines(run.result.console);
-  std::cout << "showpic run: " << summary(run.result) << "\n" << std::flush;
 
-  if (!options.log.empty()) {
-    std::string log = run.machine->events().dump();
-    make::writeFileAtomically(options.log, std::vector<uint8_t>(log.begin(), log.end()), options.force);
-  }
-  if (!options.screenshot.empty()) {
-    format::RgbImage screen = toRgbImage(screenshotOf(options, program, run));
-    if (options.fourThree) screen = format::scaledToFourThree(screen);
-    make::writeFileAtomically(options.screenshot, format::encodeRgbPng(screen), options.force);
-  }
+  ScreenWatch watch;
+  FramesAt framesAt(momentsOf(requests));
+  HeldFrame held;
+  if (!requests.empty()) watch.add(framesAt);
+  if (recording) watch.add(*recording);
+  const bool keysGiven = !keys.empty();
+  if (wantScreenshot && !options.atExit && !keysGiven) watch.add(held);
+  pcsim::MachineConfig config = configFor(options, std::move(keys));
+  if (logFile) config.eventListener = [&logFile](const pcsim::Event& e) { logFile->add(e); };
+  Run run = runOnce(config, program, options, watch);
 
-  bool normal = run.result.outcome == pcsim::Outcome::Exited || run.result.outcome == pcsim::Outcome::WaitingForKey;
-  if (!normal)
-    throw CommandError("the run did not end normally: " + pcsim::outcomeName(run.result.outcome), ExitRunFailed);
+  printConsole(run.result.console, options.rawConsole);
+  std::cerr << "showpic run: " << summary(run.result) << "\n";
+  try {
+    if (logFile) logFile->finish();
+    if (recording) {
+      const size_t frames = recording->finish();
+      if (!recording->cutShort().empty()) std::cerr << "showpic run: warning: --record: " << recording->cutShort() << "\n";
+      std::cerr << "showpic run: recorded " << frames << " frames to " << options.record << "\n";
+    }
+    for (double late : framesAt.afterTheEnd())
+      std::cerr << "showpic run: --at " << late << "s lies after the end of the run; its frame shows the screen the run left\n";
+    for (size_t i = 0; i < frameFiles.size(); ++i) {
+      frameFiles[i]->write(screenPng(framesAt.frames()[i], options.fourThree));
+      frameFiles[i]->commit();
+    }
+    if (screenshotFile) {
+      screenshotFile->write(screenPng(screenshotOf(options, program, run, &held, keysGiven), options.fourThree));
+      screenshotFile->commit();
+    }
+  } catch (const make::Error& e) {
+    throw CommandError(e.what(), run_status::NotRun);
+  }
+  throw ExitWith{exitStatus(run.result)};
 }
+
+const std::string RunFooter =
+    "The console text the program prints goes to standard output exactly as printed (CR LF line ends and all);\n"
+    "on a terminal, control bytes are shown escaped (\\x1B) unless --raw-console is given. How the run ended\n"
+    "goes to standard error.\n\n" +
+    exitStatusSection({
+        {"0-249", "the DOS program ended through DOS with this exit code (a viewer: the key's character code,"},
+        {"", "0 after /VER or a timed hold, 1 no graphics adapter or processor too old, 2 the adapter cannot show it)"},
+        {std::to_string(run_status::Usage), "the command line is wrong"},
+        {std::to_string(run_status::NotRun), "the file cannot be read or is not a DOS program, or an output cannot be written"},
+        {std::to_string(run_status::WaitingForKey), "the program waits for a key and the key script has no more (the screenshot shows it)"},
+        {std::to_string(run_status::Budget), "the run was stopped by --budget or the virtual-time limit of 600 s"},
+        {std::to_string(run_status::Fault), "processor fault: an exception, a hang, or an instruction --cpu lacks"},
+        {std::to_string(run_status::Unsupported), "the program called a DOS or BIOS function the simulated PC does not provide"},
+        {"", "(a DOS program's own exit code of 250 or more cannot be told from these)"},
+    }) +
+    "\n\nExamples:\n"
+    "  showpic run PHOTO.EXE --screenshot shot.png\n"
+    "  showpic run PHOTO.EXE --args \"/W03 /FAD\" --record fade.gif --at 1s,2s=fade%d.png\n"
+    "  showpic run PHOTO.EXE --adapter ega --keys \"x@2s\" --log events.txt; echo \"exit code $?\"\n"
+    "  showpic run PHOTO.EXE --args \"/DIS\" --at-exit --screenshot end.png\n"
+    "  showpic run PHOTO.EXE --args \"?\" > help.txt";
 
 }  // namespace
 
 void addRunCommand(CLI::App& app) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
-      "run", "Run a self-displaying picture in the simulated PC: print its console text and how it ended, "
-             "and write a screenshot");
+      "run", "Run a self-displaying picture in the simulated PC: print its console text, end with its exit code, "
+             "and write screenshots, frames, an animation and an event log");
   run->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
-  run->add_option("--adapter", options->adapter, "the display card")
-      ->check(CLI::IsMember(pcsim::cardNames()))
+  run->add_option("--adapter", options->adapter, "the display card: " + display::adapterList())
+      ->check(CLI::IsMember(display::adapterNames()))
+      ->capture_default_str();
+  std::vector<std::string> cpus;
+  for (const auto& [name, model] : CpuModels) cpus.push_back(name);
+  run->add_option("--cpu", options->cpu,
+                  "the processor; the default 386 runs every program these PCs ran, an older one refuses the "
+                  "instructions it lacks")
+      ->check(CLI::IsMember(cpus))
       ->capture_default_str();
   run->add_option("--args", options->args, "the command line given to the program, e.g. \"/W5 /KEY\"");
   run->add_option("--keys", options->keys,
                   "keys typed during the run, e.g. \"x@2.5s,enter\" (a name and an optional virtual time)");
   run->add_option("--screenshot", options->screenshot,
-                  "write the screen as PNG while the program waits for a key (see --at-exit)");
+                  "write the screen as PNG while the program waits for a key or holds its picture (see --at-exit)");
   run->add_flag("--at-exit", options->atExit, "take the screenshot when the run ends instead");
+  run->add_option("--at", options->at,
+                  "TIME[,TIME...]=FILE.png: the screen at these moments of virtual time (\"1.5s\", \"500ms\"); "
+                  "with several, FILE holds %d, the moment's number from 1 (repeatable)");
+  run->add_option("--record", options->record,
+                  "write the whole run as an animated GIF, timed in virtual time (one frame a change, at most 50 a second)");
   run->add_flag("--four-three", options->fourThree,
-                "stretch the screenshot to 4:3 as a monitor shows every mode (640x350 becomes 640x480)");
+                "stretch screenshots and frames to 4:3 as a monitor shows every mode (640x350 becomes 640x480)");
   run->add_option("--budget", options->budget, "stop the run after this many instructions")
       ->check(CLI::PositiveNumber);
-  run->add_option("--log", options->log, "write the event log (mode sets, ports, vectors, keys, ...) to this file");
-  run->add_flag("-f,--force", options->force, "replace the screenshot and log files if they exist");
+  run->add_option("--log", options->log,
+                  "write the event log (mode sets, ports, vectors, keys, ...) to this file, each line led by its "
+                  "virtual time");
+  run->add_option("--log-limit", options->logLimit, "keep at most this many events in the log (0: all)")
+      ->capture_default_str();
+  run->add_flag("--raw-console", options->rawConsole,
+                "print the program's console bytes exactly also on a terminal (control bytes and all)");
+  run->add_flag("-f,--force", options->force, "replace output files that exist");
+  run->footer(RunFooter);
   run->callback([options] { runRun(*options); });
 }
 

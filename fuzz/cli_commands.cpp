@@ -17,7 +17,7 @@
 #include "cli/command_error.h"
 #include "cli/extract_command.h"
 #include "cli/info_command.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "fuzz/check.h"
 #include "fuzz/targets.h"
 
@@ -79,7 +79,7 @@ void cliCommands(std::span<const std::uint8_t> input) {
     check(described && isPng(png), "an extracted picture was described and is a PNG");
   else
     check(!std::filesystem::exists(png), "a refused extract leaves no file");
-  for (std::string_view adapter : format::adapterNames()) {
+  for (std::string_view adapter : display::adapterNames()) {
     std::filesystem::remove(png);
     if (command({"extract", file.string(), "-o", png.string(), "-f", "--as-shown", std::string(adapter)}))
       check(described && isPng(png), "an extracted screen was described and is a PNG");

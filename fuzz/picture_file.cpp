@@ -8,7 +8,7 @@
 
 #include "format/codec.h"
 #include "format/compose.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/parse.h"
 #include "fuzz/check.h"
 #include "fuzz/targets.h"
@@ -69,15 +69,15 @@ void checkDecoding(const F::ParsedPicture& p) {
 }
 
 void checkAdapters(const F::ParsedPicture& p) {
-  std::vector<F::ScreenMode> modes;  // several adapters share a mode: draw each once
-  for (std::string_view adapter : F::adapterNames()) {
-    std::optional<F::ScreenMode> mode = F::screenModeFor(adapter, p.header);
+  std::vector<display::ScreenMode> modes;  // several adapters share a mode: draw each once
+  for (std::string_view adapter : display::adapterNames()) {
+    std::optional<display::ScreenMode> mode = display::screenModeFor(adapter, p.header);
     if (!mode || std::find(modes.begin(), modes.end(), *mode) != modes.end()) continue;
     modes.push_back(*mode);
-    const F::ScreenModeInfo& screen = F::screenModeInfo(*mode);
+    const display::ScreenModeInfo& screen = display::screenModeInfo(*mode);
     bool rowsPresent = std::min(p.header.height, screen.height) <= p.scan.completeRows;
     try {
-      F::RgbImage shown = F::asShown(p.header, p.palette, p.data, *mode);
+      F::RgbImage shown = display::asShown(p.header, p.palette, p.data, *mode);
       check(rowsPresent, "a screen is drawn only when the rows it shows are present");
       check(shown.width == screen.width && shown.height == screen.height &&
                 shown.pixels.size() == static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height),

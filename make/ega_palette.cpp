@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "format/display.h"
+#include "display/screen.h"
 
 namespace showpic::make {
 namespace {
@@ -50,7 +50,7 @@ class Chooser {
     for (const Point& p : histogram(image)) {
       Distances d{};
       for (int c = 0; c < EgaColourValues; ++c) {
-        const Rgb e = format::rgbFromEgaColour(static_cast<std::uint8_t>(c));
+        const Rgb e = display::rgbFromEgaColour(static_cast<std::uint8_t>(c));
         const double dr = p.r - e.r, dg = p.g - e.g, db = p.b - e.b;
         d[static_cast<std::size_t>(c)] = (dr * dr + dg * dg + db * db) * p.weight;
       }

@@ -1,6 +1,7 @@
 #include "make/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -8,41 +9,68 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "make/error.h"
+#include "make/temporary_files.h"
 
 namespace showpic::make {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t DosStemLength = 8;
 constexpr int MaxTemporaryNameTries = 100;
+constexpr int MaxLinkHops = 40;  // as the kernel allows in one path
 
-std::string systemError(const std::string& what, const std::filesystem::path& path) {
+std::string systemError(const std::string& what, const fs::path& path) {
   return "cannot " + what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-Error existsError(const std::filesystem::path& path) {
-  return Error(path.string() + " already exists (use --force to replace it)");
-}
+Error existsError(const fs::path& path) { return Error(path.string() + " already exists (use --force to replace it)"); }
 
-// Opens a new file with a name no one else uses, in the same directory as
-// `path` so that the final rename stays within one file system.
-int createTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
-  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < MaxTemporaryNameTries; ++attempt) {
-    std::string name(1, '.');
-    name.append(path.filename().string()).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
-    temporary = dir / name;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// The file a path names once its symbolic links are followed (it may not
+// exist: a dangling link names the file it would create).
+fs::path followLinks(const fs::path& path) {
+  fs::path p = path;
+  for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = to.is_absolute() ? to : p.parent_path() / to;
   }
-  return -1;
+  throw Error("cannot write " + path.string() + ": too many levels of symbolic links (a link loop?)");
 }
 
-void writeAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
+fs::path directoryOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+bool isSpecial(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
+
+// The file as a device and inode when it exists, and as an absolute path.
+struct FileIdentity {
+  std::optional<std::pair<dev_t, ino_t>> inode;
+  fs::path absolute;
+  bool device = false;
+  bool operator==(const FileIdentity& o) const { return inode && o.inode ? inode == o.inode : absolute == o.absolute; }
+};
+
+FileIdentity identify(const fs::path& path) {
+  FileIdentity id;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    id.inode = std::pair(st.st_dev, st.st_ino);
+    id.device = S_ISCHR(st.st_mode);
+  }
+  std::error_code ec;
+  id.absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) id.absolute = fs::absolute(path, ec).lexically_normal();
+  return id;
+}
+
+void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -52,48 +80,27 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem
   }
 }
 
-// Devices and pipes (/dev/null, /dev/stdout) are written in place: there is
-// no file to protect, and renaming over them would replace the device.
-void writeSpecialFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) throw Error(systemError("write", path));
-  try {
-    writeAll(fd, bytes, path);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  if (::close(fd) != 0) throw Error(systemError("write", path));
-}
-
-bool isSpecialFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-         !std::filesystem::is_directory(status);
-}
-
 // Puts the finished temporary file in place.
-void install(const std::filesystem::path& temporary, const std::filesystem::path& path, bool replace) {
+void install(const fs::path& temporary, const fs::path& target, const fs::path& requested, bool replace) {
   if (replace) {
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) throw Error(systemError("write", path));
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) throw Error(systemError("write", requested));
     return;
   }
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return;
-  if (errno == EEXIST) throw existsError(path);
-  if (errno != EINVAL && errno != ENOSYS) throw Error(systemError("write", path));
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno == EEXIST) throw existsError(requested);
+  if (errno != EINVAL && errno != ENOSYS) throw Error(systemError("write", requested));
   // A file system without the no-replace rename: a hard link refuses an
   // existing name just as well.
-  if (::link(temporary.c_str(), path.c_str()) != 0) {
-    if (errno == EEXIST) throw existsError(path);
-    throw Error(systemError("write", path));
+  if (::link(temporary.c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) throw existsError(requested);
+    throw Error(systemError("write", requested));
   }
   ::unlink(temporary.c_str());
 }
 
 }  // namespace
 
-std::string dosNameFor(const std::filesystem::path& input) {
+std::string dosNameFor(const fs::path& input) {
   std::string name;
   for (char c : input.stem().string()) {
     if (name.size() == DosStemLength) break;
@@ -103,66 +110,135 @@ std::string dosNameFor(const std::filesystem::path& input) {
   return (name.empty() ? std::string("PICTURE") : name) + ".EXE";
 }
 
-std::vector<std::filesystem::path> outputPathsFor(const std::vector<std::filesystem::path>& inputs,
-                                                  const std::string& output) {
+std::vector<fs::path> outputPathsFor(const std::vector<fs::path>& inputs, const std::string& output) {
   std::error_code ec;
-  const bool directory = (!output.empty() && output.back() == '/') || std::filesystem::is_directory(output, ec);
+  const bool directory = (!output.empty() && output.back() == '/') || fs::is_directory(output, ec);
   if (!directory) {
     if (inputs.size() != 1)
       throw Error("with " + std::to_string(inputs.size()) + " inputs, -o must name a directory (end it with /)");
+    checkDistinctFiles(inputs, {output});
     return {output};
   }
-  std::vector<std::filesystem::path> paths;
-  std::map<std::string, std::filesystem::path> takenBy;
+  std::vector<fs::path> paths;
+  std::map<std::string, fs::path> takenBy;
   for (const auto& input : inputs) {
     const std::string name = dosNameFor(input);
     const auto [it, fresh] = takenBy.emplace(name, input);
     if (!fresh)
       throw Error(input.string() + " and " + it->second.string() + " would both be written as " + name);
-    paths.push_back(std::filesystem::path(output) / name);
+    paths.push_back(fs::path(output) / name);
   }
+  checkDistinctFiles(inputs, paths);
   return paths;
 }
 
-void checkMayWrite(const std::filesystem::path& path, bool replace) {
-  if (isSpecialFile(path)) return;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw Error("cannot write " + path.string() + ": it is a directory");
-  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) throw existsError(path);
+void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs) {
+  std::vector<FileIdentity> in, out;
+  for (const fs::path& p : inputs) in.push_back(identify(p));
+  for (const fs::path& p : outputs) out.push_back(identify(p));
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (out[o].device || !(out[o] == in[i])) continue;
+      const bool sameName = outputs[o].lexically_normal() == inputs[i].lexically_normal();
+      throw Error("cannot write " + outputs[o].string() + ": it is " +
+                  (sameName ? "an input" : "the input " + inputs[i].string()) +
+                  ", which writing would destroy");
+    }
+    for (std::size_t other = 0; other < o; ++other)
+      if (!out[o].device && out[o] == out[other])
+        throw Error("cannot write " + outputs[o].string() + ": it is the same file as the output " +
+                    outputs[other].string());
+  }
 }
 
-void writeFileAtomically(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes, bool replace) {
-  if (isSpecialFile(requested)) return writeSpecialFile(requested, bytes);
-  checkMayWrite(requested, replace);
-  // A symbolic link is followed, as cp does: the file it names is replaced,
-  // the link stays.
-  std::error_code ec;
-  const std::filesystem::path path =
-      std::filesystem::is_symlink(requested, ec) ? std::filesystem::weakly_canonical(requested, ec) : requested;
-  std::filesystem::path temporary;
-  const int fd = createTemporary(path, temporary);
-  if (fd < 0) throw Error(systemError("write", path));
-  try {
-    writeAll(fd, bytes, path);
-    // On disk before the rename makes it the file: a crash leaves the old
-    // file or the whole new one.
-    if (::fsync(fd) != 0) throw Error(systemError("write", path));
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
+void checkMayWrite(const fs::path& path, bool replace) {
+  const fs::path target = followLinks(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw Error("cannot write " + path.string() + ": it is a directory");
+    if (isSpecial(st)) return;
+    if (!replace) throw existsError(path);
+  } else if (!replace && ::lstat(path.c_str(), &st) == 0) {
+    throw existsError(path);  // a link to a file not there yet
   }
-  if (::close(fd) != 0) {
-    const Error e(systemError("write", path));
-    ::unlink(temporary.c_str());
+  if (::access(directoryOf(target).c_str(), W_OK | X_OK) != 0) throw Error(systemError("write", path));
+}
+
+OutputFile::OutputFile(const fs::path& path, bool replace) : requested_(path), replace_(replace) {
+  checkMayWrite(path, replace);
+  target_ = followLinks(path);
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && isSpecial(st)) {
+    // Devices and pipes are written in place: there is no file to
+    // protect, and renaming over them would replace the device.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Error(systemError("write", requested_));
+    return;
+  }
+  removeStaleTemporaries(directoryOf(target_));
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < MaxTemporaryNameTries && fd_ < 0; ++attempt) {
+    temporary_ = temporaryNameFor(target_, static_cast<unsigned>(random() % 1000000)).string();
+    trackTemporary(temporary_);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) break;
+    const int error = errno;
+    untrackTemporary(temporary_);
+    temporary_.clear();
+    errno = error;
+    if (errno != EEXIST) break;
+  }
+  if (fd_ < 0) throw Error(systemError("write", requested_));
+}
+
+OutputFile::~OutputFile() { discard(); }
+
+void OutputFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  untrackTemporary(temporary_);
+  temporary_.clear();
+}
+
+void OutputFile::write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) throw std::logic_error("OutputFile::write after commit");
+  writeAll(fd_, bytes, requested_);
+}
+
+void OutputFile::write(std::string_view text) {
+  write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void OutputFile::commit() {
+  if (fd_ < 0) throw std::logic_error("OutputFile::commit twice");
+  // On disk before the rename makes it the file: a crash leaves the old
+  // file or the whole new one.
+  const bool inPlace = temporary_.empty();
+  if ((!inPlace && ::fsync(fd_) != 0) || ::close(fd_) != 0) {
+    fd_ = -1;
+    const Error e(systemError("write", requested_));
+    discard();
     throw e;
   }
+  fd_ = -1;
+  if (inPlace) return;
   try {
-    install(temporary, path, replace);
+    install(temporary_, target_, requested_, replace_);
   } catch (...) {
-    ::unlink(temporary.c_str());
+    discard();
     throw;
   }
+  untrackTemporary(temporary_);
+  temporary_.clear();
+}
+
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, bool replace) {
+  OutputFile file(path, replace);
+  file.write(bytes);
+  file.commit();
 }
 
 }  // namespace showpic::make

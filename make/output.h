@@ -18,22 +18,59 @@ std::string dosNameFor(const std::filesystem::path& input);
 // Where each input's file goes. `output` names a directory when it ends in
 // "/" or is an existing directory: each input then gets its DOS name in
 // it. Otherwise it is the one output file, and there must be one input.
-// Throws Error for several inputs to one file and for two inputs that
-// would get the same name.
+// Throws Error for several inputs to one file, for two inputs that would
+// get the same name, and for an output that is one of the inputs.
 std::vector<std::filesystem::path> outputPathsFor(const std::vector<std::filesystem::path>& inputs,
                                                   const std::string& output);
 
-// Throws Error when `path` is a directory, or a file that exists and may
-// not be replaced (devices and pipes may always be written): checked before
+// Throws Error when an output is one of the inputs or when two outputs
+// are one file, by device and inode where the files exist (so "./a.png",
+// a hard link and a symbolic link to it are all a.png), else by the
+// absolute path with links resolved. Devices (/dev/null) may repeat.
+// `--force` does not lift this: replacing an input destroys it.
+void checkDistinctFiles(const std::vector<std::filesystem::path>& inputs,
+                        const std::vector<std::filesystem::path>& outputs);
+
+// Throws Error when `path` cannot be written: a directory, a symbolic link
+// loop, a directory that does not exist, or a file that exists and may not
+// be replaced (devices and pipes may always be written). Checked before
 // any work is done, and again, without a race, when the file is written.
 void checkMayWrite(const std::filesystem::path& path, bool replace);
 
-// Writes the whole of `bytes` to a new file beside `path` and only then
-// renames it to `path`, so that `path` never holds a partial file; a
-// failure removes the new file. Without `replace` an existing `path` is
-// left alone and Error is thrown. The file gets the usual permissions
-// (0666 less the umask). A symbolic link is followed; a device or pipe
-// (/dev/null, /dev/stdout) is written in place.
+// A file being written. The bytes go to a new temporary file beside the
+// destination, which commit() renames into place, so that the destination
+// never holds a partial file. Destroyed without commit() (an exception, a
+// failed run), or when the process gets SIGTERM, SIGINT or SIGHUP, the
+// temporary file is removed. Creating it checks as checkMayWrite does and
+// throws Error; so does every later step, naming the file. Without
+// `replace` an existing destination is left alone. The file gets the
+// usual permissions (0666 less the umask). A symbolic link is followed:
+// the file it names is written, also when it does not exist yet, and the
+// link stays. A device or pipe (/dev/null, /dev/stdout) is written in place.
+class OutputFile {
+ public:
+  OutputFile(const std::filesystem::path& path, bool replace);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::span<const std::uint8_t> bytes);
+  void write(std::string_view text);
+  // On disk, then in place. Call once.
+  void commit();
+  const std::filesystem::path& path() const { return requested_; }
+
+ private:
+  void discard();
+
+  std::filesystem::path requested_;  // as named, for messages
+  std::filesystem::path target_;     // the file written: links resolved
+  std::string temporary_;            // empty for a device written in place
+  bool replace_ = false;
+  int fd_ = -1;
+};
+
+// An OutputFile written in one go.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool replace);
 
 }  // namespace showpic::make

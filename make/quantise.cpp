@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <string>
 
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/layout.h"
 #include "format/run_length.h"
 #include "make/dither.h"
@@ -86,7 +86,7 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
     const liq_color& c = palette->entries[i];
     // libimagequant gave colours of 6 significant bits; store each as the
     // colour the DAC shows for it, so the file holds what was optimised.
-    out.palette.push_back(format::shownThroughDac(Rgb{c.r, c.g, c.b}));
+    out.palette.push_back(display::shownThroughDac(Rgb{c.r, c.g, c.b}));
   }
   if (dither == Dither::Ordered) out.pixels = orderedDither(image, out.palette);
   return out;
@@ -97,7 +97,7 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
 std::uint8_t nearestDacComponent(std::uint8_t c) {
   std::uint8_t best = 0;
   for (int v = 0; v < 256; ++v) {
-    const std::uint8_t shown = format::shownThroughDac(Rgb{static_cast<std::uint8_t>(v), 0, 0}).r;
+    const std::uint8_t shown = display::shownThroughDac(Rgb{static_cast<std::uint8_t>(v), 0, 0}).r;
     if (std::abs(shown - c) < std::abs(best - c)) best = shown;
   }
   return best;
@@ -328,7 +328,7 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       return {image.width, image.height, target.bitsPerPixel, ditherToBlackAndWhite(image, dither), {}};
     case ColourSpace::Ega: {
       std::vector<Rgb> fixed;
-      for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(format::rgbFromEgaColour(n));
+      for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(display::rgbFromEgaColour(n));
       // One colour comes nearest: every pixel gets it (libimagequant maps
       // to two colours at the least).
       if (fixed.size() == 1)

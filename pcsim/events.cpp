@@ -5,8 +5,10 @@ namespace pcsim {
 void EventLog::add(std::string_view category, std::string text, uint64_t instruction) {
   auto it = counts_.find(category);
   if (it == counts_.end()) it = counts_.emplace(std::string(category), 0).first;
+  Event event{std::string(category), std::move(text), instruction, clock_ ? clock_() : 0.0};
+  if (listener_) listener_(event);
   if (++it->second > kKeptPerCategory) return;
-  events_.push_back({std::string(category), std::move(text), instruction});
+  events_.push_back(std::move(event));
 }
 
 std::vector<Event> EventLog::of(std::string_view category) const {

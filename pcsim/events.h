@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct Event {
   std::string category;
   std::string text;
   uint64_t instruction = 0;  // instructions executed when it happened
+  double seconds = 0;        // virtual time when it happened
 };
 
 class EventLog {
@@ -38,6 +40,12 @@ class EventLog {
   static constexpr size_t kKeptPerCategory = 100000;
 
   void add(std::string_view category, std::string text, uint64_t instruction);
+
+  // Where the virtual time of each event comes from (the machine's clock).
+  void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  // Called with every event as it is added, also those beyond what the
+  // log keeps: for writing the whole log out as the run goes.
+  void setListener(std::function<void(const Event&)> listener) { listener_ = std::move(listener); }
 
   const std::vector<Event>& all() const { return events_; }
   std::vector<Event> of(std::string_view category) const;
@@ -53,6 +61,8 @@ class EventLog {
  private:
   std::vector<Event> events_;
   std::map<std::string, uint64_t, std::less<>> counts_;
+  std::function<double()> clock_;
+  std::function<void(const Event&)> listener_;
 };
 
 }  // namespace pcsim

@@ -101,6 +101,17 @@ ScriptedKey namedKey(std::string_view token, std::string_view name) {
 }
 
 double arrivalTime(std::string_view token, std::string_view text) {
+  const std::optional<double> seconds = parseVirtualSeconds(text);
+  if (!seconds) bad(token, "the time after '@' must be a number of seconds (\"2.5s\", \"500ms\")");
+  if (*seconds > kLatestKeySeconds)
+    bad(token, "a key can arrive at most " + std::to_string(static_cast<long>(kLatestKeySeconds)) +
+                   " s into the run (runs end long before)");
+  return *seconds;
+}
+
+}  // namespace
+
+std::optional<double> parseVirtualSeconds(std::string_view text) {
   double scale = 1.0;
   if (text.ends_with("ms")) {
     scale = 0.001;
@@ -112,14 +123,9 @@ double arrivalTime(std::string_view token, std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
       value < 0)
-    bad(token, "the time after '@' must be a number of seconds (\"2.5s\", \"500ms\")");
-  if (value * scale > kLatestKeySeconds)
-    bad(token, "a key can arrive at most " + std::to_string(static_cast<long>(kLatestKeySeconds)) +
-                   " s into the run (runs end long before)");
+    return std::nullopt;
   return value * scale;
 }
-
-}  // namespace
 
 std::vector<ScriptedKey> parseKeyScript(std::string_view script) {
   std::vector<ScriptedKey> keys;

@@ -36,6 +36,11 @@ std::vector<ScriptedKey> parseKeyScript(std::string_view script);
 // About 11.6 days of virtual time: far beyond any run's time limit.
 inline constexpr double kLatestKeySeconds = 1'000'000;
 
+// A moment of virtual time as key scripts and `showpic run --at` write
+// it: "2.5s", "2.5" (seconds) or "500ms"; nothing for anything else,
+// negative or not finite.
+std::optional<double> parseVirtualSeconds(std::string_view text);
+
 // The BIOS keyboard buffer fed by a script: a key is in the buffer from its
 // arrival time until a program takes it out. (A real buffer holds 15 keys
 // and beeps at the 16th; this one loses nothing.)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -109,6 +110,8 @@ Machine::Impl::Impl(MachineConfig cfg, std::unique_ptr<Card> c)
   card->attach(*this);
   for (int n = 0; n < 256; ++n) powerOnVectors[n] = vector(n);
   for (const ScriptedKey& k : config.keys) keys.add(k);
+  events.setClock([this] { return seconds(); });
+  if (config.eventListener) events.setListener(config.eventListener);
 }
 
 void Machine::Impl::load(std::span<const uint8_t> program, std::string_view tail, ProgramFormat format) {
@@ -156,7 +159,18 @@ void Machine::Impl::idleUntil(uint64_t cycle) {
   if (cycle > now()) idleCycles += cycle - now();
 }
 
+void Machine::Impl::scheduleWatcher(double at) {
+  const bool never = !watcher || !(at < config.secondsLimit);
+  watchCycle = never ? UINT64_MAX : std::max(clock.cyclesAt(at), now() + 1);
+}
+
+void Machine::Impl::callWatcher() {
+  if (now() < watchCycle) return;
+  scheduleWatcher(watcher(seconds()));
+}
+
 void Machine::Impl::step() {
+  callWatcher();
   const uint64_t t = now();
   if (t >= clock.tickCycle(nextTick)) {
     // The interrupt controller holds one request; ticks the processor
@@ -192,10 +206,10 @@ void Machine::Impl::step() {
     if (now() >= *waitingForKeyUntil) waitingForKeyUntil.reset();  // the key is there: ask again
     return;
   }
-  // The slice ends at the next tick, on the budget's last instruction or
-  // on the time limit's cycle, whichever comes first.
-  const uint64_t slice =
-      std::min({clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed(), timeLimit - t});
+  // The slice ends at the next tick, on the budget's last instruction, on
+  // the time limit's cycle or at the watcher's moment, whichever comes first.
+  const uint64_t slice = std::min({clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed(),
+                                   timeLimit - t, watchCycle - t});
   cpu.wantInterrupt(timerOpen);
   switch (cpu.run(slice)) {
     case Cpu::Stop::Slice:
@@ -411,6 +425,11 @@ RunResult Machine::run() { return impl_->run(); }
 void Machine::pressKey(ScriptedKey key) {
   key.atSeconds = std::max(key.atSeconds, impl_->seconds());
   impl_->keys.add(key);
+}
+
+void Machine::watch(double at, Watcher watcher) {
+  impl_->watcher = std::move(watcher);
+  impl_->scheduleWatcher(at);
 }
 
 Image Machine::screen() const { return impl_->card->render(); }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -84,6 +85,8 @@ struct MachineConfig {
   // Log every DOS and BIOS call the machine services, with its registers,
   // in the event category "call" (for finding out what a program does).
   bool logCalls = false;
+  // Called with every event as it happens (EventLog::setListener).
+  std::function<void(const Event&)> eventListener;
 };
 
 enum class Outcome {
@@ -187,6 +190,16 @@ class Machine {
 
   // Types a key now (or at key.atSeconds if that is later).
   void pressKey(ScriptedKey key);
+
+  // Lets the caller look at the machine at moments of virtual time, e.g.
+  // to take frames of the screen: between two instructions, once virtual
+  // time has reached `at`, `watcher` is called with the time and returns
+  // the time it wants to be called next (infinity: not again). While the
+  // machine idles (HLT, a wait for a key) time jumps, and the watcher comes
+  // late, with the time it is then; nothing on the screen changes while
+  // nothing runs. One watcher at a time.
+  using Watcher = std::function<double(double seconds)>;
+  void watch(double at, Watcher watcher);
 
   Image screen() const;
   Card& card();

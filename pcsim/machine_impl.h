@@ -28,6 +28,9 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   void exitProgram(uint8_t code, std::string_view how);
   uint64_t now() const { return cpu.executed() + idleCycles; }
   void idleUntil(uint64_t cycle);
+  // Calls the watcher if its time has come; schedules its next call.
+  void callWatcher();
+  void scheduleWatcher(double seconds);
 
   // --- services at the ROM stubs ------------------------------------------
   RomAction serviceInterrupt(int vector);
@@ -95,6 +98,9 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   std::optional<uint64_t> waitingForKeyUntil;  // cycle; a program waits in INT 16h
 
   std::optional<ProcessorFault> processorFault;
+  Machine::Watcher watcher;
+  uint64_t watchCycle = UINT64_MAX;  // when the watcher is called next
+
   std::optional<Outcome> stopped;
   std::string stopMessage;
   int exitCode = -1;

@@ -8,7 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "format/display.h"
+#include "display/screen.h"
 #include "tests/make/shell_run.h"
 
 namespace showpic::bench {
@@ -30,14 +30,14 @@ double psnr(const make::RgbaImage& source, const format::RgbImage& shown) {
 
 format::RgbImage shownThroughDac(const format::IndexedImage& image, const format::Palette& palette) {
   format::RgbImage out(image.width, image.height);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) out.pixels[i] = format::shownThroughDac(palette[image.pixels[i]]);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) out.pixels[i] = display::shownThroughDac(palette[image.pixels[i]]);
   return out;
 }
 
 format::RgbImage shownThroughDac(const make::RgbaImage& image) {
   format::RgbImage out(image.width, image.height);
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) out.at(x, y) = format::shownThroughDac(image.at(x, y));
+    for (int x = 0; x < image.width; ++x) out.at(x, y) = display::shownThroughDac(image.at(x, y));
   return out;
 }
 

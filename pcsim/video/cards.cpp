@@ -1,3 +1,4 @@
+#include "display/adapters.h"
 #include "pcsim/video/card.h"
 #include "pcsim/video/cga.h"
 #include "pcsim/video/ega.h"
@@ -10,19 +11,26 @@ namespace pcsim {
 
 std::unique_ptr<Card> makeCard(std::string_view name) {
   using namespace video;
-  if (name == "vga") return std::make_unique<VgaCard>();
-  if (name == "ega") return std::make_unique<EgaCard>();
-  if (name == "cga") return std::make_unique<CgaCard>();
-  if (name == "hercules") return std::make_unique<HerculesCard>();
-  if (name == "mda") return std::make_unique<MdaCard>();
-  if (name == "none") return std::make_unique<NoCard>();
-  return svga::makeSvgaCard(name);
+  using Model = showpic::display::CardModel;
+  const showpic::display::Adapter* adapter = showpic::display::findAdapter(name);
+  if (!adapter) return nullptr;
+  switch (adapter->model) {
+    case Model::Vga: return std::make_unique<VgaCard>();
+    case Model::Ega: return std::make_unique<EgaCard>();
+    case Model::Cga: return std::make_unique<CgaCard>();
+    case Model::Hercules: return std::make_unique<HerculesCard>();
+    case Model::Mda: return std::make_unique<MdaCard>();
+    case Model::None: return std::make_unique<NoCard>();
+    case Model::Paradise:
+    case Model::Ati:
+    case Model::Trident:
+    case Model::Tseng:
+    case Model::Oak:
+    case Model::Vesa: return svga::makeSvgaCard(*adapter);
+  }
+  return nullptr;
 }
 
-std::vector<std::string> cardNames() {
-  std::vector<std::string> names = {"vga", "ega", "cga", "hercules", "mda", "none"};
-  for (std::string& n : video::svga::svgaCardNames()) names.push_back(std::move(n));
-  return names;
-}
+std::vector<std::string> cardNames() { return showpic::display::adapterNames(); }
 
 }  // namespace pcsim

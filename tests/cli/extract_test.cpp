@@ -4,7 +4,7 @@
 
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/layout.h"
 #include "format/parse.h"
 #include "format/png.h"
@@ -64,14 +64,14 @@ TEST(Extract, AsShownWritesTheAdaptersScreen) {
   std::vector<uint8_t> file = pictureFile(image, 8, EncodingChoice::RunLength, testPalette());
   s.write("P.EXE", file);
   format::ParsedPicture parsed = format::parse(file);
-  for (auto [adapter, mode] : {std::pair{"vga", format::ScreenMode::Vga320x200x256},
-                               std::pair{"paradise", format::ScreenMode::Svga640x480x256}}) {
+  for (auto [adapter, mode] : {std::pair{"vga", display::ScreenMode::Vga320x200x256},
+                               std::pair{"paradise", display::ScreenMode::Svga640x480x256}}) {
     RunResult r = s.showpic({"extract", "P.EXE", "-o", std::string(adapter) + ".png", "--as-shown", adapter});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     format::DecodedPng png = format::decodePng(s.read(std::string(adapter) + ".png"));
     ASSERT_FALSE(png.indexed);
-    EXPECT_EQ(png.rgb, format::asShown(parsed.header, parsed.palette, parsed.data, mode)) << adapter;
-    EXPECT_EQ(png.rgb.width, format::screenModeInfo(mode).width);
+    EXPECT_EQ(png.rgb, display::asShown(parsed.header, parsed.palette, parsed.data, mode)) << adapter;
+    EXPECT_EQ(png.rgb.width, display::screenModeInfo(mode).width);
     // 6-bit DAC colours: the two low bits repeat the top ones.
     format::Rgb c = png.rgb.at(3, 2);
     EXPECT_EQ(c.r & 3, c.r >> 6) << adapter;
@@ -100,7 +100,7 @@ TEST(Extract, ShowsARunOfCountZeroAsTheViewerDrawsIt) {
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   format::DecodedPng screen = format::decodePng(s.read("shown.png"));
   for (int x = 0; x < 4; ++x)
-    EXPECT_EQ(screen.rgb.at(x, 0), format::shownThroughDac(palette[x < 3 ? x + 1 : 0])) << "pixel " << x;
+    EXPECT_EQ(screen.rgb.at(x, 0), display::shownThroughDac(palette[x < 3 ? x + 1 : 0])) << "pixel " << x;
 }
 
 TEST(Extract, RefusesWithoutWritingAnything) {

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "display/adapters.h"
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "format/layout.h"
+#include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
 
@@ -69,11 +71,14 @@ TEST_P(InfoJson, ReportsTheFieldsTheTargetAndTheAdapters) {
   size_t rowBytes = c.bits == 8 ? static_cast<size_t>(c.width)
                                 : static_cast<size_t>((c.width + 7) / 8) * static_cast<size_t>(c.bits == 1 ? 1 : c.bits);
   EXPECT_EQ(d["dataBytes"], rowBytes * static_cast<size_t>(c.height));
-  // Every adapter is listed once; the one-bit ones refuse deeper pictures.
-  ASSERT_EQ(d["adapters"].size(), 10u);
+  // Every adapter is listed once; the one-bit ones refuse deeper pictures,
+  // the text-only and missing adapters every picture.
+  ASSERT_EQ(d["adapters"].size(), display::adapters().size());
   for (const Json& a : d["adapters"]) {
     bool monochrome = a["adapter"] == "cga" || a["adapter"] == "hercules";
-    EXPECT_EQ(a["shows"] == "refused", (monochrome && c.bits > 1) || (a["adapter"] == "ega" && c.bits > 4))
+    bool noGraphics = a["adapter"] == "mda" || a["adapter"] == "none";
+    EXPECT_EQ(a["shows"] == "refused",
+              noGraphics || (monochrome && c.bits > 1) || (a["adapter"] == "ega" && c.bits > 4))
         << a.dump();
   }
 }
@@ -196,6 +201,34 @@ TEST_P(InfoErrors, FailWithAMessageAndAnExitStatus) {
   EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
   EXPECT_TRUE(contains(r.err, c.message)) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
+  // With --json a failure is a JSON object too (usage errors stay text).
+  if (c.exitCode != 1) return;
+  std::vector<std::string> json = c.args;
+  json.push_back("--json");
+  r = s.showpic(json);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+  const Json error = Json::parse(r.out);
+  EXPECT_EQ(error["file"], c.args[1]);
+  EXPECT_TRUE(contains(error["error"].get<std::string>(), c.message.substr(c.message.find(' ') + 1))) << r.out;
+}
+
+// A creator text can hold terminal control sequences (set the window
+// title, clear the screen): on a terminal, as in a pipe, they are escaped.
+TEST(Info, ShowsControlBytesOfTheCreatorTextEscaped) {
+  Scratch s;
+  std::vector<uint8_t> file = pictureFile(pattern(16, 16, 8), 8, EncodingChoice::Raw, testPalette());
+  format::PictureHeader h = format::parse(file).header;
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J\x9b";
+  std::fill(h.creatorText.begin(), h.creatorText.end(), 0);
+  std::copy(hostile.begin(), hostile.end(), h.creatorText.begin());
+  format::writeHeaderFields(std::span(file).subspan(64), h);
+  s.write("P.EXE", file);
+  RunResult r = s.showpic({"info", "P.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
+  EXPECT_TRUE(contains(r.out, "creator \"\\x1B]0;owned\\x07\\x1B[2J\\x9B\"")) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoFileGiven", {"info"}, 2, "FILE is required"},
         ErrorCase{"UnknownOption", {"info", "X.EXE", "--colour"}, 2, "--colour"},
         ErrorCase{"NoSubcommand", {}, 2, "A subcommand is required"},
-        ErrorCase{"UnknownSubcommand", {"paint"}, 2, "unknown command 'paint' (the commands are make, info, extract, run, page)"}),
+        ErrorCase{"UnknownSubcommand", {"paint"}, 2, "unknown command 'paint'; the commands are make, info, extract, run, page"},
+        ErrorCase{"MisspeltSubcommand", {"inof", "X.EXE"}, 2, "unknown command 'inof' (did you mean 'info'?)"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Info, HelpAndVersionSucceed) {

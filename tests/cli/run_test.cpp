@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
@@ -22,20 +25,33 @@ class Run : public ::testing::Test {
   Scratch scratch;
 };
 
-TEST_F(Run, PrintsTheConsoleTextAndTheExitCode) {
-  RunResult r = scratch.showpic({"run", "P.EXE", "--args", "/VER"});
+// Standard output carries what the program printed, byte for byte; how
+// the run ended goes to standard error.
+TEST_F(Run, PrintsTheConsoleTextExactlyAndTheOutcomeOnStandardError) {
+  RunResult r = scratch.showpic({"run", "P.EXE", "--args", "?"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(contains(r.out, "1.5")) << r.out;  // the version message
-  EXPECT_FALSE(contains(r.out, "\r")) << "DOS line ends are printed as Unix ones";
-  EXPECT_TRUE(contains(r.out, "showpic run: exited with code 0 after ")) << r.out;
+  EXPECT_TRUE(r.out.starts_with("       Command line display overrides:\r\n       /CGA - CGA card\r\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "/FAD - Fade in and out (VGA only)\r\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "showpic run")) << r.out;
+  EXPECT_TRUE(contains(r.err, "showpic run: exited with code 0 after ")) << r.err;
 }
 
-TEST_F(Run, WritesTheEventLogAndAScreenshotAtExit) {
+TEST_F(Run, WritesTheEventLogWithVirtualTimesAndAScreenshotAtExit) {
   RunResult r = scratch.showpic(
       {"run", "P.EXE", "--args", "/VER", "--log", "events.txt", "--screenshot", "end.png", "--at-exit"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::vector<uint8_t> log = scratch.read("events.txt");
-  EXPECT_TRUE(contains(std::string(log.begin(), log.end()), "exit")) << std::string(log.begin(), log.end());
+  std::vector<uint8_t> bytes = scratch.read("events.txt");
+  const std::string log(bytes.begin(), bytes.end());
+  EXPECT_TRUE(contains(log, "exit: exit code 0")) << log;
+  std::istringstream lines(log);
+  double previous = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, std::regex(R"( *([0-9]+\.[0-9]{6}) s  [a-z-]+: .*)"))) << line;
+    EXPECT_GE(std::stod(m[1]), previous) << line;
+    previous = std::stod(m[1]);
+  }
+  EXPECT_GT(previous, 0);
   format::DecodedPng png = format::decodePng(scratch.read("end.png"));
   EXPECT_FALSE(png.indexed);
   EXPECT_GT(png.rgb.width, 0);
@@ -44,14 +60,49 @@ TEST_F(Run, WritesTheEventLogAndAScreenshotAtExit) {
       << "no temporary file is left beside the screenshot";
 }
 
+// The log has no silent limit: past --log-limit a last line says how many
+// events it left out and how to keep them.
+TEST_F(Run, ALimitedLogSaysWhatItLeftOut) {
+  RunResult r = scratch.showpic({"run", "P.EXE", "--log", "events.txt", "--log-limit", "5"});
+  ASSERT_EQ(r.exitCode, 252) << r.err;
+  std::vector<uint8_t> bytes = scratch.read("events.txt");
+  const std::string log(bytes.begin(), bytes.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(\.\.\. ([0-9]+) more events left out after the first 5 )"
+                                                   R"(\(--log-limit ([0-9]+) keeps them all)")))
+      << log;
+  EXPECT_EQ(std::stoul(m[1]) + 5, std::stoul(m[2]));
+  r = scratch.showpic({"run", "P.EXE", "--log", "all.txt", "--log-limit", "0"});
+  bytes = scratch.read("all.txt");
+  EXPECT_EQ(static_cast<unsigned long>(std::count(bytes.begin(), bytes.end(), '\n')), std::stoul(m[2]));
+}
+
 // A run that goes wrong still leaves its log, to see why.
 TEST_F(Run, ARunThatStopsEarlyFailsButKeepsItsLog) {
   RunResult r = scratch.showpic({"run", "P.EXE", "--budget", "50", "--log", "events.txt"});
-  EXPECT_EQ(r.exitCode, 3);
-  EXPECT_TRUE(contains(r.out, "showpic run: budget exhausted after ")) << r.out;
-  EXPECT_TRUE(contains(r.err, "showpic: the run did not end normally: budget exhausted")) << r.err;
+  EXPECT_EQ(r.exitCode, 253);
+  EXPECT_TRUE(contains(r.err, "showpic run: budget exhausted after ")) << r.err;
   std::vector<uint8_t> log = scratch.read("events.txt");
   EXPECT_TRUE(contains(std::string(log.begin(), log.end()), "budget")) << std::string(log.begin(), log.end());
+}
+
+// On a terminal the program's control bytes are shown escaped; in a pipe
+// or with --raw-console they stay as printed.
+TEST(RunConsole, EscapesControlBytesOnATerminalOnly) {
+  Scratch s;
+  // push cs; pop ds; mov dx,msg; mov ah,9; int 21h; mov ax,4C00h; int 21h; msg: ESC "[2J" BEL CR LF "$"
+  s.write("ESC.EXE", dosProgram({0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD,
+                                 0x21, 0x1B, '[', '2', 'J', 0x07, '\r', '\n', '$'}));
+  RunResult r = s.showpic({"run", "ESC.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "\x1b[2J\x07\r\n");
+  r = s.showpicOnTerminal({"run", "ESC.EXE"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "\\x1B[2J\\x07")) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  r = s.showpicOnTerminal({"run", "ESC.EXE", "--raw-console"});
+  EXPECT_TRUE(contains(r.out, "\x1b[2J\x07")) << r.out;
 }
 
 TEST(RunFourThree, StretchesTheScreenshotAsAMonitorDoes) {
@@ -59,8 +110,8 @@ TEST(RunFourThree, StretchesTheScreenshotAsAMonitorDoes) {
   s.write("P.EXE", pictureFile(pattern(640, 350, 4), 4, EncodingChoice::Raw, testPalette()));
   RunResult r = s.showpic({"run", "P.EXE", "--adapter", "ega", "--screenshot", "s.png",
                            "--four-three"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(contains(r.out, "showpic run: waiting for a key")) << r.out;
+  ASSERT_EQ(r.exitCode, 252) << r.err;
+  EXPECT_TRUE(contains(r.err, "showpic run: waiting for a key")) << r.err;
   format::DecodedPng png = format::decodePng(s.read("s.png"));
   EXPECT_EQ(png.rgb.width, 640);
   EXPECT_EQ(png.rgb.height, 480);
@@ -72,7 +123,7 @@ struct ScreenCase {
   EncodingChoice encoding;
   std::string adapter;
   std::string args;  // the viewer's command line
-  format::ScreenMode mode;
+  display::ScreenMode mode;
   friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -87,17 +138,17 @@ TEST_P(RunScreenshot, MatchesThePictureAsTheAdapterShowsIt) {
   s.write("P.EXE", file);
   RunResult r = s.showpic(
       {"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--keys", "q@1s", "--screenshot", "s.png"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(contains(r.out, "showpic run: exited with code 113 ")) << r.out;
+  ASSERT_EQ(r.exitCode, 'q') << r.err;
+  EXPECT_TRUE(contains(r.err, "showpic run: exited with code 113 ")) << r.err;
   format::DecodedPng png = format::decodePng(s.read("s.png"));
   format::ParsedPicture p = format::parse(file);
-  format::RgbImage expected = format::asShown(p.header, p.palette, p.data, c.mode);
+  format::RgbImage expected = display::asShown(p.header, p.palette, p.data, c.mode);
   ASSERT_EQ(png.rgb.width, expected.width);
   ASSERT_EQ(png.rgb.height, expected.height);
   EXPECT_TRUE(png.rgb == expected);
 }
 
-using M = format::ScreenMode;
+using M = display::ScreenMode;
 INSTANTIATE_TEST_SUITE_P(
     Pictures, RunScreenshot,
     ::testing::Values(ScreenCase{"Vga256", 320, 200, 8, EncodingChoice::RunLength, "vga", "", M::Vga320x200x256},
@@ -137,26 +188,34 @@ TEST_P(RunErrors, FailWithAMessageAndAnExitStatusAndWriteNothing) {
   EXPECT_TRUE(contains(r.err, c.message)) << r.err;
   EXPECT_EQ(s.files(), before);
   EXPECT_EQ(s.read("old.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  // An output that cannot be written fails before the run, not after it.
+  if (c.exitCode == 251 && c.name != "NoWaitForAKey") EXPECT_FALSE(contains(r.err, "showpic run: exited")) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunErrors,
     ::testing::Values(
-        RunErrorCase{"Budget", {"run", "P.EXE", "--budget", "50"}, 3,
-                     "the run did not end normally: budget exhausted"},
-        RunErrorCase{"ZeroBudget", {"run", "P.EXE", "--budget", "0"}, 2, "--budget"},
-        RunErrorCase{"BadKeys", {"run", "P.EXE", "--keys", "x@2s,y@1s"}, 2, "--keys"},
-        RunErrorCase{"UnknownKey", {"run", "P.EXE", "--keys", "hyper"}, 2, "--keys"},
-        RunErrorCase{"UnknownAdapter", {"run", "P.EXE", "--adapter", "s3"}, 2, "s3"},
-        RunErrorCase{"NotAnExecutable", {"run", "TEXT.EXE"}, 1, "TEXT.EXE: "},
-        RunErrorCase{"MissingFile", {"run", "NONE.EXE"}, 1, "cannot open NONE.EXE"},
-        RunErrorCase{"ScreenshotExists", {"run", "P.EXE", "--args", "/VER", "--screenshot", "old.png"}, 1,
+        RunErrorCase{"ZeroBudget", {"run", "P.EXE", "--budget", "0"}, 250, "showpic run: error: --budget"},
+        RunErrorCase{"BadKeys", {"run", "P.EXE", "--keys", "x@2s,y@1s"}, 250, "showpic run: error: --keys"},
+        RunErrorCase{"UnknownKey", {"run", "P.EXE", "--keys", "hyper"}, 250, "--keys"},
+        RunErrorCase{"UnknownAdapter", {"run", "P.EXE", "--adapter", "tsneg"}, 250,
+                     "--adapter: 'tsneg' is not one of vga, ega, "},
+        RunErrorCase{"UnknownCpu", {"run", "P.EXE", "--cpu", "68000"}, 250, "--cpu: '68000'"},
+        RunErrorCase{"AtWithoutAFile", {"run", "P.EXE", "--at", "1s"}, 250, "--at 1s: give the moment and the file"},
+        RunErrorCase{"AtWithoutANumber", {"run", "P.EXE", "--at", "1s,2s=f.png"}, 250, "needs a %d"},
+        RunErrorCase{"AtABadTime", {"run", "P.EXE", "--at", "soon=f.png"}, 250, "'soon' is not a moment"},
+        RunErrorCase{"NotAnExecutable", {"run", "TEXT.EXE"}, 251, "TEXT.EXE: "},
+        RunErrorCase{"MissingFile", {"run", "NONE.EXE"}, 251, "cannot open NONE.EXE"},
+        RunErrorCase{"ScreenshotExists", {"run", "P.EXE", "--args", "/VER", "--screenshot", "old.png"}, 251,
                      "old.png already exists (use --force to replace it)"},
         RunErrorCase{"ScreenshotInAMissingDirectory",
-                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "missing/s.png", "--at-exit"}, 1,
+                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "missing/s.png", "--at-exit"}, 251,
                      "cannot write missing/s.png"},
-        RunErrorCase{"NoWaitForAKey", {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"}, 1,
-                     "the program never waited for a key"}),
+        RunErrorCase{"LogInAMissingDirectory", {"run", "P.EXE", "--log", "missing/log.txt"}, 251,
+                     "cannot write missing/log.txt"},
+        RunErrorCase{"RecordingExists", {"run", "P.EXE", "--record", "old.png"}, 251, "old.png already exists"},
+        RunErrorCase{"NoWaitForAKey", {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"}, 251,
+                     "the program neither waited for a key nor showed a graphics screen"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

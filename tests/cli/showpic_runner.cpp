@@ -36,34 +36,57 @@ static std::string slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-RunResult Scratch::showpic(const std::vector<std::string>& args) const {
-  fs::path outPath = dir_ / ".stdout", errPath = dir_ / ".stderr";
+Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTerminal) const {
   std::vector<std::string> argv{SHOWPIC_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
+  Started started;
+  std::string terminal;
+  if (onTerminal) {
+    started.terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (started.terminal < 0 || grantpt(started.terminal) != 0 || unlockpt(started.terminal) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    terminal = ptsname(started.terminal);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (onTerminal)
+    posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+  int spawned = posix_spawn(&started.pid, cargv[0], &actions, nullptr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  return started;
+}
+
+RunResult Scratch::wait(Started started) const {
   RunResult r;
+  if (started.terminal >= 0) {
+    // Read as the program writes, until the terminal's other side closes.
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(started.terminal, buffer, sizeof buffer)) > 0;) r.out.append(buffer, static_cast<size_t>(n));
+    ::close(started.terminal);
+  }
+  int status = 0;
+  waitpid(started.pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = slurp(outPath);
-  r.err = slurp(errPath);
-  fs::remove(outPath);
-  fs::remove(errPath);
+  if (started.terminal < 0) r.out = slurp(dir_ / ".stdout");
+  r.err = slurp(dir_ / ".stderr");
+  fs::remove(dir_ / ".stdout");
+  fs::remove(dir_ / ".stderr");
   return r;
 }
+
+RunResult Scratch::showpic(const std::vector<std::string>& args) const { return wait(start(args, false)); }
+
+RunResult Scratch::showpicOnTerminal(const std::vector<std::string>& args) const { return wait(start(args, true)); }
 
 void Scratch::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -86,6 +109,27 @@ std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, fo
                                  const format::Palette& palette) {
   format::EncodedPicture e = format::encodePicture(image, bits, encoding);
   return format::compose(showpic::viewerImage(), e.header, palette, e.data);
+}
+
+std::vector<uint8_t> dosProgram(const std::vector<uint8_t>& code) {
+  constexpr size_t HeaderBytes = 64, PageBytes = 512;
+  std::vector<uint8_t> exe(HeaderBytes, 0);
+  const size_t size = HeaderBytes + code.size();
+  const auto put16 = [&exe](size_t at, size_t value) {
+    exe[at] = static_cast<uint8_t>(value & 0xFF);
+    exe[at + 1] = static_cast<uint8_t>(value >> 8);
+  };
+  exe[0] = 'M', exe[1] = 'Z';
+  put16(2, size % PageBytes);
+  put16(4, (size + PageBytes - 1) / PageBytes);
+  put16(8, HeaderBytes / 16);  // header paragraphs
+  put16(10, 0x40);             // extra paragraphs needed: the stack
+  put16(12, 0xFFFF);
+  put16(14, (code.size() + 15) / 16);  // SS just past the code
+  put16(16, 0x200);                    // SP
+  put16(24, 0x1C);                     // relocation table (empty)
+  exe.insert(exe.end(), code.begin(), code.end());
+  return exe;
 }
 
 format::IndexedImage pattern(int width, int height, int bits) {

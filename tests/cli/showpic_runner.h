@@ -2,6 +2,8 @@
 // collects what a user would see: exit status, standard output and error.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,15 @@ class Scratch {
   std::filesystem::path path(const std::string& name) const { return dir_ / name; }
   // Runs showpic with the scratch directory as its working directory.
   RunResult showpic(const std::vector<std::string>& args) const;
+  // The same with standard output on a terminal (a pseudo-terminal).
+  RunResult showpicOnTerminal(const std::vector<std::string>& args) const;
+  // The two halves, for a test that signals the running command.
+  struct Started {
+    pid_t pid = 0;
+    int terminal = -1;
+  };
+  Started start(const std::vector<std::string>& args, bool onTerminal = false) const;
+  RunResult wait(Started started) const;
   void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> read(const std::string& name) const;
   // Names of the files in the directory, sorted.
@@ -41,6 +52,10 @@ class Scratch {
 // A self-displaying picture made with the real viewer image.
 std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits,
                                  format::EncodingChoice encoding, const format::Palette& palette);
+
+// A small MS-DOS program: an MZ header with a stack above the code, then
+// `code`, entered at its first byte.
+std::vector<uint8_t> dosProgram(const std::vector<uint8_t>& code);
 
 // Pixel values in a pattern that uses every value `bits` allows.
 format::IndexedImage pattern(int width, int height, int bits);

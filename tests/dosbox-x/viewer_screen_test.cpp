@@ -14,7 +14,7 @@
 
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "screen_compare.h"
 #include "viewer_file.h"
 
@@ -25,7 +25,7 @@ namespace {
 constexpr bool ViewerRunsOnAn8086 = true;
 
 using format::EncodingChoice;
-using format::ScreenMode;
+using display::ScreenMode;
 
 struct Processor {
   const char* name;     // of the test rows
@@ -55,7 +55,7 @@ TEST_P(ViewerScreenInDosboxX, ShowsThePictureAndEndsWithTheKeysCode) {
   const auto& [processor, c] = GetParam();
   if (processor.needsTheViewerFor8086 && !ViewerRunsOnAn8086) GTEST_SKIP() << "the viewer built needs a 386";
   const ViewerFile file = testPatternFile(c.width, c.height, c.bitsPerPixel, c.encoding);
-  const format::ScreenModeInfo& screen = format::screenModeInfo(c.mode);
+  const display::ScreenModeInfo& screen = display::screenModeInfo(c.mode);
 
   DosboxRun run;
   run.program = file.path();

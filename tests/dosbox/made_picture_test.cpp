@@ -14,14 +14,14 @@
 
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "screen_compare.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
 namespace {
 
-using format::ScreenMode;
+using display::ScreenMode;
 
 // The demo image the build draws: a scene with gradients, reflections and
 // fine detail, which every target must dither or reduce.
@@ -56,7 +56,7 @@ TEST_P(MadePicture, ShowsInDosboxAsTheFileDescribesIt) {
   std::vector<uint8_t> bytes = makePicture(c.target);
   ASSERT_FALSE(bytes.empty());
   const ViewerFile file(std::move(bytes));
-  const format::ScreenModeInfo& screen = format::screenModeInfo(c.mode);
+  const display::ScreenModeInfo& screen = display::screenModeInfo(c.mode);
 
   DosboxRun run;
   run.program = file.path();

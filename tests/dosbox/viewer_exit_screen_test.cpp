@@ -6,7 +6,7 @@
 
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "screen_compare.h"
 #include "test_pictures.h"
 #include "viewer_file.h"
@@ -15,7 +15,7 @@ namespace showpic::dosbox {
 namespace {
 
 using format::EncodingChoice;
-using format::ScreenMode;
+using display::ScreenMode;
 
 struct ExitCase {
   const char* name;
@@ -85,7 +85,7 @@ TEST_P(PictureKept, TheGraphicsScreenStaysAsDrawn) {
   const ExitCase& c = GetParam();
   const ViewerFile file(testPattern(c.width, c.height, c.bitsPerPixel), c.bitsPerPixel, testPalette(c.bitsPerPixel),
                         EncodingChoice::RunLength);
-  const format::ScreenModeInfo& screen = format::screenModeInfo(c.mode);
+  const display::ScreenModeInfo& screen = display::screenModeInfo(c.mode);
   const DosboxOutcome outcome = runToTheEnd(c, file, {screen.width, screen.height});
   ASSERT_TRUE(outcome.screen);
   const format::RgbImage shown =

@@ -7,7 +7,7 @@
 
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "screen_compare.h"
 #include "viewer_file.h"
 
@@ -15,7 +15,7 @@ namespace showpic::dosbox {
 namespace {
 
 using format::EncodingChoice;
-using format::ScreenMode;
+using display::ScreenMode;
 
 struct ScreenCase {
   const char* name;
@@ -34,7 +34,7 @@ TEST_P(ViewerScreen, ShowsThePictureAndEndsWithTheKeysCode) {
   SKIP_WITHOUT_DOSBOX();
   const ScreenCase& c = GetParam();
   const ViewerFile file = testPatternFile(c.width, c.height, c.bitsPerPixel, c.encoding);
-  const format::ScreenModeInfo& screen = format::screenModeInfo(c.mode);
+  const display::ScreenModeInfo& screen = display::screenModeInfo(c.mode);
 
   DosboxRun run;
   run.program = file.path();

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "format/codec.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
@@ -36,11 +36,11 @@ std::vector<Space> colourTargets() {
 }
 
 Rgb shownBy(const Target& t, Rgb stored) {
-  return t.colours == ColourSpace::Ega ? format::rgbFromEgaColour(format::egaColourFromRgb(stored))
-                                       : format::shownThroughDac(stored);
+  return t.colours == ColourSpace::Ega ? display::rgbFromEgaColour(display::egaColourFromRgb(stored))
+                                       : display::shownThroughDac(stored);
 }
 
-Rgb ega(std::uint8_t value) { return format::rgbFromEgaColour(value); }
+Rgb ega(std::uint8_t value) { return display::rgbFromEgaColour(value); }
 
 constexpr std::array<std::uint8_t, 4> EgaLevels = {0x00, 0x55, 0xAA, 0xFF};
 

@@ -35,7 +35,7 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
   ASSERT_EQ(testing::showpic(dir, {"make", "in.png", "-o", "P.EXE", "-t", c.target}).exitCode, 0);
   const testing::Outcome run = testing::showpic(
       dir, {"run", "P.EXE", "--adapter", c.adapter, "--keys", "x@0.1s", "--screenshot", "SCREEN.PNG"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exitCode, 'x') << run.err;  // the run ends with the key's code
 
   const format::ParsedPicture p = testing::parsedFile(dir.path() / "P.EXE");
   const format::IndexedImage picture = format::decodePicture(p);

@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Cards, Identification, ::testing::ValuesIn(AllCards),
 
 TEST(SvgaCards, TheMachineKnowsEveryCardByItsName) {
   const auto known = cardNames();
-  for (const std::string& name : svgaCardNames()) {
+  for (const showpic::display::Adapter& adapter : showpic::display::adapters()) {
+    if (adapter.family != showpic::display::Family::SuperVga) continue;
+    const std::string name(adapter.name);
     EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name;
     auto card = makeCard(name);
     ASSERT_TRUE(card) << name;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "format/compose.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "dos/tools/viewer_image.h"
 #include "format/layout.h"
 #include "port_log.h"
@@ -125,7 +125,7 @@ struct ZeroRunCase {
   const char* name;
   const char* adapter;
   HandMade picture;
-  format::ScreenMode mode;
+  showpic::display::ScreenMode mode;
 };
 
 void PrintTo(const ZeroRunCase& c, std::ostream* os) { *os << c.name; }
@@ -138,7 +138,7 @@ TEST_P(ZeroRuns, ShowWhatTheHostDecodes) {
   options.adapter = c.adapter;
   const Session session = runViewer(exeOf(c.picture), options);
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
-  const format::RgbImage host = format::asShown(c.picture.header, c.picture.palette, c.picture.data, c.mode);
+  const format::RgbImage host = showpic::display::asShown(c.picture.header, c.picture.palette, c.picture.data, c.mode);
   ASSERT_EQ(session.heldScreen.width, host.width);
   ASSERT_EQ(session.heldScreen.height, host.height);
   EXPECT_EQ(firstDifference(session.heldScreen,
@@ -160,15 +160,15 @@ std::vector<uint8_t> zeroRunThenBytes(int bytes) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, ZeroRuns, testing::Values(
     ZeroRunCase{"FourPixels", "vga", handMade(4, 1, 8, 4, Rle, {0xC0, 0x55, 0x01, 0x02, 0x03}),
-                format::ScreenMode::Vga320x200x256},
+                showpic::display::ScreenMode::Vga320x200x256},
     ZeroRunCase{"BeforeARunAndBetweenRows", "vga",
                 handMade(6, 2, 8, 6, Rle, {0x07, 0xC0, 0x55, 0xC9, 0x08, 0xC0, 0x00, 0xC0, 0x00, 0x09, 0x0A, 0x0B, 0x0C}),
-                format::ScreenMode::Vga320x200x256},
+                showpic::display::ScreenMode::Vga320x200x256},
     ZeroRunCase{"ClippedLine", "vga", handMade(400, 1, 8, 400, Rle, zeroRunThenBytes(399)),
-                format::ScreenMode::Vga320x200x256},
+                showpic::display::ScreenMode::Vga320x200x256},
     ZeroRunCase{"PlaneLines", "vga",
                 handMade(16, 1, 2, 2, Rle, {0xC0, 0x00, 0xFF, 0x81, 0xC2, 0x3C}),
-                format::ScreenMode::Vga640x480x16}),
+                showpic::display::ScreenMode::Vga640x480x16}),
     ByName());
 // clang-format on
 

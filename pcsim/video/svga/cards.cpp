@@ -9,31 +9,24 @@
 
 namespace pcsim::video::svga {
 
-namespace {
-constexpr VesaOptions VesaVariants[] = {
-    {.name = "vesa"},
-    {.name = "vesa-gran4k", .granularityKb = 4},
-    {.name = "vesa-nowinfunc", .windowFunction = false},
-    {.name = "vesa-pitch1024", .bytesPerScanLine = 1024},
-    {.name = "vesa-no101", .has640x480 = false},
-};
-}  // namespace
-
-std::unique_ptr<Card> makeSvgaCard(std::string_view name) {
-  if (name == "paradise") return std::make_unique<ParadiseCard>();
-  if (name == "ati") return std::make_unique<AtiCard>();
-  if (name == "trident") return std::make_unique<TridentCard>();
-  if (name == "tseng") return std::make_unique<TsengCard>();
-  if (name == "oak") return std::make_unique<OakCard>();
-  for (const VesaOptions& v : VesaVariants)
-    if (name == v.name) return std::make_unique<VesaCard>(v);
-  return nullptr;
-}
-
-std::vector<std::string> svgaCardNames() {
-  std::vector<std::string> names = {"paradise", "ati", "trident", "tseng", "oak"};
-  for (const VesaOptions& v : VesaVariants) names.emplace_back(v.name);
-  return names;
+std::unique_ptr<Card> makeSvgaCard(const showpic::display::Adapter& adapter) {
+  using Model = showpic::display::CardModel;
+  switch (adapter.model) {
+    case Model::Paradise: return std::make_unique<ParadiseCard>();
+    case Model::Ati: return std::make_unique<AtiCard>();
+    case Model::Trident: return std::make_unique<TridentCard>();
+    case Model::Tseng: return std::make_unique<TsengCard>();
+    case Model::Oak: return std::make_unique<OakCard>();
+    case Model::Vesa: {
+      const showpic::display::VesaVariant& v = adapter.vesa;
+      return std::make_unique<VesaCard>(VesaOptions{.name = adapter.name,
+                                                    .granularityKb = v.granularityKb,
+                                                    .windowFunction = v.windowFunction,
+                                                    .bytesPerScanLine = v.bytesPerScanLine,
+                                                    .has640x480 = v.has640x480});
+    }
+    default: return nullptr;
+  }
 }
 
 }  // namespace pcsim::video::svga

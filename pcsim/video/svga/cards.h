@@ -1,16 +1,14 @@
-// The Super VGA cards by their `showpic run --adapter` names.
+// The Super VGA cards, built for their entries in the adapter table.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
+#include "display/adapters.h"
 #include "pcsim/video/card.h"
 
 namespace pcsim::video::svga {
 
-std::unique_ptr<Card> makeSvgaCard(std::string_view name);
-std::vector<std::string> svgaCardNames();
+// nullptr for an adapter that is not a Super VGA card.
+std::unique_ptr<Card> makeSvgaCard(const showpic::display::Adapter& adapter);
 
 }  // namespace pcsim::video::svga

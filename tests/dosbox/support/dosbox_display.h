@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/picture.h"
 
 namespace showpic::dosbox {
@@ -27,9 +27,9 @@ inline format::RgbImage herculesInWhite(format::RgbImage dosboxScreen, format::R
 
 // A screen in `mode` as the format library shows it: Hercules graphics in
 // white, every other mode as it is.
-inline format::RgbImage asTheLibraryShows(format::RgbImage screen, format::ScreenMode mode,
+inline format::RgbImage asTheLibraryShows(format::RgbImage screen, display::ScreenMode mode,
                                           format::Rgb herculesLit = DosboxHerculesLit) {
-  return mode == format::ScreenMode::Hercules720x348x2 ? herculesInWhite(std::move(screen), herculesLit) : screen;
+  return mode == display::ScreenMode::Hercules720x348x2 ? herculesInWhite(std::move(screen), herculesLit) : screen;
 }
 
 }  // namespace showpic::dosbox

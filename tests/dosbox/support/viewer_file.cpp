@@ -49,9 +49,9 @@ ViewerFile::~ViewerFile() {
   std::filesystem::remove(path_, ignored);
 }
 
-format::RgbImage ViewerFile::expectedScreen(format::ScreenMode mode) const {
+format::RgbImage ViewerFile::expectedScreen(display::ScreenMode mode) const {
   const format::ParsedPicture parsed = format::parse(bytes_);
-  return format::asShown(parsed.header, parsed.palette, parsed.data, mode);
+  return display::asShown(parsed.header, parsed.palette, parsed.data, mode);
 }
 
 ViewerFile testPatternFile(int width, int height, int bitsPerPixel, format::EncodingChoice encoding) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "format/codec.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/picture.h"
 
 namespace showpic::dosbox {
@@ -27,7 +27,7 @@ class ViewerFile {
   const std::filesystem::path& path() const { return path_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   // The whole screen of `mode` after the viewer has drawn the picture.
-  format::RgbImage expectedScreen(format::ScreenMode mode) const;
+  format::RgbImage expectedScreen(display::ScreenMode mode) const;
 
  private:
   std::vector<uint8_t> bytes_;

@@ -10,9 +10,15 @@
 #include <span>
 #include <string_view>
 
+#include "display/adapters.h"
 #include "format/picture.h"
 
-namespace showpic::format {
+namespace showpic::display {
+
+using format::Palette;
+using format::PictureHeader;
+using format::Rgb;
+using format::RgbImage;
 
 enum class ScreenMode {
   Cga640x200x2,       // BIOS mode 6, two colours
@@ -31,19 +37,16 @@ struct ScreenModeInfo {
 };
 const ScreenModeInfo& screenModeInfo(ScreenMode mode);
 
-// Adapter names as `showpic run --adapter` and the simulated PC use them:
-// cga, hercules, ega, vga, and the Super VGA cards paradise, ati, trident,
-// tseng, oak, vesa.
-std::span<const std::string_view> adapterNames();
-bool isAdapterName(std::string_view name);
-
 // The mode the viewer shows this picture in on that adapter (found by
 // probing, no switches), or nothing when it refuses the picture: CGA and
-// Hercules show only one-bit pictures, the EGA nothing deeper than 4 bits.
-// A plain VGA shows 256-colour pictures in 320x200; a Super VGA card uses
-// its 640x480 mode for those larger than 320x200. Throws std::invalid_argument
-// for an unknown adapter name.
+// Hercules show only one-bit pictures, the EGA nothing deeper than 4 bits,
+// and without a graphics adapter (mda, none) nothing shows at all. A
+// plain VGA shows 256-colour pictures in 320x200; a Super VGA card uses
+// its 640x480 mode for those larger than 320x200 (a VESA BIOS without
+// that mode is a plain VGA). Throws std::invalid_argument for an unknown
+// adapter name.
 std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureHeader& header);
+std::optional<ScreenMode> screenModeFor(const Adapter& adapter, const PictureHeader& header);
 
 // The EGA colour value (rgbRGB bits) the viewer sets for a palette entry:
 // each component above 0x33 sets the secondary bit, above 0x77 the primary
@@ -75,4 +78,4 @@ RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<
 // becomes 640x480, 320x200 becomes 320x240, 720x348 becomes 720x540.
 RgbImage scaledToFourThree(const RgbImage& screen);
 
-}  // namespace showpic::format
+}  // namespace showpic::display

@@ -3,11 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "format/display.h"
-#include "test_files.h"
+#include "display/screen.h"
+#include "tests/format/test_files.h"
 
 namespace showpic::format {
 namespace {
+
+using namespace showpic::display;
 
 struct EgaCase {
   Rgb colour;
@@ -87,12 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"paradise", 321, 200, 8, M::Svga640x480x256},
                       ModeCase{"vesa", 320, 201, 8, M::Svga640x480x256},
                       ModeCase{"tseng", 640, 480, 4, M::Vga640x480x16},
-                      ModeCase{"oak", 1000, 1000, 8, M::Svga640x480x256}));
+                      ModeCase{"oak", 1000, 1000, 8, M::Svga640x480x256},
+                      ModeCase{"vesa-no101", 640, 480, 8, M::Vga320x200x256},
+                      ModeCase{"vesa-pitch1024", 640, 480, 8, M::Svga640x480x256},
+                      // Without a graphics adapter the viewer shows nothing.
+                      ModeCase{"mda", 720, 348, 1, std::nullopt}, ModeCase{"none", 320, 200, 8, std::nullopt}));
 
 TEST(Display, UnknownAdapterNamesAreRefused) {
   EXPECT_THROW(screenModeFor("s3", PictureHeader{}), std::invalid_argument);
-  EXPECT_FALSE(isAdapterName("VGA"));
-  EXPECT_TRUE(isAdapterName("trident"));
+  EXPECT_THROW(screenModeFor("VGA", PictureHeader{}), std::invalid_argument);
 }
 
 // A 4-bit picture 320 pixels wide on VGA fills the left half of the

@@ -1,4 +1,4 @@
-#include "format/display.h"
+#include "display/screen.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,10 @@
 
 #include "format/codec.h"
 
-namespace showpic::format {
+namespace showpic::display {
 
 namespace L = layout;
+using format::IndexedImage;
 
 namespace {
 
@@ -21,30 +22,6 @@ constexpr std::array<ScreenModeInfo, 6> Modes{{
     {ScreenMode::Vga320x200x256, "320x200x256", 320, 200},
     {ScreenMode::Svga640x480x256, "640x480x256", 640, 480},
 }};
-
-// What decides the mode: the adapter's family.
-enum class Family { Cga, Hercules, Ega, Vga, SuperVga };
-struct Adapter {
-  std::string_view name;
-  Family family;
-};
-constexpr std::array<Adapter, 10> Adapters{{
-    {"cga", Family::Cga},
-    {"hercules", Family::Hercules},
-    {"ega", Family::Ega},
-    {"vga", Family::Vga},
-    {"paradise", Family::SuperVga},
-    {"ati", Family::SuperVga},
-    {"trident", Family::SuperVga},
-    {"tseng", Family::SuperVga},
-    {"oak", Family::SuperVga},
-    {"vesa", Family::SuperVga},
-}};
-constexpr auto AdapterNames = [] {
-  std::array<std::string_view, Adapters.size()> names{};
-  for (size_t i = 0; i < Adapters.size(); ++i) names[i] = Adapters[i].name;
-  return names;
-}();
 
 // The mode-13h screen; 256-colour pictures that fit it need no Super VGA.
 constexpr int Vga256Width = 320;
@@ -78,19 +55,19 @@ const ScreenModeInfo& screenModeInfo(ScreenMode mode) {
   return *std::find_if(Modes.begin(), Modes.end(), [&](const ScreenModeInfo& m) { return m.mode == mode; });
 }
 
-std::span<const std::string_view> adapterNames() { return AdapterNames; }
-
-bool isAdapterName(std::string_view name) {
-  return std::find(AdapterNames.begin(), AdapterNames.end(), name) != AdapterNames.end();
+std::optional<ScreenMode> screenModeFor(std::string_view name, const PictureHeader& h) {
+  const Adapter* adapter = findAdapter(name);
+  if (!adapter) throw std::invalid_argument("unknown adapter \"" + std::string(name) + "\"");
+  return screenModeFor(*adapter, h);
 }
 
-std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureHeader& h) {
-  auto found = std::find_if(Adapters.begin(), Adapters.end(), [&](const Adapter& a) { return a.name == adapter; });
-  if (found == Adapters.end()) throw std::invalid_argument("unknown adapter \"" + std::string(adapter) + "\"");
+std::optional<ScreenMode> screenModeFor(const Adapter& adapter, const PictureHeader& h) {
   bool oneBit = h.bitsPerPixel == L::OneBitPerPixel;
   bool sixteenColours = h.bitsPerPixel <= L::MaxPlanarBitsPerPixel;
   bool largerThanVga256 = h.width > Vga256Width || h.height > Vga256Height;
-  switch (found->family) {
+  switch (adapter.family) {
+    case Family::None:
+    case Family::Monochrome: return std::nullopt;
     case Family::Cga: return oneBit ? std::optional(ScreenMode::Cga640x200x2) : std::nullopt;
     case Family::Hercules: return oneBit ? std::optional(ScreenMode::Hercules720x348x2) : std::nullopt;
     case Family::Ega: return sixteenColours ? std::optional(ScreenMode::Ega640x350x16) : std::nullopt;
@@ -98,7 +75,7 @@ std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureH
     case Family::SuperVga: break;
   }
   if (sixteenColours) return ScreenMode::Vga640x480x16;
-  return largerThanVga256 ? ScreenMode::Svga640x480x256 : ScreenMode::Vga320x200x256;
+  return largerThanVga256 && hasSuperVgaMode(adapter) ? ScreenMode::Svga640x480x256 : ScreenMode::Vga320x200x256;
 }
 
 uint8_t egaColourFromRgb(Rgb c) {
@@ -135,11 +112,11 @@ Rgb shownColour(ScreenMode mode, const PictureHeader& h, const Palette& palette,
 
 RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode) {
   const ScreenModeInfo& screen = screenModeInfo(mode);
-  validatePictureFields(h);
+  format::validatePictureFields(h);
   int rowsShown = std::min(h.height, screen.height);
   PictureHeader shownPart = h;
   shownPart.height = rowsShown;  // rows below the screen are never read
-  IndexedImage lines = decodePicture(shownPart, data, Extent::StoredLines);
+  IndexedImage lines = format::decodePicture(shownPart, data, format::Extent::StoredLines);
 
   RgbImage out(screen.width, screen.height, shownColour(mode, h, palette, 0));
   int columns = std::min(lines.width, screen.width);
@@ -159,4 +136,4 @@ RgbImage scaledToFourThree(const RgbImage& screen) {
   return out;
 }
 
-}  // namespace showpic::format
+}  // namespace showpic::display

@@ -1,0 +1,54 @@
+// `showpic run --record FILE.gif`: the whole run as an animated GIF, one
+// frame each time the screen changes, timed in virtual time so that a
+// fade plays as it would on the PC.
+//
+// The screen is looked at every 1/50 s of virtual time, the shortest
+// frame a GIF can time (its delays are in hundredths of a second, and
+// players stretch one of 0.01 s), which is at most one frame a retrace on
+// every adapter. Every DOS screen has at most 256 colours, so each frame
+// keeps its own exact palette. Screens that do not change are one frame
+// with a longer delay, so a long hold costs nothing; frames are kept in
+// memory up to a limit, after which the recording stops (with a warning).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/screen_watch.h"
+#include "make/output.h"
+
+namespace showpic::cli {
+
+class GifRecording : public FrameTaker {
+ public:
+  static constexpr double FrameSeconds = 0.02;
+  static constexpr size_t MaxKeptBytes = size_t{256} << 20;
+
+  // Creates the file's temporary (throws make::Error).
+  GifRecording(const std::filesystem::path& path, bool replace);
+  double take(double seconds, const pcsim::Image& screen, bool textMode) override;
+  void end(double seconds, const pcsim::Image& screen, bool textMode) override;
+  // Encodes and writes the file; returns the number of frames.
+  size_t finish();
+  // Why the recording stopped before the end of the run, or "".
+  const std::string& cutShort() const { return cutShort_; }
+
+ private:
+  struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;     // indices into palette
+    std::vector<pcsim::Rgb> palette;  // at most 256 colours
+    double start = 0;
+  };
+
+  make::OutputFile file_;
+  pcsim::Image last_;
+  std::vector<Frame> frames_;
+  size_t keptBytes_ = 0;
+  double end_ = 0;
+  std::string cutShort_;
+};
+
+}  // namespace showpic::cli

@@ -1,0 +1,30 @@
+// Usage errors reported as the best Unix tools report them:
+//
+//   showpic make: error: unknown option '--taget' (did you mean '--target'?)
+//   Usage: showpic make [OPTIONS] inputs...
+//   Run 'showpic make --help' for more.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace showpic::cli {
+
+// The candidate nearest to `word` by edit distance, or "" when none is
+// near enough to be what the user meant.
+std::string nearestWord(std::string_view word, const std::vector<std::string>& candidates);
+
+// CLI11's message turned into ours: an unknown option gets the nearest
+// option of the subcommand, a value outside a set the nearest value.
+std::string usageMessage(const CLI::App& command, const std::string& cli11Message);
+
+// Prints the error, the subcommand's usage line and where to find more.
+void printUsageError(const CLI::App& command, const std::string& message, std::ostream& err);
+
+// The "Exit status" section of a subcommand's help.
+std::string exitStatusSection(const std::vector<std::pair<std::string, std::string>>& statuses);
+
+}  // namespace showpic::cli

@@ -1,0 +1,93 @@
+#include "make/temporary_files.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <regex>
+#include <set>
+
+namespace showpic::make {
+namespace {
+
+constexpr const char* Marker = ".showpic-";
+constexpr const char* Suffix = ".tmp";
+constexpr auto StaleAfter = std::chrono::minutes(1);
+constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The paths the signal handler removes. A handler may only use
+// async-signal-safe calls: it reads these slots and calls unlink.
+std::array<std::atomic<const char*>, 64> tracked{};
+
+extern "C" void removeTrackedAndDie(int signal) {
+  for (auto& slot : tracked)
+    if (const char* path = slot.load()) ::unlink(path);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void installHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int signal : HandledSignals) {
+      struct sigaction previous {};
+      if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = removeTrackedAndDie;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(signal, &action, nullptr);
+    }
+  });
+}
+
+bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+}  // namespace
+
+std::filesystem::path temporaryNameFor(const std::filesystem::path& destination, unsigned number) {
+  const std::filesystem::path dir = destination.has_parent_path() ? destination.parent_path() : ".";
+  return dir / ("." + destination.filename().string() + Marker + std::to_string(::getpid()) + "-" +
+                std::to_string(number) + Suffix);
+}
+
+void trackTemporary(const std::string& path) {
+  installHandlers();
+  for (auto& slot : tracked) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, path.c_str())) return;
+  }
+}
+
+void untrackTemporary(const std::string& path) {
+  for (auto& slot : tracked) {
+    const char* mine = path.c_str();
+    if (slot.compare_exchange_strong(mine, nullptr)) return;
+  }
+}
+
+void removeStaleTemporaries(const std::filesystem::path& directory) {
+  static std::mutex guard;
+  static std::set<std::filesystem::path> cleaned;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(directory.empty() ? "." : directory, ec);
+  {
+    const std::lock_guard lock(guard);
+    if (ec || !cleaned.insert(dir).second) return;
+  }
+  static const std::regex ours(R"(\..+\.showpic-([0-9]{1,9})-[0-9]+\.tmp)");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::smatch m;
+    const std::string name = entry.path().filename().string();
+    if (!std::regex_match(name, m, ours) || !entry.is_regular_file(ec)) continue;
+    if (processRuns(std::stol(m[1])) || now - entry.last_write_time(ec) < StaleAfter || ec) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace showpic::make

@@ -1,0 +1,51 @@
+// The adapter table against the simulated PC: every card model has a name
+// in the table, and every name builds the card that answers to it.
+#include "display/adapters.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "display/screen.h"
+#include "pcsim/machine.h"
+
+namespace showpic::display {
+namespace {
+
+TEST(Adapters, EveryCardModelOfTheSimulatedPcIsInTheTable) {
+  std::set<CardModel> named;
+  for (const Adapter& a : adapters()) named.insert(a.model);
+  for (int m = 0; m < CardModelCount; ++m)
+    EXPECT_TRUE(named.count(static_cast<CardModel>(m))) << "card model " << m << " has no name in the adapter table";
+}
+
+TEST(Adapters, EveryNameBuildsItsCardAndBootsAMachine) {
+  std::set<std::string_view> seen;
+  for (const Adapter& a : adapters()) {
+    SCOPED_TRACE(std::string(a.name));
+    EXPECT_TRUE(seen.insert(a.name).second) << "named twice";
+    std::unique_ptr<pcsim::Card> card = pcsim::makeCard(a.name);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name(), a.name);
+    EXPECT_NO_THROW(pcsim::Machine({.adapter = std::string(a.name)}));
+    EXPECT_NE(findAdapter(a.name), nullptr);
+  }
+  EXPECT_EQ(pcsim::cardNames(), adapterNames());
+  EXPECT_FALSE(pcsim::makeCard("s3"));
+  EXPECT_EQ(findAdapter("VGA"), nullptr);
+}
+
+// What the display model makes of each family: a 640x480 picture in 256
+// colours shows on the VGAs only, in 640x480 where the card has the mode.
+TEST(Adapters, TheFamilyAgreesWithTheCard) {
+  PictureHeader picture{};
+  picture.width = 640, picture.height = 480, picture.bitsPerPixel = 8;
+  for (const Adapter& a : adapters()) {
+    SCOPED_TRACE(std::string(a.name));
+    EXPECT_EQ(screenModeFor(a, picture).has_value(), a.family == Family::Vga || a.family == Family::SuperVga);
+    EXPECT_EQ(screenModeFor(a, picture) == ScreenMode::Svga640x480x256, hasSuperVgaMode(a));
+  }
+}
+
+}  // namespace
+}  // namespace showpic::display
