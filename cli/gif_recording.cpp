@@ -88,9 +88,27 @@ void GifRecording::end(double seconds, const pcsim::Image& screen, bool textMode
   end_ = seconds;
 }
 
+// A frame of another mode at the animation's size, nearest pixel, as a
+// monitor fills its face with every mode.
+void scaleTo(std::vector<uint8_t>& pixels, int fromWidth, int fromHeight, int width, int height) {
+  std::vector<uint8_t> scaled(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const size_t row = static_cast<size_t>(static_cast<long long>(y) * fromHeight / height) * fromWidth;
+    for (int x = 0; x < width; ++x)
+      scaled[static_cast<size_t>(y) * width + x] = pixels[row + static_cast<size_t>(static_cast<long long>(x) * fromWidth / width)];
+  }
+  pixels = std::move(scaled);
+}
+
 size_t GifRecording::finish() {
+  // The animation has the size of the screen shown longest (the picture,
+  // not the text screen before it).
   int width = 1, height = 1;
-  for (const Frame& f : frames_) width = std::max(width, f.width), height = std::max(height, f.height);
+  double longest = -1;
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    const double shown = (i + 1 < frames_.size() ? frames_[i + 1].start : end_) - frames_[i].start;
+    if (shown > longest) longest = shown, width = frames_[i].width, height = frames_[i].height;
+  }
   std::vector<uint8_t> bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, appendToVector, &error);
@@ -104,9 +122,8 @@ size_t GifRecording::finish() {
     const double until = i + 1 < frames_.size() ? frames_[i + 1].start : end_;
     const int delay = std::max(ShortestDelay, centiseconds(until) - shownUntil);
     shownUntil += delay;
-    // Each frame replaces the whole picture: a smaller one (a text mode
-    // before the picture's mode) has the background around it.
-    GraphicsControlBlock control{DISPOSE_BACKGROUND, false, delay, NO_TRANSPARENT_COLOR};
+    if (f.width != width || f.height != height) scaleTo(f.pixels, f.width, f.height, width, height);
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     std::vector<GifColorType> colours(static_cast<size_t>(powerOfTwoAtLeast(f.palette.size())));
@@ -114,8 +131,8 @@ size_t GifRecording::finish() {
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
         GifMakeMapObject(static_cast<int>(colours.size()), colours.data()), GifFreeMapObject);
     ok = map && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) == GIF_OK &&
-         EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, map.get()) == GIF_OK &&
-         EGifPutLine(gif, f.pixels.data(), f.width * f.height) == GIF_OK;
+         EGifPutImageDesc(gif, 0, 0, width, height, false, map.get()) == GIF_OK &&
+         EGifPutLine(gif, f.pixels.data(), width * height) == GIF_OK;
     f.pixels = {};
   }
   const int putError = gif->Error;

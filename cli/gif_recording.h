@@ -6,7 +6,9 @@
 // frame a GIF can time (its delays are in hundredths of a second, and
 // players stretch one of 0.01 s), which is at most one frame a retrace on
 // every adapter. Every DOS screen has at most 256 colours, so each frame
-// keeps its own exact palette. Screens that do not change are one frame
+// keeps its own exact palette. The animation has the size of the screen
+// shown longest; a frame of another mode (the text screen before the
+// picture) is scaled to it, as a monitor shows every mode full size. Screens that do not change are one frame
 // with a longer delay, so a long hold costs nothing; frames are kept in
 // memory up to a limit, after which the recording stops (with a warning).
 #pragma once

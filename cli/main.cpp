@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
   addRunCommand(app);
   addPageCommand(app);
   CLI::App* make = app.get_subcommand("make");
-  make->footer(make->get_footer() + "\n\n" + MakeExitStatus);
+  // The exit statuses go before make's examples, which end its help.
+  std::string footer = make->get_footer();
+  const size_t examples = footer.find("Examples:");
+  footer.insert(examples == std::string::npos ? footer.size() : examples, MakeExitStatus + "\n\n");
+  make->footer(footer);
 
   // CLI11 would only say that a subcommand is required.
   std::string names;

@@ -49,7 +49,11 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }  // namespace
 
 std::string nearestWord(std::string_view word, const std::vector<std::string>& candidates) {
+  // A word cut short ("ega" for "ega16") means the candidate it begins.
   std::string best;
+  for (const std::string& c : candidates)
+    if (!word.empty() && c.starts_with(word) && (best.empty() || c.size() < best.size())) best = c;
+  if (!best.empty()) return best;
   size_t bestDistance = std::max<size_t>(2, word.size() / 3) + 1;
   for (const std::string& c : candidates) {
     const size_t d = editDistance(word, c);

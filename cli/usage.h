@@ -13,7 +13,8 @@
 
 namespace showpic::cli {
 
-// The candidate nearest to `word` by edit distance, or "" when none is
+// The candidate that begins with `word`, else the one nearest to it by
+// edit distance, or "" when none is
 // near enough to be what the user meant.
 std::string nearestWord(std::string_view word, const std::vector<std::string>& candidates);
 

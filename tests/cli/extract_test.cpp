@@ -6,6 +6,7 @@
 #include "format/compose.h"
 #include "display/screen.h"
 #include "format/layout.h"
+#include "format/run_length.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
@@ -65,7 +66,9 @@ TEST(Extract, AsShownWritesTheAdaptersScreen) {
   s.write("P.EXE", file);
   format::ParsedPicture parsed = format::parse(file);
   for (auto [adapter, mode] : {std::pair{"vga", display::ScreenMode::Vga320x200x256},
-                               std::pair{"paradise", display::ScreenMode::Svga640x480x256}}) {
+                               std::pair{"paradise", display::ScreenMode::Svga640x480x256},
+                               std::pair{"vesa-gran4k", display::ScreenMode::Svga640x480x256},
+                               std::pair{"vesa-no101", display::ScreenMode::Vga320x200x256}}) {
     RunResult r = s.showpic({"extract", "P.EXE", "-o", std::string(adapter) + ".png", "--as-shown", adapter});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     format::DecodedPng png = format::decodePng(s.read(std::string(adapter) + ".png"));
@@ -119,6 +122,8 @@ TEST(Extract, RefusesWithoutWritingAnything) {
       {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "ega"}, 1,
        "the ega adapter cannot show a 8-bit picture"},
       {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "s3"}, 2, "s3"},
+      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "mda"}, 1,
+       "the mda adapter shows no graphics (the viewer ends with \"No graphics card available\" and exit code 1)"},
       {{"extract", "BROKEN.EXE", "-o", "x.png"}, 1, "BROKEN.EXE: bitsPerPixel is 5"},
       {{"extract", "NONE.EXE", "-o", "x.png"}, 1, "cannot open NONE.EXE"},
       {{"extract", "DEEP.EXE", "-o", "missing/x.png"}, 1, "cannot write missing/x.png: No such file or directory"},
@@ -130,6 +135,31 @@ TEST(Extract, RefusesWithoutWritingAnything) {
     EXPECT_TRUE(contains(r.err, c.message)) << r.err;
     EXPECT_EQ(s.files(), before) << r.err;
   }
+}
+
+// A few megabytes of run-length data can claim 32767 x 32767 pixels, a
+// gigabyte decoded: extract refuses to decode it as stored, and what an
+// adapter shows of it is only the screen's rows.
+TEST(Extract, RefusesAHugePictureAsStoredButShowsItsScreen) {
+  Scratch s;
+  constexpr int Side = 32767;
+  format::PictureHeader h;
+  h.width = h.height = Side;
+  h.bitsPerPixel = 1;
+  h.bytesPerLine = (Side + 7) / 8;
+  h.encoding = showpic::layout::EncodingRunLength;
+  const std::vector<uint8_t> line = format::encodeLine(std::vector<uint8_t>(static_cast<size_t>(h.bytesPerLine), 0));
+  std::vector<uint8_t> data;
+  for (int row = 0; row < Side; ++row) data.insert(data.end(), line.begin(), line.end());
+  s.write("HUGE.EXE", format::compose(showpic::viewerImage(), h, testPalette(), data));
+  RunResult r = s.showpic({"extract", "HUGE.EXE", "-o", "huge.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "the picture is 32767 x 32767, more than the 64 million pixels extract writes as stored"))
+      << r.err;
+  EXPECT_EQ(s.files(), std::vector<std::string>{"HUGE.EXE"});
+  r = s.showpic({"extract", "HUGE.EXE", "-o", "shown.png", "--as-shown", "vga"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(format::decodePng(s.read("shown.png")).rgb.width, 640);
 }
 
 TEST(Extract, KeepsAnExistingFileUnlessForced) {

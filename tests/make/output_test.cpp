@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <iterator>
@@ -114,6 +118,61 @@ TEST(WriteAtomically, WritesDevicesInPlaceAndFollowsLinks) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.EXE"));
   EXPECT_EQ(contents(dir.path() / "real" / "PIC.EXE"), "new");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LINK.EXE", "real"}));
+}
+
+// A dangling link names the file to make: it is made there, and the link
+// stays. A link loop names no file at all.
+TEST(WriteAtomically, WritesThroughADanglingLinkAndRefusesALoop) {
+  const testing::ScratchDir dir;
+  fs::create_directory(dir.path() / "real");
+  fs::create_symlink("real/NEW.EXE", dir.path() / "DANGLING.EXE");
+  EXPECT_THROW(writeFileAtomically(dir.path() / "DANGLING.EXE", bytes("new"), false), Error);
+  writeFileAtomically(dir.path() / "DANGLING.EXE", bytes("new"), true);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "DANGLING.EXE"));
+  EXPECT_EQ(contents(dir.path() / "real" / "NEW.EXE"), "new");
+
+  fs::create_symlink("LOOP2.EXE", dir.path() / "LOOP1.EXE");
+  fs::create_symlink("LOOP1.EXE", dir.path() / "LOOP2.EXE");
+  for (bool replace : {false, true}) {
+    try {
+      writeFileAtomically(dir.path() / "LOOP1.EXE", bytes("x"), replace);
+      ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write " + (dir.path() / "LOOP1.EXE").string() +
+                                           ": too many levels of symbolic links (a link loop?)");
+    }
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DANGLING.EXE", "LOOP1.EXE", "LOOP2.EXE", "real"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 1)
+      << "no temporary file is left beside the file made";
+}
+
+// A SIGKILL leaves a temporary file: the next write into the directory
+// removes those whose writer is gone and that have not changed for a
+// minute, and nothing else.
+TEST(WriteAtomically, RemovesTemporariesThatKilledWritersLeft) {
+  const testing::ScratchDir dir;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const auto name = [](const char* file, long pid) {
+    return "." + std::string(file) + ".showpic-" + std::to_string(pid) + "-42.tmp";
+  };
+  const std::vector<std::pair<std::string, bool>> files = {
+      {name("OLD.EXE", gone), true},           // its writer is gone, a minute old: removed
+      {name("FRESH.EXE", gone), false},        // changed a moment ago: perhaps another host's writer
+      {name("ALIVE.EXE", ::getpid()), false},  // its writer runs
+      {".OTHER.EXE.tmp", false},               // not ours
+  };
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const auto& [file, stale] : files) {
+    std::ofstream(dir.path() / file) << "partial";
+    if (file.find("FRESH") == std::string::npos) fs::last_write_time(dir.path() / file, old);
+  }
+  writeFileAtomically(dir.path() / "PIC.EXE", bytes("data"), false);
+  for (const auto& [file, stale] : files) EXPECT_EQ(fs::exists(dir.path() / file), !stale) << file;
+  EXPECT_TRUE(fs::exists(dir.path() / "PIC.EXE"));
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// No file destroyed by mistake: an output that is an input or another
+// output is refused with or without --force, and an interrupted command
+// leaves no temporary file behind.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "format/png.h"
+#include "showpic_runner.h"
+
+namespace showpic::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using format::EncodingChoice;
+
+struct SameFileCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string message;  // a part of standard error
+  friend void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SameFile : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFile, IsRefusedAndNothingIsWritten) {
+  const SameFileCase& c = GetParam();
+  Scratch s;
+  const std::vector<uint8_t> picture = pictureFile(pattern(320, 200, 8), 8, EncodingChoice::Raw, testPalette());
+  s.write("P.EXE", picture);
+  s.write("in.png", format::encodeRgbPng(format::RgbImage(4, 4)));
+  const std::vector<uint8_t> image = s.read("in.png");
+  fs::create_hard_link(s.path("P.EXE"), s.path("HARD.EXE"));
+  fs::create_symlink("P.EXE", s.path("LINK.EXE"));
+  const std::vector<std::string> before = s.files();
+  RunResult r = s.showpic(c.args);
+  EXPECT_EQ(r.exitCode, c.status) << r.err;
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  EXPECT_EQ(s.files(), before);
+  EXPECT_EQ(s.read("P.EXE"), picture);
+  EXPECT_EQ(s.read("in.png"), image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SameFile,
+    ::testing::Values(
+        SameFileCase{"RunScreenshotOverItsInput", {"run", "P.EXE", "--screenshot", "P.EXE", "--force"}, 251,
+                     "cannot write P.EXE: it is an input"},
+        SameFileCase{"RunLogOverItsInputByAnotherPath", {"run", "P.EXE", "--log", "./P.EXE", "--force"}, 251,
+                     "it is an input"},
+        SameFileCase{"RunRecordOverAHardLink", {"run", "P.EXE", "--record", "HARD.EXE", "--force"}, 251,
+                     "cannot write HARD.EXE: it is the input P.EXE"},
+        SameFileCase{"RunFrameOverASymbolicLink", {"run", "P.EXE", "--at", "1s=LINK.EXE", "--force"}, 251,
+                     "cannot write LINK.EXE: it is the input P.EXE"},
+        SameFileCase{"RunTwoOutputsInOne", {"run", "P.EXE", "--screenshot", "a.png", "--log", "./a.png"}, 251,
+                     "cannot write ./a.png: it is the same file as the output a.png"},
+        SameFileCase{"RunFramesNumberedIntoOne", {"run", "P.EXE", "--at", "1s=f.png", "--at", "2s=f.png"}, 251,
+                     "same file as the output f.png"},
+        SameFileCase{"ExtractOverItsInput", {"extract", "P.EXE", "-o", "P.EXE", "--force"}, 1, "it is an input"},
+        SameFileCase{"ExtractThroughALink", {"extract", "LINK.EXE", "-o", "HARD.EXE", "--force"}, 1,
+                     "cannot write HARD.EXE: it is the input LINK.EXE"},
+        SameFileCase{"MakeOverItsInput", {"make", "in.png", "-o", "in.png", "--force"}, 2,
+                     "cannot write in.png: it is an input"}),
+    [](const auto& info) { return info.param.name; });
+
+class Interrupted : public ::testing::TestWithParam<int> {};
+
+// A run killed by SIGTERM, SIGINT or SIGHUP while its outputs are being
+// made removes their temporary files and ends by that signal.
+TEST_P(Interrupted, RunLeavesNoTemporaryFile) {
+  const int signal = GetParam();
+  Scratch s;
+  s.write("LOOP.EXE", dosProgram({0xEB, 0xFE}));  // jmp $
+  const std::vector<std::string> before = s.files();
+  Scratch::Started run = s.start({"run", "LOOP.EXE", "--log", "log.txt", "--record", "r.gif", "--screenshot", "s.png"});
+  // Wait until the temporaries are there: the run has started.
+  for (int tries = 0; tries < 500 && s.files().size() < before.size() + 5; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(s.files().size(), before.size() + 5) << "three temporaries, standard output and error";
+  ASSERT_EQ(::kill(run.pid, signal), 0);
+  RunResult r = s.wait(run);
+  EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
+  EXPECT_EQ(s.files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
+                         });
+
+}  // namespace
+}  // namespace showpic::cli::testing

@@ -1,0 +1,188 @@
+// Frames of a run: the screenshot of a timed hold, frames at moments of
+// virtual time, and the recorded animation of a fade.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bitset>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "display/screen.h"
+#include "format/parse.h"
+#include "format/png.h"
+#include "showpic_runner.h"
+
+namespace showpic::cli::testing {
+namespace {
+
+using format::EncodingChoice;
+
+// A palette bright enough that every fade step darkens it visibly.
+format::Palette brightPalette() {
+  format::Palette p{};
+  for (unsigned i = 0; i < p.size(); ++i)
+    p[i] = {static_cast<uint8_t>(0xFF - i / 4), static_cast<uint8_t>(0xC0 + i % 64), static_cast<uint8_t>(0xFF - i % 32)};
+  return p;
+}
+
+format::RgbImage shownPicture(const std::vector<uint8_t>& file, display::ScreenMode mode) {
+  format::ParsedPicture p = format::parse(file);
+  return display::asShown(p.header, p.palette, p.data, mode);
+}
+
+bool allBlack(const format::RgbImage& image) {
+  return std::all_of(image.pixels.begin(), image.pixels.end(), [](format::Rgb c) { return c == format::Rgb{}; });
+}
+
+struct HoldCase {
+  std::string name;
+  std::string args;
+  int bits;
+  std::string adapter;
+  display::ScreenMode mode;
+  friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TimedHold : public ::testing::TestWithParam<HoldCase> {};
+
+// A picture held by /Wnn never waits for a key: the screenshot is the
+// picture as it is held, after any fade in.
+TEST_P(TimedHold, ScreenshotIsThePictureAsHeld) {
+  const HoldCase& c = GetParam();
+  Scratch s;
+  const int width = c.bits == 8 ? 320 : 640, height = c.bits == 8 ? 200 : 350;
+  const std::vector<uint8_t> file = pictureFile(pattern(width, height, c.bits), c.bits, EncodingChoice::RunLength, brightPalette());
+  s.write("P.EXE", file);
+  RunResult r = s.showpic({"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--screenshot", "s.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(format::decodePng(s.read("s.png")).rgb == shownPicture(file, c.mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, TimedHold,
+    ::testing::Values(HoldCase{"Hold", "/W01", 8, "vga", display::ScreenMode::Vga320x200x256},
+                      HoldCase{"HoldWithFades", "/W02 /FAD", 8, "vga", display::ScreenMode::Vga320x200x256},
+                      HoldCase{"KeyNeverComes", "/W01 /KEY", 8, "tseng", display::ScreenMode::Vga320x200x256},
+                      HoldCase{"EgaHold", "/W01 /FAD", 4, "ega", display::ScreenMode::Ega640x350x16}),
+    [](const auto& info) { return info.param.name; });
+
+// How much a frame darkens the picture: the amount d for which every
+// pixel shows its palette colour less d on each component (at least 0),
+// through the DAC, as the viewer's fade loads it. A frame can come while
+// the viewer loads the DAC, entry 0 first: then the entries below some
+// index show the new step and the rest the one before (d + 1 fading in,
+// d - 1 fading out); the new step is returned. Nothing if none fits.
+std::optional<int> darkening(const format::RgbImage& frame, const format::IndexedImage& picture,
+                             const format::Palette& palette) {
+  std::map<uint8_t, format::Rgb> shown;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      auto [it, fresh] = shown.emplace(picture.at(x, y), frame.at(x, y));
+      if (!fresh && !(it->second == frame.at(x, y))) return std::nullopt;
+    }
+  const auto less = [](uint8_t c, int d) { return static_cast<uint8_t>(std::max(0, c - d)); };
+  std::vector<std::bitset<256>> fits;  // per shown value, in index order: the d that give its colour
+  for (const auto& [value, colour] : shown) {
+    std::bitset<256> d;
+    const format::Rgb p = palette[value];
+    for (int step = 0; step < 256; ++step)
+      d[step] = display::shownThroughDac({less(p.r, step), less(p.g, step), less(p.b, step)}) == colour;
+    fits.push_back(d);
+  }
+  for (size_t split = 0; split <= fits.size(); ++split) {
+    std::bitset<256> loaded, before;
+    loaded.set(), before.set();
+    for (size_t v = 0; v < fits.size(); ++v) (v < split ? loaded : before) &= fits[v];
+    for (int d = 0; d < 256; ++d)
+      if (loaded[d] && (before[d] || (d < 255 && before[d + 1]) || (d > 0 && before[d - 1]))) return d;
+  }
+  return std::nullopt;
+}
+
+// Frames taken every 50 ms of a faded picture: each is the text screen or
+// the picture darkened by one fade step, the steps fall to 0 (the whole
+// picture) and rise again, and several lie between.
+TEST(FramesAt, DuringAFadeMatchTheFadeSteps) {
+  Scratch s;
+  const format::Palette palette = brightPalette();
+  const format::IndexedImage picture = pattern(320, 200, 8);
+  s.write("P.EXE", pictureFile(picture, 8, EncodingChoice::RunLength, palette));
+  std::string moments;
+  constexpr int Frames = 60;
+  for (int i = 0; i < Frames; ++i) moments += (i ? "," : "") + std::to_string(i * 50) + "ms";
+  RunResult r = s.showpic({"run", "P.EXE", "--args", "/W01 /FAD", "--at", moments + "=f%d.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<int> steps;
+  for (int i = 1; i <= Frames; ++i) {
+    const format::RgbImage frame = format::decodePng(s.read("f" + std::to_string(i) + ".png")).rgb;
+    if (frame.width != 320) {
+      EXPECT_TRUE(allBlack(frame)) << "frame " << i << " is a text screen, and a blank one";
+      continue;
+    }
+    const std::optional<int> d = darkening(frame, picture, palette);
+    ASSERT_TRUE(d) << "frame " << i << " is no step of the fade";
+    steps.push_back(*d);
+  }
+  const auto whole = std::find(steps.begin(), steps.end(), 0);
+  ASSERT_NE(whole, steps.end()) << "the picture is shown whole";
+  EXPECT_TRUE(std::is_sorted(steps.begin(), whole, std::greater<int>())) << "fading in";
+  EXPECT_TRUE(std::is_sorted(whole, steps.end())) << "fading out";
+  EXPECT_GE(std::count_if(steps.begin(), steps.end(), [](int d) { return d > 0 && d < 255; }), 3);
+}
+
+struct GifFrame {
+  format::RgbImage image;
+  int delay = 0;  // hundredths of a second
+};
+
+std::vector<GifFrame> readGif(const std::string& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (!gif || DGifSlurp(gif) != GIF_OK) throw std::runtime_error("cannot read " + path);
+  std::vector<GifFrame> frames;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    GifFrame f{format::RgbImage(image.ImageDesc.Width, image.ImageDesc.Height), 0};
+    for (size_t p = 0; p < f.image.pixels.size(); ++p) {
+      const GifColorType c = map->Colors[image.RasterBits[p]];
+      f.image.pixels[p] = {c.Red, c.Green, c.Blue};
+    }
+    GraphicsControlBlock control;
+    if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) f.delay = control.DelayTime;
+    frames.push_back(std::move(f));
+  }
+  DGifCloseFile(gif, &error);
+  return frames;
+}
+
+// The recorded run of a faded picture: black at both ends, the picture
+// itself in the frame held longest, and as long in all as the run.
+TEST(Record, AFadePlaysAsOnThePc) {
+  Scratch s;
+  const std::vector<uint8_t> file = pictureFile(pattern(320, 200, 8), 8, EncodingChoice::RunLength, brightPalette());
+  s.write("P.EXE", file);
+  RunResult r = s.showpic({"run", "P.EXE", "--args", "/W01 /FAD /DIS", "--record", "fade.gif"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<GifFrame> frames = readGif(s.path("fade.gif").string());
+  ASSERT_GE(frames.size(), 5u);
+  EXPECT_TRUE(allBlack(frames.front().image));
+  EXPECT_TRUE(allBlack(frames.back().image));
+  const auto held = std::max_element(frames.begin(), frames.end(),
+                                     [](const GifFrame& a, const GifFrame& b) { return a.delay < b.delay; });
+  EXPECT_TRUE(held->image == shownPicture(file, display::ScreenMode::Vga320x200x256));
+  // A one-second hold is 18 timer ticks.
+  EXPECT_NEAR(held->delay, 99, 3);
+  EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](const GifFrame& f) { return f.delay >= 2; }));
+  int total = 0;
+  for (const GifFrame& f : frames) total += f.delay;
+  double seconds = 0;
+  ASSERT_EQ(std::sscanf(r.err.c_str(), "showpic run: exited with code 0 after %lf s", &seconds), 1) << r.err;
+  EXPECT_NEAR(total, seconds * 100, 3);
+  EXPECT_TRUE(r.err.find("recorded " + std::to_string(frames.size()) + " frames") != std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace showpic::cli::testing
