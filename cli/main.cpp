@@ -58,10 +58,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && sub->check_name(argv[1])) command = sub;
   }
   if (argc > 1 && argv[1][0] != '-' && !command) {
-    const std::string suggestion = nearestWord(argv[1], commands);
     std::cerr << "showpic: error: unknown command '" << argv[1] << "'"
-              << (suggestion.empty() ? "" : " (did you mean '" + suggestion + "'?)") << "; the commands are "
-              << names << "\nRun 'showpic --help' for more.\n";
+              << didYouMean(nearestWord(argv[1], commands)) << "; the commands are " << names
+              << "\nRun 'showpic --help' for more.\n";
     return ExitUsage;
   }
   try {
@@ -73,7 +72,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    if (!command) return app.exit(e) == 0 ? ExitSuccess : ExitUsage;
+    if (!command) {
+      const std::string option = argc > 1 ? argv[1] : "";
+      std::cerr << "showpic: error: "
+                << (option.empty() ? "a command is required (" + names + ")"
+                                   : "unknown option '" + option + "'" + didYouMean(nearestWord(option, {"--help", "--version"})))
+                << "\nRun 'showpic --help' for more.\n";
+      return ExitUsage;
+    }
     printUsageError(*command, usageMessage(*command, e.what()), std::cerr);
     return usageStatus(command);
   } catch (const ExitWith& e) {

@@ -33,10 +33,6 @@ std::vector<std::string> optionSpellings(const CLI::App& command) {
   return names;
 }
 
-std::string didYouMean(const std::string& suggestion) {
-  return suggestion.empty() ? "" : " (did you mean '" + suggestion + "'?)";
-}
-
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -47,6 +43,10 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }
 
 }  // namespace
+
+std::string didYouMean(const std::string& suggestion) {
+  return suggestion.empty() ? "" : " (did you mean '" + suggestion + "'?)";
+}
 
 std::string nearestWord(std::string_view word, const std::vector<std::string>& candidates) {
   // A word cut short ("ega" for "ega16") means the candidate it begins.

@@ -18,6 +18,9 @@ namespace showpic::cli {
 // near enough to be what the user meant.
 std::string nearestWord(std::string_view word, const std::vector<std::string>& candidates);
 
+// " (did you mean 'WORD'?)", or "" for no suggestion.
+std::string didYouMean(const std::string& suggestion);
+
 // CLI11's message turned into ours: an unknown option gets the nearest
 // option of the subcommand, a value outside a set the nearest value.
 std::string usageMessage(const CLI::App& command, const std::string& cli11Message);
