@@ -161,7 +161,10 @@ void checkMayWrite(const fs::path& path, bool replace) {
   } else if (!replace && ::lstat(path.c_str(), &st) == 0) {
     throw existsError(path);  // a link to a file not there yet
   }
-  if (::access(directoryOf(target).c_str(), W_OK | X_OK) != 0) throw Error(systemError("write", path));
+  if (::access(directoryOf(target).c_str(), W_OK | X_OK) != 0) {
+    const std::string link = target == path ? "" : " (a link to " + target.string() + ")";
+    throw Error("cannot write " + path.string() + link + ": " + std::strerror(errno));
+  }
 }
 
 OutputFile::OutputFile(const fs::path& path, bool replace) : requested_(path), replace_(replace) {

@@ -131,6 +131,17 @@ TEST(WriteAtomically, WritesThroughADanglingLinkAndRefusesALoop) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "DANGLING.EXE"));
   EXPECT_EQ(contents(dir.path() / "real" / "NEW.EXE"), "new");
 
+  fs::create_symlink("missing/NEW.EXE", dir.path() / "NOWHERE.EXE");
+  try {
+    writeFileAtomically(dir.path() / "NOWHERE.EXE", bytes("new"), true);
+    ADD_FAILURE() << "written";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("NOWHERE.EXE (a link to " + (dir.path() / "missing/NEW.EXE").string() +
+                                         "): No such file or directory"),
+              std::string::npos)
+        << e.what();
+  }
+
   fs::create_symlink("LOOP2.EXE", dir.path() / "LOOP1.EXE");
   fs::create_symlink("LOOP1.EXE", dir.path() / "LOOP2.EXE");
   for (bool replace : {false, true}) {
@@ -142,7 +153,7 @@ TEST(WriteAtomically, WritesThroughADanglingLinkAndRefusesALoop) {
                                            ": too many levels of symbolic links (a link loop?)");
     }
   }
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DANGLING.EXE", "LOOP1.EXE", "LOOP2.EXE", "real"}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DANGLING.EXE", "LOOP1.EXE", "LOOP2.EXE", "NOWHERE.EXE", "real"}));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 1)
       << "no temporary file is left beside the file made";
 }
