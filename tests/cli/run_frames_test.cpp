@@ -184,5 +184,21 @@ TEST(Record, AFadePlaysAsOnThePc) {
   EXPECT_TRUE(r.err.find("recorded " + std::to_string(frames.size()) + " frames") != std::string::npos) << r.err;
 }
 
+// However long a picture is held, it is one frame (after the frames of its
+// drawing, plane by plane).
+TEST(Record, ALongHoldIsOneFrame) {
+  Scratch s;
+  const std::vector<uint8_t> file = pictureFile(pattern(640, 480, 4), 4, EncodingChoice::RunLength, brightPalette());
+  s.write("P.EXE", file);
+  RunResult r = s.showpic({"run", "P.EXE", "--args", "/W20", "--record", "hold.gif"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<GifFrame> frames = readGif(s.path("hold.gif").string());
+  EXPECT_LE(frames.size(), 30u);
+  const auto held = std::max_element(frames.begin(), frames.end(),
+                                     [](const GifFrame& a, const GifFrame& b) { return a.delay < b.delay; });
+  EXPECT_NEAR(held->delay, 20 * 18 / 18.2065 * 100, 6);  // 18 ticks a second, give or take one
+  EXPECT_TRUE(held->image == shownPicture(file, display::ScreenMode::Vga640x480x16));
+}
+
 }  // namespace
 }  // namespace showpic::cli::testing
