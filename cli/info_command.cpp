@@ -198,7 +198,9 @@ void runInfo(const InfoOptions& options) {
   } catch (const CommandError& e) {
     // A script reading the JSON gets an object for a failure too; the
     // message also goes to standard error.
-    if (options.json) std::cout << Json{{"file", options.file}, {"error", e.what()}}.dump(2) << "\n";
+    if (options.json)
+      std::cout << Json{{"file", options.file}, {"error", e.what()}}.dump(2, ' ', false, Json::error_handler_t::replace)
+                << "\n";
     throw;
   }
   // Another maker's creator text may hold bytes that are not UTF-8: they
