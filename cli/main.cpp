@@ -30,6 +30,17 @@ const std::string MakeExitStatus = exitStatusSection({
     {"2", "the command line is wrong"},
 });
 
+// The end of `page`'s help, as every subcommand's ends.
+const std::string PageFooter =
+    exitStatusSection({
+        {"0", "the folder was written"},
+        {"1", "a picture cannot be read or shown, or the folder cannot be written"},
+        {"2", "the command line is wrong"},
+    }) +
+    "\n\nExamples:\n"
+    "  showpic page PHOTO.EXE -o photo-page/\n"
+    "  showpic page *.EXE -o gallery/ --title \"My pictures\"";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +58,7 @@ int main(int argc, char** argv) {
   const size_t examples = footer.find("Examples:");
   footer.insert(examples == std::string::npos ? footer.size() : examples, MakeExitStatus + "\n\n");
   make->footer(footer);
+  app.get_subcommand("page")->footer(PageFooter);
 
   // CLI11 would only say that a subcommand is required.
   std::string names;

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 // examples.
 TEST(Help, HasExitStatusesAndEndsWithExamples) {
   Scratch s;
-  for (const char* command : {"make", "info", "extract", "run"}) {
+  for (const char* command : {"make", "info", "extract", "run", "page"}) {
     RunResult r = s.showpic({command, "--help"});
     ASSERT_EQ(r.exitCode, 0) << command;
     const size_t status = r.out.find("\nExit status:\n");
