@@ -158,23 +158,35 @@ std::vector<GifFrame> readGif(const std::string& path) {
   return frames;
 }
 
+const GifFrame& heldLongest(const std::vector<GifFrame>& frames) {
+  return *std::max_element(frames.begin(), frames.end(),
+                           [](const GifFrame& a, const GifFrame& b) { return a.delay < b.delay; });
+}
+
+// Runs the picture with --record and reads the animation back.
+std::vector<GifFrame> record(const Scratch& s, const std::vector<uint8_t>& file, const std::string& args,
+                             RunResult& run) {
+  s.write("P.EXE", file);
+  run = s.showpic({"run", "P.EXE", "--args", args, "--record", "run.gif"});
+  if (run.exitCode != 0) return {};
+  return readGif(s.path("run.gif").string());
+}
+
 // The recorded run of a faded picture: black at both ends, the picture
 // itself in the frame held longest, and as long in all as the run.
 TEST(Record, AFadePlaysAsOnThePc) {
   Scratch s;
   const std::vector<uint8_t> file = pictureFile(pattern(320, 200, 8), 8, EncodingChoice::RunLength, brightPalette());
-  s.write("P.EXE", file);
-  RunResult r = s.showpic({"run", "P.EXE", "--args", "/W01 /FAD /DIS", "--record", "fade.gif"});
+  RunResult r;
+  const std::vector<GifFrame> frames = record(s, file, "/W01 /FAD /DIS", r);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<GifFrame> frames = readGif(s.path("fade.gif").string());
   ASSERT_GE(frames.size(), 5u);
   EXPECT_TRUE(allBlack(frames.front().image));
   EXPECT_TRUE(allBlack(frames.back().image));
-  const auto held = std::max_element(frames.begin(), frames.end(),
-                                     [](const GifFrame& a, const GifFrame& b) { return a.delay < b.delay; });
-  EXPECT_TRUE(held->image == shownPicture(file, display::ScreenMode::Vga320x200x256));
+  const GifFrame& held = heldLongest(frames);
+  EXPECT_TRUE(held.image == shownPicture(file, display::ScreenMode::Vga320x200x256));
   // A one-second hold is 18 timer ticks.
-  EXPECT_NEAR(held->delay, 99, 3);
+  EXPECT_NEAR(held.delay, 99, 3);
   EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](const GifFrame& f) { return f.delay >= 2; }));
   int total = 0;
   for (const GifFrame& f : frames) total += f.delay;
@@ -189,15 +201,13 @@ TEST(Record, AFadePlaysAsOnThePc) {
 TEST(Record, ALongHoldIsOneFrame) {
   Scratch s;
   const std::vector<uint8_t> file = pictureFile(pattern(640, 480, 4), 4, EncodingChoice::RunLength, brightPalette());
-  s.write("P.EXE", file);
-  RunResult r = s.showpic({"run", "P.EXE", "--args", "/W20", "--record", "hold.gif"});
+  RunResult r;
+  const std::vector<GifFrame> frames = record(s, file, "/W20", r);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<GifFrame> frames = readGif(s.path("hold.gif").string());
   EXPECT_LE(frames.size(), 30u);
-  const auto held = std::max_element(frames.begin(), frames.end(),
-                                     [](const GifFrame& a, const GifFrame& b) { return a.delay < b.delay; });
-  EXPECT_NEAR(held->delay, 20 * 18 / 18.2065 * 100, 6);  // 18 ticks a second, give or take one
-  EXPECT_TRUE(held->image == shownPicture(file, display::ScreenMode::Vga640x480x16));
+  const GifFrame& held = heldLongest(frames);
+  EXPECT_NEAR(held.delay, 20 * 18 / 18.2065 * 100, 6);  // 18 ticks a second, give or take one
+  EXPECT_TRUE(held.image == shownPicture(file, display::ScreenMode::Vga640x480x16));
 }
 
 }  // namespace
