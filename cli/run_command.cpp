@@ -230,7 +230,7 @@ const std::string RunFooter =
         {std::to_string(run_status::Usage), "the command line is wrong"},
         {std::to_string(run_status::NotRun), "the file cannot be read or is not a DOS program, or an output cannot be written"},
         {std::to_string(run_status::WaitingForKey), "the program waits for a key and the key script has no more (the screenshot shows it)"},
-        {std::to_string(run_status::Budget), "the run was stopped by --budget or the virtual-time limit of 600 s"},
+        {std::to_string(run_status::Budget), "the run was stopped by --budget, the virtual-time limit (600 s) or the console limit (256 KB)"},
         {std::to_string(run_status::Fault), "processor fault: an exception, a hang, or an instruction --cpu lacks"},
         {std::to_string(run_status::Unsupported), "the program called a DOS or BIOS function the simulated PC does not provide"},
         {"", "(a DOS program's own exit code of 250 or more cannot be told from these)"},
