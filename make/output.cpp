@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <random>
 
@@ -108,28 +107,6 @@ std::string dosNameFor(const fs::path& input) {
     name += std::isalnum(u) && u < 0x80 ? static_cast<char>(std::toupper(u)) : (c == '-' ? '-' : '_');
   }
   return (name.empty() ? std::string("PICTURE") : name) + ".EXE";
-}
-
-std::vector<fs::path> outputPathsFor(const std::vector<fs::path>& inputs, const std::string& output) {
-  std::error_code ec;
-  const bool directory = (!output.empty() && output.back() == '/') || fs::is_directory(output, ec);
-  if (!directory) {
-    if (inputs.size() != 1)
-      throw Error("with " + std::to_string(inputs.size()) + " inputs, -o must name a directory (end it with /)");
-    checkDistinctFiles(inputs, {output});
-    return {output};
-  }
-  std::vector<fs::path> paths;
-  std::map<std::string, fs::path> takenBy;
-  for (const auto& input : inputs) {
-    const std::string name = dosNameFor(input);
-    const auto [it, fresh] = takenBy.emplace(name, input);
-    if (!fresh)
-      throw Error(input.string() + " and " + it->second.string() + " would both be written as " + name);
-    paths.push_back(fs::path(output) / name);
-  }
-  checkDistinctFiles(inputs, paths);
-  return paths;
 }
 
 void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs) {

@@ -15,14 +15,6 @@ namespace showpic::make {
 // and ".EXE" ("PICTURE.EXE" when nothing of the stem is left).
 std::string dosNameFor(const std::filesystem::path& input);
 
-// Where each input's file goes. `output` names a directory when it ends in
-// "/" or is an existing directory: each input then gets its DOS name in
-// it. Otherwise it is the one output file, and there must be one input.
-// Throws Error for several inputs to one file, for two inputs that would
-// get the same name, and for an output that is one of the inputs.
-std::vector<std::filesystem::path> outputPathsFor(const std::vector<std::filesystem::path>& inputs,
-                                                  const std::string& output);
-
 // Throws Error when an output is one of the inputs or when two outputs
 // are one file, by device and inode where the files exist (so "./a.png",
 // a hard link and a symbolic link to it are all a.png), else by the

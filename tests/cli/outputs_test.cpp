@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameFileCase{"ExtractOverItsInput", {"extract", "P.EXE", "-o", "P.EXE", "--force"}, 1, "it is an input"},
         SameFileCase{"ExtractThroughALink", {"extract", "LINK.EXE", "-o", "HARD.EXE", "--force"}, 1,
                      "cannot write HARD.EXE: it is the input LINK.EXE"},
-        SameFileCase{"MakeOverItsInput", {"make", "in.png", "-o", "in.png", "--force"}, 2,
-                     "cannot write in.png: it is an input"}),
+        SameFileCase{"MakeOverItsInput", {"make", "in.png", "-o", "./in.png", "--force"}, 1,
+                     "./in.png is one of the inputs"}),
     [](const auto& info) { return info.param.name; });
 
 class Interrupted : public ::testing::TestWithParam<int> {};

@@ -37,20 +37,6 @@ TEST(DosName, IsEightCapitalsAndExe) {
   }
 }
 
-TEST(OutputPaths, OneFileOrOnePerInputInADirectory) {
-  const testing::ScratchDir dir;
-  EXPECT_EQ(outputPathsFor({"a.png"}, "OUT.EXE"), std::vector<fs::path>{"OUT.EXE"});
-  EXPECT_EQ(outputPathsFor({"x/a.png", "b.jpg"}, "out/"), (std::vector<fs::path>{"out/A.EXE", "out/B.EXE"}));
-  EXPECT_EQ(outputPathsFor({"a.png"}, dir.path().string()), std::vector<fs::path>{dir.path() / "A.EXE"});
-  EXPECT_THROW(outputPathsFor({"a.png", "b.png"}, "OUT.EXE"), Error);
-  try {
-    outputPathsFor({"one/pic.png", "two/pic.gif"}, "out/");
-    ADD_FAILURE() << "accepted";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("PIC.EXE"), std::string::npos) << e.what();
-  }
-}
-
 TEST(WriteAtomically, WritesWholeFilesOnlyAndReplacesOnlyWhenAllowed) {
   const testing::ScratchDir dir;
   const fs::path file = dir.path() / "PIC.EXE";
