@@ -185,8 +185,8 @@ TEST(Record, AFadePlaysAsOnThePc) {
   EXPECT_TRUE(allBlack(frames.back().image));
   const GifFrame& held = heldLongest(frames);
   EXPECT_TRUE(held.image == shownPicture(file, display::ScreenMode::Vga320x200x256));
-  // A one-second hold is 18 timer ticks.
-  EXPECT_NEAR(held.delay, 99, 3);
+  // A one-second hold is 18 timer ticks, give or take the one it starts in.
+  EXPECT_NEAR(held.delay, 99, 6);
   EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](const GifFrame& f) { return f.delay >= 2; }));
   int total = 0;
   for (const GifFrame& f : frames) total += f.delay;
