@@ -226,7 +226,7 @@ const std::string RunFooter =
     "goes to standard error.\n\n" +
     exitStatusSection({
         {"0-249", "the DOS program ended through DOS with this exit code (a viewer: the key's character code,"},
-        {"", "0 after /VER or a timed hold, 1 no graphics adapter or processor too old, 2 the adapter cannot show it)"},
+        {"", "0 after /VER or a timed hold, 1 no graphics adapter, 2 the adapter cannot show it)"},
         {std::to_string(run_status::Usage), "the command line is wrong"},
         {std::to_string(run_status::NotRun), "the file cannot be read or is not a DOS program, or an output cannot be written"},
         {std::to_string(run_status::WaitingForKey), "the program waits for a key and the key script has no more (the screenshot shows it)"},
