@@ -231,7 +231,7 @@ const std::string RunFooter =
         {std::to_string(run_status::NotRun), "the file cannot be read or is not a DOS program, or an output cannot be written"},
         {std::to_string(run_status::WaitingForKey), "the program waits for a key and the key script has no more (the screenshot shows it)"},
         {std::to_string(run_status::Budget), "the run was stopped by --budget, the virtual-time limit (600 s) or the console limit (256 KB)"},
-        {std::to_string(run_status::Fault), "processor fault: an exception, a hang, or an instruction --cpu lacks"},
+        {std::to_string(run_status::Fault), "processor fault: an exception or a hang the machine can see"},
         {std::to_string(run_status::Unsupported), "the program called a DOS or BIOS function the simulated PC does not provide"},
         {"", "(a DOS program's own exit code of 250 or more cannot be told from these)"},
     }) +
@@ -256,8 +256,8 @@ void addRunCommand(CLI::App& app) {
   std::vector<std::string> cpus;
   for (const auto& [name, model] : CpuModels) cpus.push_back(name);
   run->add_option("--cpu", options->cpu,
-                  "the processor; the default 386 runs every program these PCs ran, an older one refuses the "
-                  "instructions it lacks")
+                  "the processor; the default 386 runs every program these PCs ran, an 8086 or 286 answers a "
+                  "program's processor check as that processor does")
       ->check(CLI::IsMember(cpus))
       ->capture_default_str();
   run->add_option("--args", options->args, "the command line given to the program, e.g. \"/W5 /KEY\"");
