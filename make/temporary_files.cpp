@@ -51,8 +51,12 @@ bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || e
 
 std::filesystem::path temporaryNameFor(const std::filesystem::path& destination, unsigned number) {
   const std::filesystem::path dir = destination.has_parent_path() ? destination.parent_path() : ".";
-  return dir / ("." + destination.filename().string() + Marker + std::to_string(::getpid()) + "-" +
-                std::to_string(number) + Suffix);
+  // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about a
+  // chain of + that starts with a one-character string.
+  std::string name(1, '.');
+  name.append(destination.filename().string()).append(Marker).append(std::to_string(::getpid()));
+  name.append("-").append(std::to_string(number)).append(Suffix);
+  return dir / name;
 }
 
 void trackTemporary(const std::string& path) {
