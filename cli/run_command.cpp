@@ -49,15 +49,8 @@ struct RunOptions {
   bool force = false;
 };
 
-const std::vector<std::pair<std::string, pcsim::CpuModel>> CpuModels = {
-    {"8086", pcsim::CpuModel::I8086},
-    {"286", pcsim::CpuModel::I286},
-    {"386", pcsim::CpuModel::I386},
-};
-
 pcsim::CpuModel cpuModel(const std::string& name) {
-  for (const auto& [n, model] : CpuModels)
-    if (n == name) return model;
+  if (const std::optional<pcsim::CpuModel> model = pcsim::cpuModelNamed(name)) return *model;
   throw UsageError("--cpu: unknown processor '" + name + "'");
 }
 
@@ -231,7 +224,7 @@ const std::string RunFooter =
         {std::to_string(run_status::NotRun), "the file cannot be read or is not a DOS program, or an output cannot be written"},
         {std::to_string(run_status::WaitingForKey), "the program waits for a key and the key script has no more (the screenshot shows it)"},
         {std::to_string(run_status::Budget), "the run was stopped by --budget, the virtual-time limit (600 s) or the console limit (256 KB)"},
-        {std::to_string(run_status::Fault), "processor fault: an exception or a hang the machine can see"},
+        {std::to_string(run_status::Fault), "processor fault: an instruction the processor lacks, an exception or a hang the machine can see"},
         {std::to_string(run_status::Unsupported), "the program called a DOS or BIOS function the simulated PC does not provide"},
         {"", "(a DOS program's own exit code of 250 or more cannot be told from these)"},
     }) +
@@ -254,10 +247,10 @@ void addRunCommand(CLI::App& app) {
       ->check(CLI::IsMember(display::adapterNames()))
       ->capture_default_str();
   std::vector<std::string> cpus;
-  for (const auto& [name, model] : CpuModels) cpus.push_back(name);
+  for (const pcsim::CpuModel model : pcsim::cpuModels()) cpus.emplace_back(pcsim::cpuModelName(model));
   run->add_option("--cpu", options->cpu,
-                  "the processor; the default 386 runs every program these PCs ran, an 8086 or 286 answers a "
-                  "program's processor check as that processor does")
+                  "the processor; the default 386 runs every program these PCs ran, an older one stops the run "
+                  "with a processor fault at an instruction it lacks and answers a processor check as it does")
       ->check(CLI::IsMember(cpus))
       ->capture_default_str();
   run->add_option("--args", options->args, "the command line given to the program, e.g. \"/W5 /KEY\"");

@@ -29,7 +29,7 @@
 #include "dos/tools/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
-#include "format/display.h"
+#include "display/screen.h"
 #include "format/parse.h"
 #include "format/picture.h"
 #include "pcsim/machine.h"
@@ -39,6 +39,7 @@
 namespace {
 
 namespace format = showpic::format;
+namespace display = showpic::display;
 
 // The 8088 estimate: every byte on the bus takes one 4-clock bus cycle, and
 // every instruction (each REP iteration one) some 6 clocks of execution
@@ -165,9 +166,9 @@ format::Palette biosPalette(int bits) {
 // The screen shows the picture as the format library says the card does.
 bool showsThePicture(const pcsim::Image& screen, const std::vector<uint8_t>& exe, const char* cardName) {
   const format::ParsedPicture p = format::parse(exe);
-  const std::optional<format::ScreenMode> mode = format::screenModeFor(cardName, p.header);
+  const std::optional<display::ScreenMode> mode = display::screenModeFor(cardName, p.header);
   if (!mode) return false;
-  const format::RgbImage expected = format::asShown(p.header, p.palette, p.data, *mode);
+  const format::RgbImage expected = display::asShown(p.header, p.palette, p.data, *mode);
   if (screen.width != expected.width || screen.height != expected.height) return false;
   for (size_t i = 0; i < screen.pixels.size(); ++i) {
     const pcsim::Rgb s = screen.pixels[i];

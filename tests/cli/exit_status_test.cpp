@@ -31,6 +31,8 @@ TEST_P(RunStatus, IsTheProgramsExitCodeOrTheRunsOwn) {
   s.write("INT60.EXE", dosProgram({0xCD, 0x60}));                         // int 60h
   // pushf; pop ax; and ah,0F0h; mov al,ah; mov ah,4Ch; int 21h: exits with FLAGS bits 12-15
   s.write("FLAGS.EXE", dosProgram({0x9C, 0x58, 0x80, 0xE4, 0xF0, 0x88, 0xE0, 0xB4, 0x4C, 0xCD, 0x21}));
+  // push 4C07h; pop ax; int 21h: a 186 instruction first
+  s.write("PUSHIMM.EXE", dosProgram({0x68, 0x07, 0x4C, 0x58, 0xCD, 0x21}));
   std::vector<std::string> args{"run"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   RunResult r = s.showpic(args);
@@ -59,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Cpu8086", {"FLAGS.EXE", "--cpu", "8086"}, 0xF0, "exited with code 240"},
         StatusCase{"Cpu286", {"FLAGS.EXE", "--cpu", "286"}, 0x00, "exited with code 0"},
         StatusCase{"Cpu386", {"FLAGS.EXE"}, 0x00, "exited with code 0"},
+        // What a processor lacks stops the run where the program uses it.
+        StatusCase{"LackingInstruction", {"PUSHIMM.EXE", "--cpu", "8086"}, 254, "processor fault: the 8086 has no"},
+        StatusCase{"Cpu186", {"PUSHIMM.EXE", "--cpu", "186"}, 7, "exited with code 7"},
         StatusCase{"Usage", {"P.EXE", "--budget", "lots"}, 250, "showpic run: error: "},
         StatusCase{"NotADosProgram", {"MISSING.EXE"}, 251, "cannot open MISSING.EXE"}),
     [](const auto& info) { return info.param.name; });

@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <string_view>
 
+#include "display/adapters.h"
+#include "display/screen.h"
 #include "format/codec.h"
-#include "format/display.h"
 #include "format/parse.h"
 
 namespace fuzz_viewer {
 
 namespace F = showpic::format;
+namespace D = showpic::display;
 
 namespace {
 
@@ -33,18 +35,6 @@ bool namesAnAdapter(const std::string& tail) {
   const std::string t = upper(tail);
   return std::any_of(AdapterSwitches.begin(), AdapterSwitches.end(),
                      [&](std::string_view s) { return t.find(s) != std::string::npos; });
-}
-
-// The format library's name for the adapter the card is, or nothing. The
-// simulated PC's VESA variants differ in how the program reaches the
-// window (granularity, window function, scan line length), which the screen
-// does not show; one without the 640x480 256-colour mode is a plain VGA to
-// the viewer.
-std::optional<std::string> hostAdapterFor(const std::string& card) {
-  if (F::isAdapterName(card)) return card;
-  if (card == "vesa-gran4k" || card == "vesa-nowinfunc" || card == "vesa-pitch1024") return "vesa";
-  if (card == "vesa-no101") return "vga";
-  return std::nullopt;
 }
 
 }  // namespace
@@ -79,13 +69,16 @@ void HeldScreenCard::videoBios(pcsim::BiosRegs& regs) {
 bool holdShowsThePicture(const std::string& tail) { return upper(tail).find("/FAD") == std::string::npos; }
 
 std::optional<F::RgbImage> expectedHeldScreen(const HostileInput& input) {
-  const std::optional<std::string> adapter = hostAdapterFor(input.adapter);
+  // The adapter registry knows every card the fuzzer builds, the VESA
+  // variants included (one without the 640x480 256-colour mode is a plain
+  // VGA to the viewer).
+  const D::Adapter* adapter = D::findAdapter(input.adapter);
   if (!adapter || namesAnAdapter(input.tail)) return std::nullopt;
   try {
     const F::ParsedPicture p = F::parse(input.exe);
-    const std::optional<F::ScreenMode> mode = F::screenModeFor(*adapter, p.header);
+    const std::optional<D::ScreenMode> mode = D::screenModeFor(*adapter, p.header);
     if (!mode) return std::nullopt;
-    return F::asShown(p.header, p.palette, p.data, *mode);
+    return D::asShown(p.header, p.palette, p.data, *mode);
   } catch (const F::FormatError&) {
     return std::nullopt;
   }
