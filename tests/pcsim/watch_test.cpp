@@ -49,7 +49,7 @@ TEST_P(Watch, ComesAtItsMomentsAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guests, Watch, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "Halting" : "Spinning"); });
+                         [](const auto& testCase) { return std::string(testCase.param ? "Halting" : "Spinning"); });
 
 TEST(Watch, AWatcherThatWantsNoMoreIsNotCalledAgain) {
   auto machine = guestMachine("ticks", "5 1");
