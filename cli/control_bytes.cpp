@@ -37,10 +37,8 @@ std::string escapedConsole(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;  // the LF ends the line
-    if (c == '\n' || c == '\t' || c == '\\')
-      out += c;  // a DOS path's backslashes stay as they are
-    else
-      appendEscaped(out, static_cast<unsigned char>(c));
+    if (c == '\n' || c == '\t' || c == '\\') out += c;  // a DOS path's backslashes stay as they are
+    else appendEscaped(out, static_cast<unsigned char>(c));
   }
   return out;
 }

@@ -36,8 +36,8 @@ void EventLogFile::flush() {
 
 void EventLogFile::finish() {
   if (leftOut_ > 0)
-    buffer_ += "... " + std::to_string(leftOut_) + " more events left out after the first " +
-               std::to_string(limit_) + " (--log-limit " + std::to_string(written_ + leftOut_) +
+    buffer_ += "... " + std::to_string(leftOut_) + " more events left out after the first " + std::to_string(limit_) +
+               " (--log-limit " + std::to_string(written_ + leftOut_) +
                " keeps them all, --log-limit 0 keeps every event)\n";
   flush();
   file_.commit();

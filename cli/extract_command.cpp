@@ -53,7 +53,8 @@ std::vector<uint8_t> storedPicturePng(const F::ParsedPicture& p) {
 std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string& adapter) {
   const display::Adapter& shownBy = *display::findAdapter(adapter);
   if (!display::hasGraphics(shownBy))
-    throw CommandError("the " + adapter + " adapter shows no graphics (the viewer ends with \"No graphics card "
+    throw CommandError("the " + adapter +
+                       " adapter shows no graphics (the viewer ends with \"No graphics card "
                        "available\" and exit code 1)");
   std::optional<display::ScreenMode> mode = display::screenModeFor(shownBy, p.header);
   if (!mode)
@@ -80,9 +81,10 @@ void runExtract(const ExtractOptions& options) {
 
 void addExtractCommand(CLI::App& app) {
   auto options = std::make_shared<ExtractOptions>();
-  CLI::App* extract = app.add_subcommand(
-      "extract", "Write the picture of a self-displaying picture as PNG: indexed with its palette as stored, "
-                 "or as an adapter's screen shows it");
+  CLI::App* extract =
+      app.add_subcommand("extract",
+                         "Write the picture of a self-displaying picture as PNG: indexed with its palette as stored, "
+                         "or as an adapter's screen shows it");
   extract->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
   extract->add_option("-o,--output", options->output, "the PNG file to write")->required();
   extract
@@ -91,8 +93,9 @@ void addExtractCommand(CLI::App& app) {
       ->check(CLI::IsMember(display::adapterNames()));
   extract->add_flag("-f,--force", options->force, "replace OUT if it exists");
   extract->footer(exitStatusSection({{"0", "the PNG was written"},
-                                     {"1", "the file is not a picture of the format, the adapter cannot show it, "
-                                           "or OUT cannot be written"},
+                                     {"1",
+                                      "the file is not a picture of the format, the adapter cannot show it, "
+                                      "or OUT cannot be written"},
                                      {"2", "the command line is wrong"}}) +
                   "\n\nExamples:\n"
                   "  showpic extract PHOTO.EXE -o photo.png\n"

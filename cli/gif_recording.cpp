@@ -51,14 +51,13 @@ GifRecording::GifRecording(const std::filesystem::path& path, bool replace) : fi
 
 double GifRecording::take(double seconds, const pcsim::Image& screen, bool) {
   if (!cutShort_.empty()) return Never;
-  if (!frames_.empty() && screen.width == last_.width && screen.height == last_.height &&
-      screen.pixels == last_.pixels)
+  if (!frames_.empty() && screen.width == last_.width && screen.height == last_.height && screen.pixels == last_.pixels)
     return seconds + FrameSeconds;
   const size_t bytes = screen.pixels.size();
   if (keptBytes_ + bytes > MaxKeptBytes) {
     char why[160];
-    std::snprintf(why, sizeof why, "the recording stops at %.2f s of virtual time: its %zu frames fill %zu MB",
-                  seconds, frames_.size(), MaxKeptBytes >> 20);
+    std::snprintf(why, sizeof why, "the recording stops at %.2f s of virtual time: its %zu frames fill %zu MB", seconds,
+                  frames_.size(), MaxKeptBytes >> 20);
     cutShort_ = why;
     return Never;
   }
@@ -95,7 +94,8 @@ void scaleTo(std::vector<uint8_t>& pixels, int fromWidth, int fromHeight, int wi
   for (int y = 0; y < height; ++y) {
     const size_t row = static_cast<size_t>(static_cast<long long>(y) * fromHeight / height) * fromWidth;
     for (int x = 0; x < width; ++x)
-      scaled[static_cast<size_t>(y) * width + x] = pixels[row + static_cast<size_t>(static_cast<long long>(x) * fromWidth / width)];
+      scaled[static_cast<size_t>(y) * width + x] =
+          pixels[row + static_cast<size_t>(static_cast<long long>(x) * fromWidth / width)];
   }
   pixels = std::move(scaled);
 }
@@ -128,8 +128,9 @@ size_t GifRecording::finish() {
     EGifGCBToExtension(&control, extension);
     std::vector<GifColorType> colours(static_cast<size_t>(powerOfTwoAtLeast(f.palette.size())));
     for (size_t c = 0; c < f.palette.size(); ++c) colours[c] = {f.palette[c].r, f.palette[c].g, f.palette[c].b};
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
-        GifMakeMapObject(static_cast<int>(colours.size()), colours.data()), GifFreeMapObject);
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(GifMakeMapObject(static_cast<int>(colours.size()),
+                                                                                    colours.data()),
+                                                                   GifFreeMapObject);
     ok = map && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) == GIF_OK &&
          EGifPutImageDesc(gif, 0, 0, width, height, false, map.get()) == GIF_OK &&
          EGifPutLine(gif, f.pixels.data(), width * height) == GIF_OK;

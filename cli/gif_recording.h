@@ -40,7 +40,7 @@ class GifRecording : public FrameTaker {
  private:
   struct Frame {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels;     // indices into palette
+    std::vector<uint8_t> pixels;      // indices into palette
     std::vector<pcsim::Rgb> palette;  // at most 256 colours
     double start = 0;
   };

@@ -92,8 +92,9 @@ void warnOnMisplacedEntry(std::span<const uint8_t> viewer, std::span<const uint8
   if (!carriesViewerCode(viewer, file, p)) return;
   const unsigned start = viewerStart(viewer);
   if (p.entryTarget != start)
-    p.warnings.push_back("the entry jump leads to image offset " + hex(p.entryTarget) + ", not to the start of its viewer at " +
-                         hex(start) + ": the program would run from the middle of its code");
+    p.warnings.push_back("the entry jump leads to image offset " + hex(p.entryTarget) +
+                         ", not to the start of its viewer at " + hex(start) +
+                         ": the program would run from the middle of its code");
 }
 
 }  // namespace
@@ -125,40 +126,43 @@ Json describePicture(const std::string& file, const F::ParsedPicture& p, std::sp
       {"dataFileOffset", p.dataFileOffset()},
       {"dataBytes", p.data.size()},
       {"dataBytesUsed", p.scan.bytesUsed},
-      {"rows", {{"complete", p.scan.completeRows}, {"height", h.height},
-                {"problem", p.scan.problem.empty() ? Json(nullptr) : Json(p.scan.problem)}}},
+      {"rows",
+       {{"complete", p.scan.completeRows},
+        {"height", h.height},
+        {"problem", p.scan.problem.empty() ? Json(nullptr) : Json(p.scan.problem)}}},
       {"dataComplete", p.dataComplete()},
       {"target", matchingTarget(h)},
       {"adapters", adapters(h)},
       {"viewer", viewer},
-      {"executable", {{"pages", p.exe.pages}, {"lastPageBytes", p.exe.lastPageBytes},
-                      {"initialSs", p.exe.initialSs}, {"initialSp", p.exe.initialSp},
-                      {"minExtra", p.exe.minExtra}, {"maxExtra", p.exe.maxExtra}}},
+      {"executable",
+       {{"pages", p.exe.pages},
+        {"lastPageBytes", p.exe.lastPageBytes},
+        {"initialSs", p.exe.initialSs},
+        {"initialSp", p.exe.initialSp},
+        {"minExtra", p.exe.minExtra},
+        {"maxExtra", p.exe.maxExtra}}},
       {"warnings", p.warnings},
   };
 }
 
 namespace {
 
-
 void printText(const Json& d, std::ostream& out) {
   auto u = [](const Json& v) { return v.get<unsigned>(); };
   out << d["file"].get<std::string>() << ": self-displaying picture, " << d["width"] << " x " << d["height"] << ", "
-      << d["bitsPerPixel"] << (d["bitsPerPixel"] == 1 ? " bit" : " bits") << " a pixel (" << d["colours"] << " colours, " << d["kind"].get<std::string>()
-      << "), " << d["encoding"]["name"].get<std::string>() << "\n";
+      << d["bitsPerPixel"] << (d["bitsPerPixel"] == 1 ? " bit" : " bits") << " a pixel (" << d["colours"]
+      << " colours, " << d["kind"].get<std::string>() << "), " << d["encoding"]["name"].get<std::string>() << "\n";
   out << "  target        " << d["target"].get<std::string>() << "\n";
   out << "  lines         " << d["lineBytes"] << " bytes (bytesPerLine field " << d["bytesPerLine"] << ")\n";
-  out << "  data          at image offset " << hex(u(d["dataStart"])) << " (file offset "
-      << hex(u(d["dataFileOffset"])) << "), " << d["dataBytes"] << " bytes, " << d["dataBytesUsed"]
-      << " used by the rows\n";
+  out << "  data          at image offset " << hex(u(d["dataStart"])) << " (file offset " << hex(u(d["dataFileOffset"]))
+      << "), " << d["dataBytes"] << " bytes, " << d["dataBytesUsed"] << " used by the rows\n";
   out << "  rows          " << d["rows"]["complete"] << " of " << d["rows"]["height"] << " complete";
   if (!d["rows"]["problem"].is_null()) out << ": " << d["rows"]["problem"].get<std::string>();
   out << "\n";
   const Json& v = d["viewer"];
-  out << "  viewer        "
-      << (v["end"].is_null() ? std::string("length unknown") : "ends at " + hex(u(v["end"])))
-      << ", entry at " << hex(u(v["entry"])) << ", version " << v["version"].get<std::string>()
-      << ", creator \"" << escapedText(v["creator"].get<std::string>()) << "\"\n";
+  out << "  viewer        " << (v["end"].is_null() ? std::string("length unknown") : "ends at " + hex(u(v["end"])))
+      << ", entry at " << hex(u(v["entry"])) << ", version " << v["version"].get<std::string>() << ", creator \""
+      << escapedText(v["creator"].get<std::string>()) << "\"\n";
   out << "  processor     "
       << (v["minimumProcessor"].is_null() ? std::string("as its viewer needs (not this maker's viewer)")
                                           : "any PC from the " + v["minimumProcessor"].get<std::string>() + " on")
@@ -205,10 +209,8 @@ void runInfo(const InfoOptions& options) {
   }
   // Another maker's creator text may hold bytes that are not UTF-8: they
   // are shown as U+FFFD rather than failing the whole description.
-  if (options.json)
-    std::cout << description.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-  else
-    printText(description, std::cout);
+  if (options.json) std::cout << description.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  else printText(description, std::cout);
 }
 
 }  // namespace
@@ -216,8 +218,9 @@ void runInfo(const InfoOptions& options) {
 void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer) {
   auto options = std::make_shared<InfoOptions>();
   options->knownViewer = knownViewer;
-  CLI::App* info = app.add_subcommand("info", "Describe a self-displaying picture: size, depth, encoding, "
-                                              "where its data lies and which adapters can show it");
+  CLI::App* info = app.add_subcommand("info",
+                                      "Describe a self-displaying picture: size, depth, encoding, "
+                                      "where its data lies and which adapters can show it");
   info->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
   info->add_flag("--json", options->json,
                  "print the description as one JSON object (on failure {\"file\": ..., \"error\": ...})");

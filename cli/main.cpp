@@ -11,8 +11,8 @@
 #include "cli/make_command.h"
 #include "cli/page_command.h"
 #include "cli/run_command.h"
-#include "dos/tools/viewer_image.h"
 #include "cli/usage.h"
+#include "dos/tools/viewer_image.h"
 
 namespace {
 
@@ -31,15 +31,14 @@ const std::string MakeExitStatus = exitStatusSection({
 });
 
 // The end of `page`'s help, as every subcommand's ends.
-const std::string PageFooter =
-    exitStatusSection({
-        {"0", "the folder was written"},
-        {"1", "a picture cannot be read or shown, or the folder cannot be written"},
-        {"2", "the command line is wrong"},
-    }) +
-    "\n\nExamples:\n"
-    "  showpic page PHOTO.EXE -o photo-page/\n"
-    "  showpic page *.EXE -o gallery/ --title \"My pictures\"";
+const std::string PageFooter = exitStatusSection({
+                                   {"0", "the folder was written"},
+                                   {"1", "a picture cannot be read or shown, or the folder cannot be written"},
+                                   {"2", "the command line is wrong"},
+                               }) +
+                               "\n\nExamples:\n"
+                               "  showpic page PHOTO.EXE -o photo-page/\n"
+                               "  showpic page *.EXE -o gallery/ --title \"My pictures\"";
 
 }  // namespace
 
@@ -70,9 +69,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && sub->check_name(argv[1])) command = sub;
   }
   if (argc > 1 && argv[1][0] != '-' && !command) {
-    std::cerr << "showpic: error: unknown command '" << argv[1] << "'"
-              << didYouMean(nearestWord(argv[1], commands)) << "; the commands are " << names
-              << "\nRun 'showpic --help' for more.\n";
+    std::cerr << "showpic: error: unknown command '" << argv[1] << "'" << didYouMean(nearestWord(argv[1], commands))
+              << "; the commands are " << names << "\nRun 'showpic --help' for more.\n";
     return ExitUsage;
   }
   try {
@@ -87,8 +85,9 @@ int main(int argc, char** argv) {
     if (!command) {
       const std::string option = argc > 1 ? argv[1] : "";
       std::cerr << "showpic: error: "
-                << (option.empty() ? "a command is required (" + names + ")"
-                                   : "unknown option '" + option + "'" + didYouMean(nearestWord(option, {"--help", "--version"})))
+                << (option.empty()
+                        ? "a command is required (" + names + ")"
+                        : "unknown option '" + option + "'" + didYouMean(nearestWord(option, {"--help", "--version"})))
                 << "\nRun 'showpic --help' for more.\n";
       return ExitUsage;
     }

@@ -80,8 +80,12 @@ std::string fitting(const ImageSource& source, const MadePicture& made, const Ta
   if (fit == Fit::Stretch) return "; stretched to the screen, out of its shape";
   const bool bars = p.width < target.width || p.height < target.height;
   const bool cropped = p.width > target.width || p.height > target.height;
-  if (bars) return "; scaled to " + size(p.width, p.height) + ", with bars " + (p.width < target.width ? "at the sides" : "above and below");
-  if (cropped) return "; scaled to " + size(p.width, p.height) + ", cropped " + (p.width > target.width ? "at the sides" : "above and below");
+  if (bars)
+    return "; scaled to " + size(p.width, p.height) + ", with bars " +
+           (p.width < target.width ? "at the sides" : "above and below");
+  if (cropped)
+    return "; scaled to " + size(p.width, p.height) + ", cropped " +
+           (p.width > target.width ? "at the sides" : "above and below");
   return "";
 }
 
@@ -132,7 +136,8 @@ Outcome tryMakeOne(const fs::path& input, const fs::path& output, const MakeArgu
 std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs,
                              MakeArguments& args) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t workers = std::min<std::size_t>(args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : cores, inputs.size());
+  const std::size_t workers =
+      std::min<std::size_t>(args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : cores, inputs.size());
   // The cores are the workers': libimagequant gets one thread a picture
   // (on 320x200 photos it gave the same pictures as with two).
   if (workers > 1) args.options.quantiserThreads = 1;
@@ -190,7 +195,8 @@ void run(MakeArguments& args) {
     checkOutputs(outputs, inputs, args.force, args.createDirectory);
   } catch (const Error& e) {
     std::string message = e.what();
-    if (!args.createDirectory && message.find("does not exist") != std::string::npos) message += " (--mkdir creates it)";
+    if (!args.createDirectory && message.find("does not exist") != std::string::npos)
+      message += " (--mkdir creates it)";
     throw CommandError(message);
   }
 
@@ -207,9 +213,9 @@ void run(MakeArguments& args) {
 
 void addMakeCommand(CLI::App& app) {
   auto args = std::make_shared<MakeArguments>();
-  CLI::App* make = app.add_subcommand(
-      "make",
-      "Make self-displaying pictures from images: PNG, JPEG, GIF, WebP, TIFF, HEIF/AVIF, JPEG XL, SVG, BMP, TGA, PNM, PCX");
+  CLI::App* make = app.add_subcommand("make",
+                                      "Make self-displaying pictures from images: PNG, JPEG, GIF, WebP, TIFF, "
+                                      "HEIF/AVIF, JPEG XL, SVG, BMP, TGA, PNM, PCX");
   make->add_option("inputs", args->inputs, "images to make pictures of")->required();
   make->add_option("-o,--output", args->output,
                    "the .EXE to write; with several inputs a directory (ending in /), where each gets its DOS name")
@@ -229,33 +235,43 @@ void addMakeCommand(CLI::App& app) {
   const auto choice = [make](const char* name, auto& value, const auto& table, const char* help) {
     std::vector<std::string> words;
     for (const auto& [word, v] : table) words.push_back(word);
-    make->add_option_function<std::string>(name, [&value, table](const std::string& word) { value = table.at(word); }, help)
+    make->add_option_function<std::string>(
+            name, [&value, table](const std::string& word) { value = table.at(word); }, help)
         ->check(CLI::IsMember(words));
   };
-  choice("--fit", options.fit, std::map<std::string, Fit>{{"contain", Fit::Contain}, {"cover", Fit::Cover}, {"stretch", Fit::Stretch}},
-         "contain: the whole image, with bars (default); cover: the whole screen, cropped; stretch: both, out of shape");
-  make->add_option("--background", args->background, "colour of the bars and of transparent areas: #RRGGBB or a name (default black)");
+  choice(
+      "--fit", options.fit,
+      std::map<std::string, Fit>{{"contain", Fit::Contain}, {"cover", Fit::Cover}, {"stretch", Fit::Stretch}},
+      "contain: the whole image, with bars (default); cover: the whole screen, cropped; stretch: both, out of shape");
+  make->add_option("--background", args->background,
+                   "colour of the bars and of transparent areas: #RRGGBB or a name (default black)");
   choice("--dither", options.dither,
-         std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg}, {"ordered", Dither::Ordered}, {"none", Dither::None}},
+         std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg},
+                                       {"ordered", Dither::Ordered},
+                                       {"none", Dither::None}},
          "fs: Floyd-Steinberg error diffusion (default); ordered: an 8x8 Bayer matrix, the classic CGA/EGA look; none");
   make->add_option("--colors,--colours", options.colours, "at most this many colours (default: all the target shows)");
   make->add_option("--brightness", options.brightness, "-100 to 100: lighter or darker, in percent (default 0)")
       ->check(CLI::Range(MinToneStrength, MaxToneStrength));
   make->add_option("--contrast", options.contrast, "-100 to 100: more or less contrast, in percent (default 0)")
       ->check(CLI::Range(MinToneStrength, MaxToneStrength));
-  make->add_option_function<double>("--gamma", [&options](double g) { options.gamma = g; },
-                                    "0.1 to 10: above 1 lightens the middle tones (default 1; for the two-colour "
-                                    "targets cga and hercules a tone that keeps a photo's brightness on their screens)")
+  make->add_option_function<double>(
+          "--gamma", [&options](double g) { options.gamma = g; },
+          "0.1 to 10: above 1 lightens the middle tones (default 1; for the two-colour "
+          "targets cga and hercules a tone that keeps a photo's brightness on their screens)")
       ->check(CLI::Range(MinGamma, MaxGamma));
   make->add_option("--page", args->page, "the frame of an animated or multi-page image, 1 the first (default)")
       ->check(CLI::PositiveNumber);
   choice("--encoding", options.encoding,
-         std::map<std::string, Encoding>{{"auto", Encoding::Auto}, {"rle", Encoding::RunLength}, {"raw", Encoding::Raw}},
+         std::map<std::string, Encoding>{{"auto", Encoding::Auto},
+                                         {"rle", Encoding::RunLength},
+                                         {"raw", Encoding::Raw}},
          "auto: run-length or raw, whichever is smaller (default); rle; raw");
   make->add_flag("-f,--force", args->force, "replace output files that exist");
   make->add_flag("--mkdir", args->createDirectory, "create the output directory if it does not exist");
   make->add_flag("-q,--quiet", args->quiet, "print nothing for the pictures made (failures are still reported)");
-  make->add_option("-j,--jobs", args->jobs, "pictures made at once (default: one a processor core)")->check(CLI::PositiveNumber);
+  make->add_option("-j,--jobs", args->jobs, "pictures made at once (default: one a processor core)")
+      ->check(CLI::PositiveNumber);
   make->footer(
       "The picture keeps its shape as a 4:3 monitor shows the mode (the pixels of 320x200, 640x350, 640x200 and\n"
       "720x348 are not square); an image of exactly the target's size is taken over pixel for pixel. A custom\n"

@@ -89,8 +89,9 @@ page::PagePicture pagePicture(const std::string& path, const PageOptions& option
 void runPage(const PageOptions& options) {
   const page::PageAssets& assets = page::pageAssets();
   if (assets.emulator.empty())
-    throw CommandError("this showpic was built without the emulator for its pages (web/node_modules was "
-                       "missing: run scripts/install-deps, then build again)");
+    throw CommandError(
+        "this showpic was built without the emulator for its pages (web/node_modules was "
+        "missing: run scripts/install-deps, then build again)");
   try {
     page::checkMayWriteFolder(options.output, options.force);
   } catch (const std::runtime_error& e) {
@@ -118,16 +119,16 @@ void runPage(const PageOptions& options) {
 
 void addPageCommand(CLI::App& app) {
   auto options = std::make_shared<PageOptions>();
-  CLI::App* page = app.add_subcommand(
-      "page", "Write a web folder in which each picture runs in the reader's browser on an emulated DOS PC "
-              "(works from file:// and any static server, no network needed)");
+  CLI::App* page =
+      app.add_subcommand("page",
+                         "Write a web folder in which each picture runs in the reader's browser on an emulated DOS PC "
+                         "(works from file:// and any static server, no network needed)");
   page->add_option("FILE", options->files, "the self-displaying pictures (.EXE)")->required();
   page->add_option("-o,--output", options->output, "the folder to write (index.html and the rest)")->required();
   page->add_option("--title", options->title, "the gallery's title (several pictures)")->capture_default_str();
   std::vector<std::string> machineIds;
   for (const page::PageMachine& m : page::pageMachines()) machineIds.emplace_back(m.id);
-  page->add_option("--machine", options->machine,
-                   "start every picture on this PC instead of the one it was made for")
+  page->add_option("--machine", options->machine, "start every picture on this PC instead of the one it was made for")
       ->check(CLI::IsMember(machineIds));
   page->add_flag("-f,--force", options->force, "replace a folder that showpic page wrote before");
   page->callback([options] { runPage(*options); });

@@ -137,10 +137,8 @@ std::vector<uint8_t> screenPng(const pcsim::Image& screen, bool fourThree) {
 }
 
 void printConsole(const std::string& console, bool raw) {
-  if (!raw && ::isatty(STDOUT_FILENO))
-    std::cout << escapedConsole(console);
-  else
-    std::cout.write(console.data(), static_cast<std::streamsize>(console.size()));
+  if (!raw && ::isatty(STDOUT_FILENO)) std::cout << escapedConsole(console);
+  else std::cout.write(console.data(), static_cast<std::streamsize>(console.size()));
   std::cout.flush();
 }
 
@@ -170,7 +168,8 @@ void runRun(const RunOptions& options) {
     if (wantScreenshot) screenshotFile.emplace(options.screenshot, options.force);
     if (!options.log.empty()) logFile.emplace(options.log, options.force, options.logLimit);
     if (!options.record.empty()) recording.emplace(options.record, options.force);
-    for (const FrameRequest& r : requests) frameFiles.push_back(std::make_unique<make::OutputFile>(r.file, options.force));
+    for (const FrameRequest& r : requests)
+      frameFiles.push_back(std::make_unique<make::OutputFile>(r.file, options.force));
   } catch (const make::Error& e) {
     throw CommandError(e.what(), run_status::NotRun);
   } catch (const CommandError& e) {
@@ -194,11 +193,13 @@ void runRun(const RunOptions& options) {
     if (logFile) logFile->finish();
     if (recording) {
       const size_t frames = recording->finish();
-      if (!recording->cutShort().empty()) std::cerr << "showpic run: warning: --record: " << recording->cutShort() << "\n";
+      if (!recording->cutShort().empty())
+        std::cerr << "showpic run: warning: --record: " << recording->cutShort() << "\n";
       std::cerr << "showpic run: recorded " << frames << " frames to " << options.record << "\n";
     }
     for (double late : framesAt.afterTheEnd())
-      std::cerr << "showpic run: --at " << late << "s lies after the end of the run; its frame shows the screen the run left\n";
+      std::cerr << "showpic run: --at " << late
+                << "s lies after the end of the run; its frame shows the screen the run left\n";
     for (size_t i = 0; i < frameFiles.size(); ++i) {
       frameFiles[i]->write(screenPng(framesAt.frames()[i], options.fourThree));
       frameFiles[i]->commit();
@@ -221,11 +222,16 @@ const std::string RunFooter =
         {"0-249", "the DOS program ended through DOS with this exit code (a viewer: the key's character code,"},
         {"", "0 after /VER or a timed hold, 1 no graphics adapter, 2 the adapter cannot show it)"},
         {std::to_string(run_status::Usage), "the command line is wrong"},
-        {std::to_string(run_status::NotRun), "the file cannot be read or is not a DOS program, or an output cannot be written"},
-        {std::to_string(run_status::WaitingForKey), "the program waits for a key and the key script has no more (the screenshot shows it)"},
-        {std::to_string(run_status::Budget), "the run was stopped by --budget, the virtual-time limit (600 s) or the console limit (256 KB)"},
-        {std::to_string(run_status::Fault), "processor fault: an instruction the processor lacks, an exception or a hang the machine can see"},
-        {std::to_string(run_status::Unsupported), "the program called a DOS or BIOS function the simulated PC does not provide"},
+        {std::to_string(run_status::NotRun),
+         "the file cannot be read or is not a DOS program, or an output cannot be written"},
+        {std::to_string(run_status::WaitingForKey),
+         "the program waits for a key and the key script has no more (the screenshot shows it)"},
+        {std::to_string(run_status::Budget),
+         "the run was stopped by --budget, the virtual-time limit (600 s) or the console limit (256 KB)"},
+        {std::to_string(run_status::Fault),
+         "processor fault: an instruction the processor lacks, an exception or a hang the machine can see"},
+        {std::to_string(run_status::Unsupported),
+         "the program called a DOS or BIOS function the simulated PC does not provide"},
         {"", "(a DOS program's own exit code of 250 or more cannot be told from these)"},
     }) +
     "\n\nExamples:\n"
@@ -240,8 +246,9 @@ const std::string RunFooter =
 void addRunCommand(CLI::App& app) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
-      "run", "Run a self-displaying picture in the simulated PC: print its console text, end with its exit code, "
-             "and write screenshots, frames, an animation and an event log");
+      "run",
+      "Run a self-displaying picture in the simulated PC: print its console text, end with its exit code, "
+      "and write screenshots, frames, an animation and an event log");
   run->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
   run->add_option("--adapter", options->adapter, "the display card: " + display::adapterList())
       ->check(CLI::IsMember(display::adapterNames()))
@@ -262,12 +269,12 @@ void addRunCommand(CLI::App& app) {
   run->add_option("--at", options->at,
                   "TIME[,TIME...]=FILE.png: the screen at these moments of virtual time (\"1.5s\", \"500ms\"); "
                   "with several, FILE holds %d, the moment's number from 1 (repeatable)");
-  run->add_option("--record", options->record,
-                  "write the whole run as an animated GIF, timed in virtual time (one frame a change, at most 50 a second)");
+  run->add_option(
+      "--record", options->record,
+      "write the whole run as an animated GIF, timed in virtual time (one frame a change, at most 50 a second)");
   run->add_flag("--four-three", options->fourThree,
                 "stretch screenshots and frames to 4:3 as a monitor shows every mode (640x350 becomes 640x480)");
-  run->add_option("--budget", options->budget, "stop the run after this many instructions")
-      ->check(CLI::PositiveNumber);
+  run->add_option("--budget", options->budget, "stop the run after this many instructions")->check(CLI::PositiveNumber);
   run->add_option("--log", options->log,
                   "write the event log (mode sets, ports, vectors, keys, ...) to this file, each line led by its "
                   "virtual time");

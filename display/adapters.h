@@ -20,7 +20,7 @@ enum class Family {
   Hercules,
   Ega,
   Vga,
-  SuperVga,    // a VGA with a 640x480 256-colour mode of its own
+  SuperVga,  // a VGA with a 640x480 256-colour mode of its own
 };
 
 // The card models of the simulated PC.

@@ -33,9 +33,9 @@ constexpr uint8_t EgaRedSecondary = 0x20, EgaGreenSecondary = 0x10, EgaBlueSecon
 constexpr uint8_t EgaSecondaryAbove = 0x33, EgaPrimaryAbove = 0x77, EgaBothAbove = 0xBB;
 constexpr uint8_t EgaLevelStep = 0x55;
 
-constexpr unsigned DacShift = 2;          // 8-bit component to 6-bit DAC value
-constexpr unsigned DacWidenShift = 4;     // top bits repeated into the low two
-constexpr uint8_t TwoColourOn = 0xFF;     // a set pixel of a one-bit picture: white
+constexpr unsigned DacShift = 2;       // 8-bit component to 6-bit DAC value
+constexpr unsigned DacWidenShift = 4;  // top bits repeated into the low two
+constexpr uint8_t TwoColourOn = 0xFF;  // a set pixel of a one-bit picture: white
 
 uint8_t egaBits(uint8_t component, uint8_t primary, uint8_t secondary) {
   if (component > EgaBothAbove) return static_cast<uint8_t>(primary | secondary);
@@ -91,9 +91,7 @@ Rgb rgbFromEgaColour(uint8_t colour) {
 
 uint8_t dacComponent(uint8_t component) { return static_cast<uint8_t>(component >> DacShift); }
 
-uint8_t widenDacComponent(uint8_t six) {
-  return static_cast<uint8_t>((six << DacShift) | (six >> DacWidenShift));
-}
+uint8_t widenDacComponent(uint8_t six) { return static_cast<uint8_t>((six << DacShift) | (six >> DacWidenShift)); }
 
 Rgb shownThroughDac(Rgb c) {
   return {widenDacComponent(dacComponent(c.r)), widenDacComponent(dacComponent(c.g)),
@@ -103,8 +101,7 @@ Rgb shownThroughDac(Rgb c) {
 Rgb shownColour(ScreenMode mode, const PictureHeader& h, const Palette& palette, uint8_t value) {
   // One-bit pictures keep the adapter's default colours: the set bits show
   // as white (pixel value 15 in the 16-colour modes), the clear bits black.
-  if (h.bitsPerPixel == L::OneBitPerPixel || mode == ScreenMode::Cga640x200x2 ||
-      mode == ScreenMode::Hercules720x348x2)
+  if (h.bitsPerPixel == L::OneBitPerPixel || mode == ScreenMode::Cga640x200x2 || mode == ScreenMode::Hercules720x348x2)
     return value ? Rgb{TwoColourOn, TwoColourOn, TwoColourOn} : Rgb{};
   if (mode == ScreenMode::Ega640x350x16) return rgbFromEgaColour(egaColourFromRgb(palette[value]));
   return shownThroughDac(palette[value]);

@@ -70,8 +70,7 @@ Rgb shownColour(ScreenMode mode, const PictureHeader& header, const Palette& pal
 // stored lines clipped to the screen's width, the top rows clipped to its
 // height, the rest of the screen in the colour of pixel value 0. Throws
 // FormatError when the data ends before the rows that are shown.
-RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<const uint8_t> data,
-                 ScreenMode mode);
+RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode);
 
 // The screen stretched vertically to a 4:3 picture of the same width, as a
 // monitor shows every mode (nearest scan line, no smoothing): 640x350

@@ -16,7 +16,9 @@ namespace {
 class RowReader {
  public:
   RowReader(const PictureHeader& h, std::span<const uint8_t> data)
-      : header_(h), data_(data), lineBytes_(static_cast<size_t>(lineBytes(h))),
+      : header_(h),
+        data_(data),
+        lineBytes_(static_cast<size_t>(lineBytes(h))),
         lines_(static_cast<size_t>(linesPerRow(h))) {}
 
   size_t rowBytesDecoded() const { return lineBytes_ * lines_; }
@@ -27,9 +29,9 @@ class RowReader {
   // the data ends inside it.
   bool next(std::span<uint8_t> row) {
     if (!header_.isRunLength()) {
-      if (data_.size() - pos_ < row.size()) return fail("a raw row needs " + std::to_string(row.size()) +
-                                                        " bytes, " + std::to_string(data_.size() - pos_) +
-                                                        " are left");
+      if (data_.size() - pos_ < row.size())
+        return fail("a raw row needs " + std::to_string(row.size()) + " bytes, " + std::to_string(data_.size() - pos_) +
+                    " are left");
       std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(pos_), row.size(), row.begin());
       pos_ += row.size();
     } else {
@@ -79,7 +81,8 @@ void unpackRow(const PictureHeader& h, std::span<const uint8_t> row, IndexedImag
       case PictureKind::BytePerPixel: value = row[static_cast<size_t>(x)]; break;
       case PictureKind::Planar:
         for (int p = 0; p < h.bitsPerPixel; ++p)
-          value = static_cast<uint8_t>(value | bitAt(row.subspan(static_cast<size_t>(p) * lineLength, lineLength), x) << p);
+          value =
+              static_cast<uint8_t>(value | bitAt(row.subspan(static_cast<size_t>(p) * lineLength, lineLength), x) << p);
         break;
     }
     image.at(x, y) = value;
@@ -173,8 +176,8 @@ EncodedPicture encodePicture(const IndexedImage& image, int bits, EncodingChoice
     if (image.pixels[i] >= limit)
       throw FormatError("pixel (" + std::to_string(i % static_cast<size_t>(image.width)) + ", " +
                         std::to_string(i / static_cast<size_t>(image.width)) + ") has value " +
-                        std::to_string(image.pixels[i]) + "; a " + std::to_string(bits) +
-                        "-bit picture holds 0 to " + std::to_string(limit - 1));
+                        std::to_string(image.pixels[i]) + "; a " + std::to_string(bits) + "-bit picture holds 0 to " +
+                        std::to_string(limit - 1));
 
   size_t lineLength = static_cast<size_t>(lineBytes(h));
   std::vector<uint8_t> raw, runLength;

@@ -17,10 +17,10 @@ namespace showpic::format {
 // the data stopped when fewer than `height` rows are complete.
 struct DataScan {
   int completeRows = 0;
-  size_t bytesUsed = 0;         // bytes of the complete rows, from the data start
-  size_t longestRowBytes = 0;   // stored bytes of the longest complete row
-  int longestRow = -1;          // its index, -1 when there is none
-  std::string problem;          // empty when every row is complete
+  size_t bytesUsed = 0;        // bytes of the complete rows, from the data start
+  size_t longestRowBytes = 0;  // stored bytes of the longest complete row
+  int longestRow = -1;         // its index, -1 when there is none
+  std::string problem;         // empty when every row is complete
   bool complete(const PictureHeader& h) const { return completeRows == h.height; }
 };
 
@@ -41,8 +41,7 @@ struct DecodedPicture {
 DecodedPicture decodeAvailableRows(const PictureHeader& header, std::span<const uint8_t> data,
                                    Extent extent = Extent::Picture);
 // Decodes the whole picture; throws FormatError when the data ends early.
-IndexedImage decodePicture(const PictureHeader& header, std::span<const uint8_t> data,
-                           Extent extent = Extent::Picture);
+IndexedImage decodePicture(const PictureHeader& header, std::span<const uint8_t> data, Extent extent = Extent::Picture);
 
 enum class EncodingChoice { Raw, RunLength, Smaller };
 

@@ -87,8 +87,8 @@ void writePalette(std::span<uint8_t> image, const Palette& palette) {
   }
 }
 
-std::vector<uint8_t> compose(std::span<const uint8_t> viewer, const PictureHeader& picture,
-                             const Palette& palette, std::span<const uint8_t> data) {
+std::vector<uint8_t> compose(std::span<const uint8_t> viewer, const PictureHeader& picture, const Palette& palette,
+                             std::span<const uint8_t> data) {
   validateViewerImage(viewer);
   validatePictureFields(picture);
   if (picture.encoding != L::EncodingRaw && picture.encoding != L::EncodingRunLength)
@@ -102,8 +102,8 @@ std::vector<uint8_t> compose(std::span<const uint8_t> viewer, const PictureHeade
   DataScan scan = scanData(picture, data);
   if (!scan.complete(picture)) throw FormatError(scan.problem);
   if (scan.bytesUsed != data.size())
-    throw FormatError("the picture data holds " + std::to_string(data.size() - scan.bytesUsed) +
-                      " bytes beyond its " + std::to_string(picture.height) + " rows");
+    throw FormatError("the picture data holds " + std::to_string(data.size() - scan.bytesUsed) + " bytes beyond its " +
+                      std::to_string(picture.height) + " rows");
   if (scan.longestRowBytes > L::MaxRowBytes)
     throw FormatError("row " + std::to_string(scan.longestRow) + " takes " + std::to_string(scan.longestRowBytes) +
                       " bytes; the viewer reads rows of at most " + std::to_string(L::MaxRowBytes));

@@ -23,8 +23,8 @@ void validateViewerImage(std::span<const uint8_t> viewerImage);
 // them. Palette entries beyond 2^bitsPerPixel are stored as zero. The data
 // must hold exactly `height` rows (for run-length data: codes that complete
 // every line, each row within the row size limit). Throws FormatError.
-std::vector<uint8_t> compose(std::span<const uint8_t> viewerImage, const PictureHeader& header,
-                             const Palette& palette, std::span<const uint8_t> data);
+std::vector<uint8_t> compose(std::span<const uint8_t> viewerImage, const PictureHeader& header, const Palette& palette,
+                             std::span<const uint8_t> data);
 
 // Low-level writers over a load image (file offset 64 onwards), writing
 // every field exactly as given: for tests that need headers no maker

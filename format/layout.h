@@ -111,14 +111,10 @@ inline constexpr unsigned MaxRunLength = 63;
 
 // The picture data starts behind the viewer and its 512-byte stack, on a
 // paragraph boundary, so that the stack segment can sit right below it.
-constexpr unsigned dataStartFor(unsigned viewerEnd) {
-  return (viewerEnd + StackBytes + 15u) & ~15u;
-}
+constexpr unsigned dataStartFor(unsigned viewerEnd) { return (viewerEnd + StackBytes + 15u) & ~15u; }
 // The value a maker stores in the header's data offset field: the start
 // before the paragraph alignment, which the viewer redoes at start-up.
-constexpr unsigned storedDataOffsetFor(unsigned viewerEnd) {
-  return viewerEnd + StackBytes;
-}
+constexpr unsigned storedDataOffsetFor(unsigned viewerEnd) { return viewerEnd + StackBytes; }
 
 static_assert(dataStartFor(0x267E) == 0x2880);
 static_assert(dataStartFor(0x2680) == 0x2880);

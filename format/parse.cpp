@@ -103,15 +103,14 @@ Palette readPalette(std::span<const uint8_t> image) {
 
 void checkPictureHeader(const PictureHeader& h, std::vector<std::string>& warnings) {
   if (h.signature != L::HeaderSignature)
-    throw FormatError("not a self-displaying picture: the header signature is " + hex(h.signature) +
-                      ", not " + hex(L::HeaderSignature));
+    throw FormatError("not a self-displaying picture: the header signature is " + hex(h.signature) + ", not " +
+                      hex(L::HeaderSignature));
   if (h.versionMajor != L::ViewerVersionMajor || h.versionMinor != L::ViewerVersionMinor)
     warnings.push_back("the viewer version field reads " + std::to_string(h.versionMajor) + "." +
-                       std::to_string(h.versionMinor) + ", not " + std::to_string(L::ViewerVersionMajor) +
-                       "." + std::to_string(L::ViewerVersionMinor));
+                       std::to_string(h.versionMinor) + ", not " + std::to_string(L::ViewerVersionMajor) + "." +
+                       std::to_string(L::ViewerVersionMinor));
   validatePictureFields(h);
-  if (kindOf(h.bitsPerPixel) == PictureKind::Planar &&
-      h.bytesPerLine != minimumBytesPerLine(h.width, h.bitsPerPixel))
+  if (kindOf(h.bitsPerPixel) == PictureKind::Planar && h.bytesPerLine != minimumBytesPerLine(h.width, h.bitsPerPixel))
     warnings.push_back("bytesPerLine is " + std::to_string(h.bytesPerLine) + " where a planar picture " +
                        std::to_string(h.width) + " pixels wide stores " +
                        std::to_string(minimumBytesPerLine(h.width, h.bitsPerPixel)) +
@@ -134,13 +133,12 @@ ParsedPicture parse(std::span<const uint8_t> file, ParseOptions options) {
   p.fileBytes = file.size();
   p.exe = readExeHeader(file);
   checkExeHeader(p.exe, file.size(), p.warnings);
-  std::span<const uint8_t> image =
-      file.subspan(L::ExeHeaderBytes, p.exe.declaredFileBytes() - L::ExeHeaderBytes);
+  std::span<const uint8_t> image = file.subspan(L::ExeHeaderBytes, p.exe.declaredFileBytes() - L::ExeHeaderBytes);
   p.loadImageBytes = image.size();
   if (image.size() < L::ViewerCodeOffset)
     throw FormatError("the program image is " + std::to_string(image.size()) +
-                      " bytes; it ends inside the picture header or palette (" +
-                      std::to_string(L::ViewerCodeOffset) + " bytes)");
+                      " bytes; it ends inside the picture header or palette (" + std::to_string(L::ViewerCodeOffset) +
+                      " bytes)");
 
   if (image[L::EntryJumpOffset] != L::EntryJumpOpcode)
     throw FormatError("the program does not start with a near jump (0xE9) past the picture header; it starts with " +
@@ -162,9 +160,8 @@ ParsedPicture parse(std::span<const uint8_t> file, ParseOptions options) {
 
   p.entryTarget = (L::EntryJumpBytes + readLe16(image, L::EntryJumpOffset + 1, "the entry jump")) & 0xFFFF;
   if (p.entryTarget < L::ViewerCodeOffset || p.entryTarget >= p.dataStart - L::StackBytes)
-    throw FormatError("the entry jump leads to image offset " + hex(p.entryTarget) +
-                      ", outside the viewer's code (" + hex(L::ViewerCodeOffset) + " up to " +
-                      hex(p.dataStart - L::StackBytes) + ")");
+    throw FormatError("the entry jump leads to image offset " + hex(p.entryTarget) + ", outside the viewer's code (" +
+                      hex(L::ViewerCodeOffset) + " up to " + hex(p.dataStart - L::StackBytes) + ")");
 
   // Makers store viewerEnd + 512 before alignment; the viewer recomputes it,
   // so a disagreement is only worth a warning.

@@ -36,8 +36,8 @@ struct ParsedPicture {
   unsigned entryTarget = 0;   // image offset the entry jump leads to
   // The viewer's length, when the stored data offset agrees with the data start.
   std::optional<unsigned> viewerEnd;
-  std::vector<uint8_t> data;  // from the data start to the end of the load image
-  DataScan scan;              // the rows the data holds
+  std::vector<uint8_t> data;          // from the data start to the end of the load image
+  DataScan scan;                      // the rows the data holds
   std::vector<std::string> warnings;  // inconsistencies that do not stop a viewer
 
   size_t dataFileOffset() const;

@@ -32,9 +32,7 @@ int lineBytes(const PictureHeader& h) {
   return kindOf(h.bitsPerPixel) == PictureKind::Planar ? planeLineBytes(h.width) : h.bytesPerLine;
 }
 
-int linesPerRow(const PictureHeader& h) {
-  return kindOf(h.bitsPerPixel) == PictureKind::Planar ? h.bitsPerPixel : 1;
-}
+int linesPerRow(const PictureHeader& h) { return kindOf(h.bitsPerPixel) == PictureKind::Planar ? h.bitsPerPixel : 1; }
 
 size_t rawRowBytes(const PictureHeader& h) {
   return static_cast<size_t>(std::max(lineBytes(h), 0)) * static_cast<size_t>(linesPerRow(h));
@@ -56,8 +54,7 @@ int storedLinePixels(const PictureHeader& h) {
 static void checkDimension(const char* field, int value) {
   if (value < L::MinPictureDimension || value > L::MaxPictureDimension)
     throw FormatError(std::string(field) + " is " + std::to_string(value) + "; it must be " +
-                      std::to_string(L::MinPictureDimension) + " to " +
-                      std::to_string(L::MaxPictureDimension));
+                      std::to_string(L::MinPictureDimension) + " to " + std::to_string(L::MaxPictureDimension));
 }
 
 void validatePictureFields(const PictureHeader& h) {
@@ -67,15 +64,14 @@ void validatePictureFields(const PictureHeader& h) {
   if (kind != PictureKind::Planar) {
     int needed = minimumBytesPerLine(h.width, h.bitsPerPixel);
     if (h.bytesPerLine < needed)
-      throw FormatError("bytesPerLine is " + std::to_string(h.bytesPerLine) + "; a row of " +
-                        std::to_string(h.width) + " pixels at " + std::to_string(h.bitsPerPixel) +
-                        " bit(s) per pixel needs at least " + std::to_string(needed));
+      throw FormatError("bytesPerLine is " + std::to_string(h.bytesPerLine) + "; a row of " + std::to_string(h.width) +
+                        " pixels at " + std::to_string(h.bitsPerPixel) + " bit(s) per pixel needs at least " +
+                        std::to_string(needed));
   }
   if (!h.isRunLength() && rawRowBytes(h) > L::MaxRowBytes)
     throw FormatError("a raw row takes " + std::to_string(rawRowBytes(h)) +
-                      " bytes; the viewer reads rows of at most " + std::to_string(L::MaxRowBytes) +
-                      " bytes (width " + std::to_string(h.width) + ", bytesPerLine " +
-                      std::to_string(h.bytesPerLine) + ")");
+                      " bytes; the viewer reads rows of at most " + std::to_string(L::MaxRowBytes) + " bytes (width " +
+                      std::to_string(h.width) + ", bytesPerLine " + std::to_string(h.bytesPerLine) + ")");
 }
 
 }  // namespace showpic::format

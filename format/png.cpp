@@ -49,8 +49,8 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
 // Encodes rows handed out by `rowAt` into `out`; false with the message
 // kept when libpng fails.
 template <typename RowAt>
-bool writePng(std::vector<uint8_t>& out, LibpngMessage& message, int width, int height, int bitDepth,
-              int colourType, std::span<const Rgb> palette, RowAt rowAt) {
+bool writePng(std::vector<uint8_t>& out, LibpngMessage& message, int width, int height, int bitDepth, int colourType,
+              std::span<const Rgb> palette, RowAt rowAt) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, keepMessageAndJump, ignoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -186,8 +186,7 @@ std::vector<uint8_t> encodeIndexedPng(const IndexedImage& image, std::span<const
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       uint8_t value = image.at(x, y);
-      if (value >= palette.size())
-        throw PngError("pixel value " + std::to_string(value) + " is outside the palette");
+      if (value >= palette.size()) throw PngError("pixel value " + std::to_string(value) + " is outside the palette");
       int shift = 8 - bitDepth * (x % perByte + 1);
       packed[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x / perByte)] |=
           static_cast<uint8_t>(value << shift);

@@ -2,8 +2,8 @@
 // stored picture and every adapter's screen) on one input file, through
 // the command's own code. A file is either refused with the command's
 // error or described and extracted; an extracted file is a whole PNG.
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 
@@ -77,8 +77,7 @@ void cliCommands(std::span<const std::uint8_t> input) {
   std::filesystem::remove(png);
   if (command({"extract", file.string(), "-o", png.string(), "-f"}))
     check(described && isPng(png), "an extracted picture was described and is a PNG");
-  else
-    check(!std::filesystem::exists(png), "a refused extract leaves no file");
+  else check(!std::filesystem::exists(png), "a refused extract leaves no file");
   for (std::string_view adapter : display::adapterNames()) {
     std::filesystem::remove(png);
     if (command({"extract", file.string(), "-o", png.string(), "-f", "--as-shown", std::string(adapter)}))

@@ -29,7 +29,9 @@ void write(const std::filesystem::path& dir, const std::string& name, const Byte
   if (!out) throw std::runtime_error("cannot write " + (dir / name).string());
 }
 
-Bytes firstBytes(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)); }
+Bytes firstBytes(const Bytes& bytes, std::size_t count) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
 
 void pictureSeeds(const std::filesystem::path& dir) {
   for (int bits : {1, 2, 3, 4, 8})
@@ -42,12 +44,16 @@ void pictureSeeds(const std::filesystem::path& dir) {
 }
 
 void pcxSeeds(const std::filesystem::path& dir) {
-  struct Layout { const char* name; int bitsPerPlane, planes; };
+  struct Layout {
+    const char* name;
+    int bitsPerPlane, planes;
+  };
   for (Layout l : {Layout{"256_colours", 8, 1}, Layout{"16_colours_planar", 1, 4}, Layout{"8_colours_planar", 1, 3},
                    Layout{"two_colours", 1, 1}, Layout{"4_colours_packed", 2, 1}, Layout{"16_colours_packed", 4, 1}}) {
     int bits = l.bitsPerPlane * l.planes;
-    write(dir, std::string(l.name) + ".pcx", F::testing::pcxFile(F::testing::patternImage(19, 5, bits), l.bitsPerPlane, l.planes,
-                                           F::testing::rampPalette()));
+    write(dir, std::string(l.name) + ".pcx",
+          F::testing::pcxFile(F::testing::patternImage(19, 5, bits), l.bitsPerPlane, l.planes,
+                              F::testing::rampPalette()));
   }
 }
 
@@ -60,10 +66,8 @@ Bytes pnm(const char* magic, int width, int height, int channels) {
 
 // A 2 x 2 GIF with a four-colour table, written out by hand: header,
 // screen descriptor, colour table, image descriptor, LZW data, trailer.
-const Bytes Gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
-                   0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF,
-                   0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0,
-                   2, 3, 0x84, 0x1D, 0x05, 0, 0x3B};
+const Bytes Gif = {'G', 'I', 'F', '8',  '9',  'a', 2, 0, 2, 0, 0x81, 0, 0, 0, 0, 0, 0xFF, 0,    0,    0, 0xFF,
+                   0,   0,   0,   0xFF, 0x2C, 0,   0, 0, 0, 2, 0,    2, 0, 0, 2, 3, 0x84, 0x1D, 0x05, 0, 0x3B};
 
 void imageSeeds(const std::filesystem::path& dir) {
   M::RgbaImage picture = M::testing::gradient(7, 5);
@@ -91,7 +95,8 @@ void pngSeeds(const std::filesystem::path& dir) {
   }
   F::RgbImage rgb(7, 5);
   for (std::size_t i = 0; i < rgb.pixels.size(); ++i)
-    rgb.pixels[i] = {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13), static_cast<std::uint8_t>(i * 29)};
+    rgb.pixels[i] = {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
+                     static_cast<std::uint8_t>(i * 29)};
   const Bytes rgbPng = F::encodeRgbPng(rgb);
   write(dir, "rgb.png", rgbPng);
   write(dir, "rgb_short.png", firstBytes(rgbPng, rgbPng.size() - 20));

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "display/screen.h"
 #include "format/codec.h"
 #include "format/compose.h"
-#include "display/screen.h"
 #include "format/parse.h"
 #include "fuzz/check.h"
 #include "fuzz/targets.h"
@@ -34,7 +34,8 @@ bool valuesFitDepth(const F::IndexedImage& image, int bitsPerPixel) {
 
 void checkLayout(const F::ParsedPicture& p) {
   check(p.loadImageBytes + layout::ExeHeaderBytes <= p.fileBytes, "the load image lies inside the file");
-  check(p.dataStart >= layout::ViewerCodeOffset + layout::StackBytes, "the data starts behind header, palette and stack");
+  check(p.dataStart >= layout::ViewerCodeOffset + layout::StackBytes,
+        "the data starts behind header, palette and stack");
   check(p.dataStart + p.data.size() == p.loadImageBytes, "the data runs from the data start to the image end");
   check(p.scan.completeRows >= 0 && p.scan.completeRows <= p.header.height, "complete rows within the height");
   check(p.scan.bytesUsed <= p.data.size(), "the rows use no more bytes than the data holds");

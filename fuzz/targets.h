@@ -31,11 +31,8 @@ struct NamedTarget {
 };
 
 inline constexpr NamedTarget Targets[] = {
-    {"picture_file", pictureFile},
-    {"image_file", imageFile},
-    {"run_length_line", runLengthLine},
-    {"cli_commands", cliCommands},
-    {"png_file", pngFile},
+    {"picture_file", pictureFile}, {"image_file", imageFile}, {"run_length_line", runLengthLine},
+    {"cli_commands", cliCommands}, {"png_file", pngFile},
 };
 
 }  // namespace showpic::fuzz

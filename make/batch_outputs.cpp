@@ -66,7 +66,8 @@ std::vector<fs::path> outputPathsOf(const std::vector<fs::path>& inputs, const s
     const std::string dosName = dosNameFor(input);
     const std::string stem = dosName.substr(0, dosName.size() - DosExtension.size());
     std::string name = dosName;
-    for (int n = 1; isDosDeviceName(name) || taken.count(name) != 0; ++n) name = withTail(stem, n) + std::string(DosExtension);
+    for (int n = 1; isDosDeviceName(name) || taken.count(name) != 0; ++n)
+      name = withTail(stem, n) + std::string(DosExtension);
     taken.insert(name);
     paths.push_back(fs::path(output) / name);
   }

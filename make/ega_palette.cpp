@@ -27,7 +27,8 @@ std::vector<Point> histogram(const RgbaImage& image) {
   std::vector<Point> bins(BinsPerComponent * BinsPerComponent * BinsPerComponent);
   for (std::size_t i = 0; i < image.pixels.size(); i += RgbaImage::Channels) {
     const std::uint8_t* p = &image.pixels[i];
-    Point& bin = bins[((p[0] >> BinShift) * BinsPerComponent + (p[1] >> BinShift)) * BinsPerComponent + (p[2] >> BinShift)];
+    Point& bin =
+        bins[((p[0] >> BinShift) * BinsPerComponent + (p[1] >> BinShift)) * BinsPerComponent + (p[2] >> BinShift)];
     bin.r += p[0];
     bin.g += p[1];
     bin.b += p[2];

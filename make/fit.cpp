@@ -12,7 +12,9 @@ using vips::VImage;
 
 int roundedAtLeastOne(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
 
-std::vector<double> components(Rgb c) { return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)}; }
+std::vector<double> components(Rgb c) {
+  return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
+}
 
 // The image at exactly `place`'s size. Filtering in linear light keeps fine
 // detail from going darker or lighter than it looks.
@@ -61,14 +63,15 @@ RgbaImage fitImage(const ImageSource& source, const Target& target, Fit fit, Rgb
   // The overlap of the scaled image and the canvas.
   const int x0 = std::max(0, place.x), x1 = std::min(target.width, place.x + place.width);
   const int y0 = std::max(0, place.y), y1 = std::min(target.height, place.y + place.height);
-  const double shrink = std::min(static_cast<double>(source.width()) / place.width,
-                                 static_cast<double>(source.height()) / place.height);
+  const double shrink =
+      std::min(static_cast<double>(source.width()) / place.width, static_cast<double>(source.height()) / place.height);
   try {
     VImage image = source.decode(shrink);
     if (image.has_alpha()) image = image.flatten(VImage::option()->set("background", components(background)));
     image = resample(image, place).extract_area(x0 - place.x, y0 - place.y, x1 - x0, y1 - y0);
-    image = image.embed(x0, y0, target.width, target.height,
-                        VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", components(background)));
+    image =
+        image.embed(x0, y0, target.width, target.height,
+                    VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", components(background)));
     return renderRgba(image);
   } catch (const vips::VError& e) {
     throw Error(source.name() + " is damaged or cannot be read: " + imageLibraryError(e));

@@ -59,10 +59,10 @@ std::optional<ClaimedHeader> bmp(std::span<const std::uint8_t> b) {
   h.dataBytes = bytesFrom(b, le(b, BmpPixelOffset, 4));
   if (h.width <= 0 || h.height <= 0) return h;
   const auto pixels = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height);
-  if (compression == BmpRle8 || compression == BmpRle4)
-    h.leastDataBytes = ceilDiv(pixels, BmpRlePixelsPerByte);
+  if (compression == BmpRle8 || compression == BmpRle4) h.leastDataBytes = ceilDiv(pixels, BmpRlePixelsPerByte);
   else if (compression == 0)  // rows of whole 32-bit words
-    h.leastDataBytes = ceilDiv(static_cast<std::uint64_t>(h.width) * bits, 32) * 4 * static_cast<std::uint64_t>(h.height);
+    h.leastDataBytes =
+        ceilDiv(static_cast<std::uint64_t>(h.width) * bits, 32) * 4 * static_cast<std::uint64_t>(h.height);
   else  // bit fields: at least a byte a pixel; embedded JPEG or PNG: their own bounds
     h.leastDataBytes = 1;
   return h;
@@ -143,8 +143,7 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
     while (i < b.size() && (std::isspace(b[i]) || b[i] == '#'))
       if (b[i] == '#')
         while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
-      else
-        ++i;
+      else ++i;
     if (i == b.size() || !std::isdigit(b[i])) return std::nullopt;
     for (; i < b.size() && std::isdigit(b[i]); ++i) {
       numbers[field] = saturatedAppend(numbers[field], b[i] - '0');
@@ -162,12 +161,9 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
   const std::uint64_t pixels = width * height;
   const std::uint64_t channels = kind == PnmBinaryColour || kind == PnmAsciiColour ? 3 : 1;
   const std::uint64_t sampleBytes = numbers[2] > MaxByteSample ? 2 : 1;
-  if (kind == PnmBinaryBitmap)
-    h.leastDataBytes = ceilDiv(width, 8) * height;
-  else if (kind >= PnmBinaryGrey)
-    h.leastDataBytes = pixels * channels * sampleBytes;
-  else
-    h.leastDataBytes = kind == PnmAsciiBitmap ? pixels : pixels * channels * 2;
+  if (kind == PnmBinaryBitmap) h.leastDataBytes = ceilDiv(width, 8) * height;
+  else if (kind >= PnmBinaryGrey) h.leastDataBytes = pixels * channels * sampleBytes;
+  else h.leastDataBytes = kind == PnmAsciiBitmap ? pixels : pixels * channels * 2;
   return h;
 }
 

@@ -15,7 +15,7 @@
 namespace showpic::make {
 
 struct ClaimedHeader {
-  std::string format;  // "BMP", "TGA", "PCX" or "PNM"
+  std::string format;                  // "BMP", "TGA", "PCX" or "PNM"
   std::int64_t width = 0, height = 0;  // saturated at 2^63 - 1
   std::string sizeText{};              // "WxH" with the numbers as the file writes them
   // The fewest bytes of pixel data that can hold width x height pixels as

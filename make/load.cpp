@@ -13,8 +13,8 @@
 namespace showpic::make {
 namespace {
 
-using vips::VImage;
 using vips::VError;
+using vips::VImage;
 
 // A file that the decoder finds damaged (truncated, a corrupt stream, even
 // a warning) is refused rather than shown with grey or missing parts.
@@ -75,8 +75,8 @@ void checkDimensions(std::int64_t width, std::int64_t height, const std::string&
   constexpr std::int64_t MaxSide = std::int64_t{1} << 31;
   if (width > MaxSide || height > MaxSide ||
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
-    throw Error(name + " is " + asWritten + " pixels, too large to load (at most " +
-                std::to_string(MaxSourcePixels) + " pixels)");
+    throw Error(name + " is " + asWritten + " pixels, too large to load (at most " + std::to_string(MaxSourcePixels) +
+                " pixels)");
 }
 
 void checkHoldsPixels(std::uint64_t bytes, std::uint64_t leastBytes, std::int64_t width, std::int64_t height,
@@ -169,8 +169,8 @@ void startImageLibrary() {
     vips_operation_block_set(MagickLoader, FALSE);
     for (const char* loader : ReopenedLoaders) vips_operation_block_set(loader, FALSE);
     for (const char* domain : {"VIPS", "GLib-GObject"})
-      g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), dropLibraryWarning,
-                        nullptr);
+      g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+                        dropLibraryWarning, nullptr);
     // Every image is made once: nothing is worth keeping in the cache, and
     // in a batch it would only hold memory.
     vips_cache_set_max(0);
@@ -203,7 +203,8 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
   const char* loader = vips_foreign_find_load_source(memory.get_source());
   vips_error_clear();
   if (loader && isBlocked(loader)) {
-    throw Error(source.name_ + " is " + kindOf(loader) + " file, which make does not read (libvips marks its reader unsafe for "
+    throw Error(source.name_ + " is " + kindOf(loader) +
+                " file, which make does not read (libvips marks its reader unsafe for "
                 "untrusted files)");
   } else if (loader) {
     source.loader_ = loader;
@@ -221,8 +222,8 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
     const VImage header = source.decodeHeader();
     const int pages = header.get_typeof(VIPS_META_N_PAGES) != 0 ? header.get_int(VIPS_META_N_PAGES) : 1;
     if (page >= pages)
-      throw Error(source.name_ + " has " + std::to_string(pages) + (pages == 1 ? " frame" : " frames") +
-                  ", no frame " + std::to_string(page + 1));
+      throw Error(source.name_ + " has " + std::to_string(pages) + (pages == 1 ? " frame" : " frames") + ", no frame " +
+                  std::to_string(page + 1));
     const bool swap = orientationSwap(header);
     source.width_ = swap ? header.height() : header.width();
     source.height_ = swap ? header.width() : header.height();
@@ -234,8 +235,7 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
   for (const PixelsPerByte& bound : DensestCoding) {
     if (bound.loader != source.loader_ || pixels < bound.fromPixels) continue;
     const std::uint64_t least = (pixels + bound.most - 1) / bound.most;
-    if (bound.fromPixels == 0)
-      checkHoldsPixels(b.size(), least, source.width_, source.height_, source.name_);
+    if (bound.fromPixels == 0) checkHoldsPixels(b.size(), least, source.width_, source.height_, source.name_);
     else if (b.size() < least)
       throw Error(source.name_ + " is refused as a decompression bomb: its header claims " +
                   dimensions(source.width_, source.height_) + " pixels in " + std::to_string(b.size()) +

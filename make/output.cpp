@@ -118,8 +118,7 @@ void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<f
       if (out[o].device || !(out[o] == in[i])) continue;
       const bool sameName = outputs[o].lexically_normal() == inputs[i].lexically_normal();
       throw Error("cannot write " + outputs[o].string() + ": it is " +
-                  (sameName ? "an input" : "the input " + inputs[i].string()) +
-                  ", which writing would destroy");
+                  (sameName ? "an input" : "the input " + inputs[i].string()) + ", which writing would destroy");
     }
     for (std::size_t other = 0; other < o; ++other)
       if (!out[o].device && out[o] == out[other])

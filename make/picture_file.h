@@ -13,7 +13,7 @@
 namespace showpic::make {
 
 enum class Encoding {
-  Auto,       // run-length when that is smaller and every row fits, else raw
+  Auto,  // run-length when that is smaller and every row fits, else raw
   RunLength,
   Raw,
 };
@@ -21,7 +21,7 @@ enum class Encoding {
 struct PictureFile {
   format::PictureHeader header;
   format::Palette palette{};
-  std::size_t dataBytes = 0;  // the picture data behind the viewer
+  std::size_t dataBytes = 0;        // the picture data behind the viewer
   std::vector<std::uint8_t> bytes;  // the whole .EXE
 };
 

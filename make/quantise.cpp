@@ -4,15 +4,15 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "display/screen.h"
 #include "format/layout.h"
@@ -53,13 +53,14 @@ struct ResultDeleter {
 };
 
 void check(liq_error status, const char* what) {
-  if (status != LIQ_OK) throw Error(std::string("colour reduction failed (") + what + ", code " + std::to_string(status) + ")");
+  if (status != LIQ_OK)
+    throw Error(std::string("colour reduction failed (") + what + ", code " + std::to_string(status) + ")");
 }
 
 // Runs libimagequant: `fixed` colours, when given, are the whole palette
 // (it then only maps pixels to them); otherwise it picks `colours` itself.
 ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours, Dither dither,
-                                 const std::vector<Rgb>& fixed, int threads) {
+                                   const std::vector<Rgb>& fixed, int threads) {
   omp_set_num_threads(threads);
   std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
   if (!attr) throw Error("colour reduction failed (out of memory)");
@@ -69,7 +70,9 @@ ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours
 
   std::unique_ptr<liq_image, ImageDeleter> liqImage(
       liq_image_create_rgba(attr.get(), image.pixels.data(), image.width, image.height, 0));
-  if (!liqImage) throw Error("colour reduction failed (image of " + std::to_string(image.width) + "x" + std::to_string(image.height) + ")");
+  if (!liqImage)
+    throw Error("colour reduction failed (image of " + std::to_string(image.width) + "x" +
+                std::to_string(image.height) + ")");
   for (const Rgb& c : fixed) check(liq_image_add_fixed_color(liqImage.get(), {c.r, c.g, c.b, 255}), "fixed colour");
 
   liq_result* raw = nullptr;
@@ -118,7 +121,8 @@ std::optional<ReducedPicture> exactColours(const RgbaImage& image, int bits, int
   if (index.size() > static_cast<std::size_t>(colours)) return std::nullopt;
 
   std::array<std::uint8_t, 256> nearest{};
-  for (int c = 0; c < 256; ++c) nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
+  for (int c = 0; c < 256; ++c)
+    nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
   ReducedPicture out{image.width, image.height, bits, {}, {}};
   // Colours in a fixed order; two that the DAC shows alike share an entry.
   std::map<std::uint32_t, std::uint8_t> entryOf;
@@ -133,7 +137,8 @@ std::optional<ReducedPicture> exactColours(const RgbaImage& image, int bits, int
     index[k] = it->second;
   }
   out.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
-  for (std::size_t i = 0; i < image.pixels.size(); i += RgbaImage::Channels) out.pixels.push_back(index[key(&image.pixels[i])]);
+  for (std::size_t i = 0; i < image.pixels.size(); i += RgbaImage::Channels)
+    out.pixels.push_back(index[key(&image.pixels[i])]);
   return out;
 }
 
@@ -151,7 +156,8 @@ constexpr std::size_t RefineSampleStep = 4;  // every fourth pixel
 
 std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette) {
   std::array<std::uint8_t, 256> nearest{};
-  for (int c = 0; c < 256; ++c) nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
+  for (int c = 0; c < 256; ++c)
+    nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
   const std::size_t pixels = image.pixels.size() / RgbaImage::Channels;
   for (int round = 0; round < RefineRounds; ++round) {
     std::vector<std::array<double, 4>> sums(palette.size());
@@ -166,7 +172,9 @@ std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette
     }
     for (std::size_t i = 0; i < palette.size(); ++i) {
       if (sums[i][3] == 0) continue;
-      const auto mean = [&](int k) { return nearest[static_cast<std::size_t>(std::lround(sums[i][static_cast<std::size_t>(k)] / sums[i][3]))]; };
+      const auto mean = [&](int k) {
+        return nearest[static_cast<std::size_t>(std::lround(sums[i][static_cast<std::size_t>(k)] / sums[i][3]))];
+      };
       palette[i] = Rgb{mean(0), mean(1), mean(2)};
     }
   }
@@ -224,7 +232,8 @@ class PlanarSample {
         for (unsigned i = 0; i < layout::PixelsPerByte; ++i) {
           const std::size_t x = b * layout::PixelsPerByte + i;
           if (x >= static_cast<std::size_t>(picture.width)) break;
-          const std::uint8_t c = picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + x];
+          const std::uint8_t c =
+              picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + x];
           std::uint8_t k = 0;
           while (k < byte.colours && byte.colour[k] != c) ++k;
           if (k == byte.colours) byte.colour[byte.colours++] = c;
@@ -336,8 +345,7 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
                 std::vector<std::uint8_t>(static_cast<std::size_t>(image.width) * image.height), fixed};
       return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed, threads);
     }
-    case ColourSpace::Dac:
-      break;
+    case ColourSpace::Dac: break;
   }
   if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
   const ReducedPicture chosen = quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {}, threads);

@@ -13,9 +13,7 @@ namespace {
 // Width over height of the monitor every mode fills.
 constexpr double MonitorAspect = 4.0 / 3.0;
 
-double pixelAspectOf(int width, int height) {
-  return MonitorAspect * height / width;
-}
+double pixelAspectOf(int width, int height) { return MonitorAspect * height / width; }
 
 Target mode(const char* name, int width, int height, int bits, ColourSpace colours) {
   return {name, width, height, bits, colours, pixelAspectOf(width, height)};
@@ -23,12 +21,9 @@ Target mode(const char* name, int width, int height, int bits, ColourSpace colou
 
 const std::array<Target, 6>& table() {
   static const std::array<Target, 6> targets = {
-      mode("vga256", 320, 200, 8, ColourSpace::Dac),
-      mode("svga256", 640, 480, 8, ColourSpace::Dac),
-      mode("vga16", 640, 480, 4, ColourSpace::Dac),
-      mode("ega16", 640, 350, 4, ColourSpace::Ega),
-      mode("cga", 640, 200, 1, ColourSpace::Monochrome),
-      mode("hercules", 720, 348, 1, ColourSpace::Monochrome),
+      mode("vga256", 320, 200, 8, ColourSpace::Dac),     mode("svga256", 640, 480, 8, ColourSpace::Dac),
+      mode("vga16", 640, 480, 4, ColourSpace::Dac),      mode("ega16", 640, 350, 4, ColourSpace::Ega),
+      mode("cga", 640, 200, 1, ColourSpace::Monochrome), mode("hercules", 720, 348, 1, ColourSpace::Monochrome),
   };
   return targets;
 }
@@ -58,14 +53,15 @@ Target customTarget(int width, int height, int bitsPerPixel) {
                 std::to_string(bitsPerPixel) + " bits per pixel cannot be stored: " + e.what());
   }
 
-  Target t{std::to_string(width) + "x" + std::to_string(height), width, height, bitsPerPixel,
+  Target t{std::to_string(width) + "x" + std::to_string(height),           width, height, bitsPerPixel,
            bitsPerPixel == 1 ? ColourSpace::Monochrome : ColourSpace::Dac, 1.0};
   // The mode the viewer will show the picture in: 256-colour pictures up
   // to 320x200 always go to the 320x200 mode; the others are matched by
   // their exact size and a depth the mode shows (the EGA's mode also shows
   // fewer bits). The first match wins, so 640x480 stays square.
   for (const Target& m : table()) {
-    const bool depth = bitsPerPixel == m.bitsPerPixel || (m.colours == ColourSpace::Ega && bitsPerPixel < m.bitsPerPixel);
+    const bool depth =
+        bitsPerPixel == m.bitsPerPixel || (m.colours == ColourSpace::Ega && bitsPerPixel < m.bitsPerPixel);
     const bool size = m.bitsPerPixel == layout::BytePerPixelBits ? width <= m.width && height <= m.height
                                                                  : width == m.width && height == m.height;
     if (!depth || !size) continue;

@@ -26,9 +26,15 @@ constexpr uint16_t kKeyBufferLast = 0x003E;
 void powerOn(Bus& bus, bool monochrome) {
   for (int n = 0; n < 256; ++n) bus.hostWrite8(stub(n).linear(), kIret);
   // INT 1Ch; PUSH AX; MOV AL, 20h; OUT 20h, AL; POP AX; IRET
-  const std::array<uint8_t, 9> timer{kInt,     kUserTickVector,
-                                     kPushAx,  kMovAlImm, Bus::kNonSpecificEoi, kOutImmAl,
-                                     static_cast<uint8_t>(Bus::kPicCommandPort), kPopAx, kIret};
+  const std::array<uint8_t, 9> timer{kInt,
+                                     kUserTickVector,
+                                     kPushAx,
+                                     kMovAlImm,
+                                     Bus::kNonSpecificEoi,
+                                     kOutImmAl,
+                                     static_cast<uint8_t>(Bus::kPicCommandPort),
+                                     kPopAx,
+                                     kIret};
   bus.hostWrite(timerEntry().linear(), timer);
   for (size_t i = 0; i < kRomDate.size(); ++i)
     bus.hostWrite8(linear(kRomSegment, kDateOffset) + static_cast<uint32_t>(i), static_cast<uint8_t>(kRomDate[i]));

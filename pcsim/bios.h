@@ -35,14 +35,14 @@ inline constexpr uint8_t kUserTickVector = 0x1C;
 
 // Fields of the BIOS data area (linear addresses).
 inline constexpr uint32_t kBdaEquipment = video::bda::Equipment;  // word
-inline constexpr uint32_t kBdaMemoryKb = 0x413;       // word
-inline constexpr uint32_t kBdaKeyboardFlags = 0x417;  // byte
-inline constexpr uint32_t kBdaKeyBufferHead = 0x41A;  // word
-inline constexpr uint32_t kBdaKeyBufferTail = 0x41C;  // word
-inline constexpr uint32_t kBdaKeyBufferStart = 0x480;  // word
-inline constexpr uint32_t kBdaKeyBufferEnd = 0x482;    // word
-inline constexpr uint32_t kBdaTicks = 0x46C;           // dword, since midnight
-inline constexpr uint32_t kBdaMidnight = 0x470;        // byte, set at rollover
+inline constexpr uint32_t kBdaMemoryKb = 0x413;                   // word
+inline constexpr uint32_t kBdaKeyboardFlags = 0x417;              // byte
+inline constexpr uint32_t kBdaKeyBufferHead = 0x41A;              // word
+inline constexpr uint32_t kBdaKeyBufferTail = 0x41C;              // word
+inline constexpr uint32_t kBdaKeyBufferStart = 0x480;             // word
+inline constexpr uint32_t kBdaKeyBufferEnd = 0x482;               // word
+inline constexpr uint32_t kBdaTicks = 0x46C;                      // dword, since midnight
+inline constexpr uint32_t kBdaMidnight = 0x470;                   // byte, set at rollover
 
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
 inline constexpr uint16_t kConventionalKb = 640;

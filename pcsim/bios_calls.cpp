@@ -40,7 +40,8 @@ bool Machine::Impl::keyboardCall(BiosRegs& r) {
     case kReadExtendedKey:
       if (auto key = keys.take(seconds())) {
         r.ax = static_cast<uint16_t>((key->scan << 8) | key->ascii);
-        events.add("key", "read " + keyText(*key) + " (INT 16h AH=" + (function == kReadKey ? "00h)" : "10h)"), cpu.executed());
+        events.add("key", "read " + keyText(*key) + " (INT 16h AH=" + (function == kReadKey ? "00h)" : "10h)"),
+                   cpu.executed());
         return true;
       }
       if (auto next = keys.nextArrival()) {
@@ -59,12 +60,8 @@ bool Machine::Impl::keyboardCall(BiosRegs& r) {
       }
       return true;
     case kShiftFlags:
-    case kExtendedShiftFlags:
-      r.setAl(bus.hostRead8(bios::kBdaKeyboardFlags));
-      return true;
-    default:
-      stop(Outcome::Unsupported, callName("unsupported keyboard call", 0x16, function) + where());
-      return false;
+    case kExtendedShiftFlags: r.setAl(bus.hostRead8(bios::kBdaKeyboardFlags)); return true;
+    default: stop(Outcome::Unsupported, callName("unsupported keyboard call", 0x16, function) + where()); return false;
   }
 }
 
@@ -81,9 +78,7 @@ bool Machine::Impl::timeCall(BiosRegs& r) {
       bus.hostWrite16(bios::kBdaTicks + 2, r.cx);
       bus.hostWrite8(bios::kBdaMidnight, 0);
       return true;
-    default:
-      stop(Outcome::Unsupported, callName("unsupported time call", 0x1A, r.ah()) + where());
-      return false;
+    default: stop(Outcome::Unsupported, callName("unsupported time call", 0x1A, r.ah()) + where()); return false;
   }
 }
 

@@ -11,8 +11,7 @@ namespace {
 constexpr uint8_t kOpenBus = 0xFF;
 }  // namespace
 
-Bus::Bus(Card& card, BusObserver& observer)
-    : card_(card), observer_(observer), memory_(kAddressSpaceEnd, 0) {
+Bus::Bus(Card& card, BusObserver& observer) : card_(card), observer_(observer), memory_(kAddressSpaceEnd, 0) {
   std::fill(memory_.begin() + kOptionRomStart, memory_.begin() + kHmaStart, kOpenBus);
 }
 
@@ -91,9 +90,7 @@ void Bus::out8(uint16_t port, uint8_t value) {
   }
 }
 
-uint8_t Bus::hostRead8(uint32_t linear) const {
-  return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus;
-}
+uint8_t Bus::hostRead8(uint32_t linear) const { return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus; }
 
 uint16_t Bus::hostRead16(uint32_t linear) const {
   return static_cast<uint16_t>(hostRead8(linear) | (hostRead8(linear + 1) << 8));

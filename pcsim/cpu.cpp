@@ -28,7 +28,18 @@ constexpr uint32_t kAlwaysOne = 0x0002;  // FLAGS bit 1
 // the second byte decides; PushSp and ShiftByCl: the models differ in
 // what they do; Bound: the library lacks it.
 enum Kind : uint8_t {
-  Plain, Prefix, Pushf, HoldsInterrupts, MovSegment, String, Divide, Lacking, TwoByte, PushSp, ShiftByCl, Bound
+  Plain,
+  Prefix,
+  Pushf,
+  HoldsInterrupts,
+  MovSegment,
+  String,
+  Divide,
+  Lacking,
+  TwoByte,
+  PushSp,
+  ShiftByCl,
+  Bound
 };
 constexpr uint8_t kPushSp = 0x54, kShiftByteByCl = 0xD2, kShiftWordByCl = 0xD3, kBound = 0x62;
 
@@ -82,8 +93,8 @@ constexpr std::array<bool, 256> makeModrmOneByte() {
 }
 constexpr std::array<bool, 256> makeModrmTwoByte() {
   std::array<bool, 256> m{};
-  for (int op : {0x00, 0x01, 0x02, 0x03, 0x20, 0x21, 0x22, 0x23, 0xA3, 0xA4, 0xA5, 0xAB, 0xAC, 0xAD, 0xAF, 0xC0,
-                 0xC1, 0xC7})
+  for (int op :
+       {0x00, 0x01, 0x02, 0x03, 0x20, 0x21, 0x22, 0x23, 0xA3, 0xA4, 0xA5, 0xAB, 0xAC, 0xAD, 0xAF, 0xC0, 0xC1, 0xC7})
     m[op] = true;
   for (int op = 0x40; op <= 0x4F; ++op) m[op] = true;  // CMOVcc
   for (int op = 0x90; op <= 0x9F; ++op) m[op] = true;  // SETcc
@@ -283,9 +294,7 @@ int Cpu::beforeInstruction() {
         restart_ = true;
         shadow_ = false;
         return 1;
-      case RomAction::Stop:
-        hostStop_ = true;
-        return 1;
+      case RomAction::Stop: hostStop_ = true; return 1;
     }
   }
   const int verdict = classify(linear);
@@ -359,7 +368,6 @@ int Cpu::refuse(const uint8_t* code) {
   restart_ = true;
   return kDoneHere;
 }
-
 
 // The divisions whose divide error the library does not raise itself but
 // leaves to the host's own division, which traps: AAM 0, and a signed
@@ -447,10 +455,14 @@ int Cpu::bound(const uint8_t* opcode, int prefixBytes, uint8_t segment) {
   const uint8_t modrm = opcode[1];
   const int mod = modrm >> 6, rm = modrm & 7;
   if (mod == 3) return kNoFault;
-  const std::array<uint16_t, 8> base = {
-      static_cast<uint16_t>(x.R_BX + x.R_SI), static_cast<uint16_t>(x.R_BX + x.R_DI),
-      static_cast<uint16_t>(x.R_BP + x.R_SI), static_cast<uint16_t>(x.R_BP + x.R_DI),
-      x.R_SI, x.R_DI, x.R_BP, x.R_BX};
+  const std::array<uint16_t, 8> base = {static_cast<uint16_t>(x.R_BX + x.R_SI),
+                                        static_cast<uint16_t>(x.R_BX + x.R_DI),
+                                        static_cast<uint16_t>(x.R_BP + x.R_SI),
+                                        static_cast<uint16_t>(x.R_BP + x.R_DI),
+                                        x.R_SI,
+                                        x.R_DI,
+                                        x.R_BP,
+                                        x.R_BX};
   const std::array<uint16_t, 8> registers = {x.R_AX, x.R_CX, x.R_DX, x.R_BX, x.R_SP, x.R_BP, x.R_SI, x.R_DI};
   int displacementBytes = mod;
   uint16_t offset = base[rm];
@@ -594,9 +606,7 @@ void Cpu::start(FarPtr code, FarPtr stack, uint16_t dataSegment) {
 
 FarPtr Cpu::codeAddress() const { return {emu_->x86.R_CS, emu_->x86.R_IP}; }
 
-FarPtr Cpu::instructionAddress() const {
-  return {emu_->x86.saved_cs, static_cast<uint16_t>(emu_->x86.saved_eip)};
-}
+FarPtr Cpu::instructionAddress() const { return {emu_->x86.saved_cs, static_cast<uint16_t>(emu_->x86.saved_eip)}; }
 
 FarPtr Cpu::stackAddress() const { return {emu_->x86.R_SS, emu_->x86.R_SP}; }
 

@@ -62,11 +62,11 @@ class CpuHost {
 class Cpu {
  public:
   enum class Stop {
-    Slice,      // the requested number of instructions ran
-    Interrupt,  // a wanted interrupt can be taken now
-    Halt,       // HLT: the processor waits for an interrupt
-    Host,       // the host asked to stop (stop(), RomAction::Stop, exception),
-                // or the program left real mode
+    Slice,        // the requested number of instructions ran
+    Interrupt,    // a wanted interrupt can be taken now
+    Halt,         // HLT: the processor waits for an interrupt
+    Host,         // the host asked to stop (stop(), RomAction::Stop, exception),
+                  // or the program left real mode
     Unexplained,  // the interpreter stopped for a reason of its own
   };
 
@@ -150,7 +150,7 @@ class Cpu {
   uint32_t flagsKeep_, flagsSet_;  // the model's FLAGS bits 12-15
   BusTraffic traffic_;
 
-  uint64_t repIterations_ = 0;  // counted beyond one per rep instruction
+  uint64_t repIterations_ = 0;     // counted beyond one per rep instruction
   uint64_t hostInstructions_ = 0;  // instructions the host performed (RETF, BIOS work)
   bool wantInterrupt_ = false;
   bool shadow_ = false;

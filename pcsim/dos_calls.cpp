@@ -50,9 +50,7 @@ void Machine::Impl::consoleOut(std::string text) {
 
 bool Machine::Impl::dosCall(BiosRegs& r) {
   switch (r.ah()) {
-    case kTerminate:
-      exitProgram(0, "INT 21h AH=00h");
-      return false;
+    case kTerminate: exitProgram(0, "INT 21h AH=00h"); return false;
     case kPrintCharacter:
       consoleOut(std::string(1, static_cast<char>(r.dl())));
       r.setAl(r.dl());
@@ -67,8 +65,7 @@ bool Machine::Impl::dosCall(BiosRegs& r) {
           stop(Outcome::Fault, buf + where());
           return false;
         }
-        const char c = static_cast<char>(
-            bus.hostRead8(memory_map::linear(r.ds, static_cast<uint16_t>(r.dx + i))));
+        const char c = static_cast<char>(bus.hostRead8(memory_map::linear(r.ds, static_cast<uint16_t>(r.dx + i))));
         if (c == kStringEnd) break;
         text += c;
       }
@@ -76,9 +73,7 @@ bool Machine::Impl::dosCall(BiosRegs& r) {
       r.setAl(kStringEnd);
       return !stopped;
     }
-    case kSetVector:
-      setVector(r.al(), {r.ds, r.dx}, "INT 21h AH=25h");
-      return true;
+    case kSetVector: setVector(r.al(), {r.ds, r.dx}, "INT 21h AH=25h"); return true;
     case kGetVersion:
       r.ax = kDosMajor | (kDosMinor << 8);
       r.bx = 0;  // OEM: IBM
@@ -90,12 +85,8 @@ bool Machine::Impl::dosCall(BiosRegs& r) {
       r.bx = v.offset;
       return true;
     }
-    case kExit:
-      exitProgram(r.al(), "INT 21h AH=4Ch");
-      return false;
-    case kGetPsp:
-      r.bx = psp;
-      return true;
+    case kExit: exitProgram(r.al(), "INT 21h AH=4Ch"); return false;
+    case kGetPsp: r.bx = psp; return true;
     default: {
       char buf[96];
       std::snprintf(buf, sizeof buf, "unsupported DOS call INT 21h AH=%02Xh (AX=%04Xh) ", r.ah(), r.ax);

@@ -58,7 +58,8 @@ void buildPsp(Bus& bus, uint16_t psp, uint16_t memoryEnd, std::string_view tail)
   bus.hostWrite16(base + kPspMemoryEnd, memoryEnd);
   bus.hostWrite16(base + kPspParent, psp);
   for (int i = 0; i < kHandleSlots; ++i)
-    bus.hostWrite8(base + kPspHandles + i, i < static_cast<int>(kStandardHandles.size()) ? kStandardHandles[i] : kClosedHandle);
+    bus.hostWrite8(base + kPspHandles + i,
+                   i < static_cast<int>(kStandardHandles.size()) ? kStandardHandles[i] : kClosedHandle);
   bus.hostWrite16(base + kPspEnvironment, kEnvironmentSegment);
   bus.hostWrite16(base + kPspHandleCount, kHandleSlots);
   bus.hostWrite16(base + kPspHandlePointer, kPspHandles);
@@ -68,7 +69,8 @@ void buildPsp(Bus& bus, uint16_t psp, uint16_t memoryEnd, std::string_view tail)
   for (uint16_t fcb : {kPspFcb1, kPspFcb2})
     for (int i = 0; i < kFcbNameBytes; ++i) bus.hostWrite8(base + fcb + 1 + i, ' ');
   bus.hostWrite8(base + kPspTailLength, static_cast<uint8_t>(tail.size()));
-  for (size_t i = 0; i < tail.size(); ++i) bus.hostWrite8(base + kPspTail + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
+  for (size_t i = 0; i < tail.size(); ++i)
+    bus.hostWrite8(base + kPspTail + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
   bus.hostWrite8(base + kPspTail + static_cast<uint32_t>(tail.size()), kCarriageReturn);
 
   for (size_t i = 0; i < kEnvironment.size(); ++i)
@@ -130,8 +132,10 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
 
   LoadedProgram p;
   p.psp = kProgramSegment;
-  p.entry = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialCs)), word(f, layout::ExeFieldInitialIp)};
-  p.stack = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialSs)), word(f, layout::ExeFieldInitialSp)};
+  p.entry = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialCs)),
+             word(f, layout::ExeFieldInitialIp)};
+  p.stack = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialSs)),
+             word(f, layout::ExeFieldInitialSp)};
   p.imageBegin = linear(kProgramSegment, 0);
   p.imageEnd = loadBase + imageBytes + minExtra * 16;
   p.stackBegin = linear(p.stack.segment, 0);
@@ -141,7 +145,8 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
 
 LoadedProgram loadCom(Bus& bus, std::span<const uint8_t> f, std::string_view tail) {
   const size_t maxBytes = kSegmentBytes - kComEntry - kComStackBytes;
-  if (f.size() > maxBytes) fail(formatString("a .COM program can have at most %zu bytes, this one has %zu", maxBytes, f.size()));
+  if (f.size() > maxBytes)
+    fail(formatString("a .COM program can have at most %zu bytes, this one has %zu", maxBytes, f.size()));
   const uint32_t base = linear(kProgramSegment, 0);
   bus.hostWrite(base + kComEntry, f);
   buildPsp(bus, kProgramSegment, kMemoryEndSegment, tail);

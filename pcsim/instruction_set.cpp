@@ -138,12 +138,19 @@ std::string hexBytes(const char* format, unsigned a, unsigned b = 0) {
 
 bool isPrefix(uint8_t byte) {
   switch (byte) {
-    case 0x26: case 0x2E: case 0x36: case 0x3E:  // ES, CS, SS, DS
-    case kFsPrefix: case kGsPrefix: case kOperandSize: case kAddressSize:
-    case 0xF0: case 0xF2: case 0xF3:  // LOCK, REPNE, REP
+    case 0x26:
+    case 0x2E:
+    case 0x36:
+    case 0x3E:  // ES, CS, SS, DS
+    case kFsPrefix:
+    case kGsPrefix:
+    case kOperandSize:
+    case kAddressSize:
+    case 0xF0:
+    case 0xF2:
+    case 0xF3:  // LOCK, REPNE, REP
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

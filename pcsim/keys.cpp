@@ -17,18 +17,14 @@ struct CharKey {
   uint8_t scan;
 };
 constexpr std::array<CharKey, 47> kCharKeys{{
-    {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05},
-    {'5', '%', 0x06}, {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09},
-    {'9', '(', 0x0A}, {'0', ')', 0x0B}, {'-', '_', 0x0C}, {'=', '+', 0x0D},
-    {'q', 'Q', 0x10}, {'w', 'W', 0x11}, {'e', 'E', 0x12}, {'r', 'R', 0x13},
-    {'t', 'T', 0x14}, {'y', 'Y', 0x15}, {'u', 'U', 0x16}, {'i', 'I', 0x17},
-    {'o', 'O', 0x18}, {'p', 'P', 0x19}, {'[', '{', 0x1A}, {']', '}', 0x1B},
-    {'a', 'A', 0x1E}, {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21},
-    {'g', 'G', 0x22}, {'h', 'H', 0x23}, {'j', 'J', 0x24}, {'k', 'K', 0x25},
-    {'l', 'L', 0x26}, {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29},
-    {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
-    {'v', 'V', 0x2F}, {'b', 'B', 0x30}, {'n', 'N', 0x31}, {'m', 'M', 0x32},
-    {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35},
+    {'1', '!', 0x02},  {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},  {'6', '^', 0x07},
+    {'7', '&', 0x08},  {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B}, {'-', '_', 0x0C},  {'=', '+', 0x0D},
+    {'q', 'Q', 0x10},  {'w', 'W', 0x11}, {'e', 'E', 0x12}, {'r', 'R', 0x13}, {'t', 'T', 0x14},  {'y', 'Y', 0x15},
+    {'u', 'U', 0x16},  {'i', 'I', 0x17}, {'o', 'O', 0x18}, {'p', 'P', 0x19}, {'[', '{', 0x1A},  {']', '}', 0x1B},
+    {'a', 'A', 0x1E},  {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21}, {'g', 'G', 0x22},  {'h', 'H', 0x23},
+    {'j', 'J', 0x24},  {'k', 'K', 0x25}, {'l', 'L', 0x26}, {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29},
+    {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E}, {'v', 'V', 0x2F},  {'b', 'B', 0x30},
+    {'n', 'N', 0x31},  {'m', 'M', 0x32}, {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35},
 }};
 
 struct NamedKey {
@@ -36,13 +32,11 @@ struct NamedKey {
   uint8_t ascii, scan;
 };
 constexpr std::array<NamedKey, 20> kNamedKeys{{
-    {"enter", 0x0D, 0x1C}, {"esc", 0x1B, 0x01},   {"escape", 0x1B, 0x01},
-    {"space", 0x20, 0x39}, {"tab", 0x09, 0x0F},   {"backspace", 0x08, 0x0E},
-    {"comma", ',', 0x33},  {"at", '@', 0x03},     {"f11", 0x00, 0x85},
-    {"f12", 0x00, 0x86},   {"home", 0x00, 0x47},  {"up", 0x00, 0x48},
-    {"pgup", 0x00, 0x49},  {"left", 0x00, 0x4B},  {"right", 0x00, 0x4D},
-    {"end", 0x00, 0x4F},   {"down", 0x00, 0x50},  {"pgdn", 0x00, 0x51},
-    {"ins", 0x00, 0x52},   {"del", 0x00, 0x53},
+    {"enter", 0x0D, 0x1C}, {"esc", 0x1B, 0x01},       {"escape", 0x1B, 0x01}, {"space", 0x20, 0x39},
+    {"tab", 0x09, 0x0F},   {"backspace", 0x08, 0x0E}, {"comma", ',', 0x33},   {"at", '@', 0x03},
+    {"f11", 0x00, 0x85},   {"f12", 0x00, 0x86},       {"home", 0x00, 0x47},   {"up", 0x00, 0x48},
+    {"pgup", 0x00, 0x49},  {"left", 0x00, 0x4B},      {"right", 0x00, 0x4D},  {"end", 0x00, 0x4F},
+    {"down", 0x00, 0x50},  {"pgdn", 0x00, 0x51},      {"ins", 0x00, 0x52},    {"del", 0x00, 0x53},
 }};
 // F1..F10 have consecutive scan codes (F11 and F12 came later, elsewhere).
 constexpr uint8_t kScanF1 = 0x3B;
@@ -121,8 +115,7 @@ std::optional<double> parseVirtualSeconds(std::string_view text) {
   }
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value < 0)
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
     return std::nullopt;
   return value * scale;
 }

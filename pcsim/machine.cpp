@@ -25,8 +25,7 @@ constexpr int kFaultBytesShown = 6;
 // Vectors whose BIOS handler does nothing but return: the hardware
 // interrupts other than the timer, Ctrl-Break and the user tick.
 bool quietVector(int n) {
-  return (n > bios::kTimerVector && n <= 0x0F) || n == 0x1B || n == bios::kUserTickVector ||
-         (n >= 0x70 && n <= 0x77);
+  return (n > bios::kTimerVector && n <= 0x0F) || n == 0x1B || n == bios::kUserTickVector || (n >= 0x70 && n <= 0x77);
 }
 
 std::string hex(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
@@ -76,9 +75,8 @@ std::string ProcessorFault::text() const {
 }
 
 BusTraffic BusTraffic::operator-(const BusTraffic& e) const {
-  return {codeBytes - e.codeBytes,           memoryReadBytes - e.memoryReadBytes,
-          memoryWriteBytes - e.memoryWriteBytes, videoReadBytes - e.videoReadBytes,
-          videoWriteBytes - e.videoWriteBytes, portBytes - e.portBytes};
+  return {codeBytes - e.codeBytes,           memoryReadBytes - e.memoryReadBytes, memoryWriteBytes - e.memoryWriteBytes,
+          videoReadBytes - e.videoReadBytes, videoWriteBytes - e.videoWriteBytes, portBytes - e.portBytes};
 }
 
 std::string outcomeName(Outcome outcome) {
@@ -144,8 +142,8 @@ RunResult Machine::Impl::run() {
     std::string changed;
     for (int n : r.changedVectors) changed += hex(" %02Xh", static_cast<unsigned>(n));
     events.add("run",
-               outcomeName(r.outcome) + ": " + r.message + "; " + std::to_string(r.instructions) +
-                   " instructions, " + secondsText(r.seconds) + "; " + (r.textMode ? "text mode" : "graphics mode") +
+               outcomeName(r.outcome) + ": " + r.message + "; " + std::to_string(r.instructions) + " instructions, " +
+                   secondsText(r.seconds) + "; " + (r.textMode ? "text mode" : "graphics mode") +
                    "; vectors changed:" + (changed.empty() ? " none" : changed),
                r.instructions);
   }
@@ -184,8 +182,7 @@ void Machine::Impl::step() {
   }
   const uint64_t timeLimit = clock.cyclesAt(config.secondsLimit);
   if (t >= timeLimit) {
-    stop(Outcome::BudgetExhausted,
-         "virtual time limit of " + secondsText(config.secondsLimit) + " reached " + where());
+    stop(Outcome::BudgetExhausted, "virtual time limit of " + secondsText(config.secondsLimit) + " reached " + where());
     return;
   }
   const bool timerOpen = timerRequest && !bus.irqBlocked(0);
@@ -207,21 +204,20 @@ void Machine::Impl::step() {
   }
   // The slice ends at the next tick, on the budget's last instruction, on
   // the time limit's cycle or at the watcher's moment, whichever comes first.
-  const uint64_t slice = std::min({clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed(),
-                                   timeLimit - t, watchCycle - t});
+  const uint64_t slice = std::min(
+      {clock.tickCycle(nextTick) - t, config.instructionBudget - cpu.executed(), timeLimit - t, watchCycle - t});
   cpu.wantInterrupt(timerOpen);
   switch (cpu.run(slice)) {
     case Cpu::Stop::Slice:
     case Cpu::Stop::Interrupt:
-    case Cpu::Stop::Host:
-      break;
+    case Cpu::Stop::Host: break;
     case Cpu::Stop::Unexplained:
       stop(Outcome::Fault, "the processor stopped " + where() + " for no reason this machine knows");
       break;
     case Cpu::Stop::Halt:
       if (!cpu.interruptsEnabled() || bus.irqBlocked(0)) {
-        stop(Outcome::Fault, "the processor halted with the timer interrupt disabled " + where() +
-                                 ": nothing could wake it");
+        stop(Outcome::Fault,
+             "the processor halted with the timer interrupt disabled " + where() + ": nothing could wake it");
       } else if (!timerRequest) {
         idleUntil(clock.tickCycle(nextTick));
       }
@@ -334,7 +330,8 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
       done = false;
       break;
     default:
-      stop(Outcome::Unsupported, hex("unsupported interrupt INT %02Xh (AX=%04Xh) ", static_cast<unsigned>(n), r.ax) + where());
+      stop(Outcome::Unsupported,
+           hex("unsupported interrupt INT %02Xh (AX=%04Xh) ", static_cast<unsigned>(n), r.ax) + where());
       done = false;
       break;
   }

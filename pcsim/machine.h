@@ -127,7 +127,7 @@ struct BusTraffic {
   uint64_t memoryWriteBytes = 0;  // data bytes written, video memory included
   uint64_t videoReadBytes = 0;    // of those, in the video window A0000h-BFFFFh
   uint64_t videoWriteBytes = 0;
-  uint64_t portBytes = 0;         // bytes moved by IN and OUT (and INS, OUTS)
+  uint64_t portBytes = 0;  // bytes moved by IN and OUT (and INS, OUTS)
   uint64_t dataBytes() const { return memoryReadBytes + memoryWriteBytes; }
   // All bus cycles an 8-bit bus takes for this traffic.
   uint64_t busBytes() const { return codeBytes + dataBytes() + portBytes; }
@@ -136,13 +136,13 @@ struct BusTraffic {
 
 struct RunResult {
   Outcome outcome = Outcome::Fault;
-  int exitCode = -1;       // 0..255 after Exited, else -1
+  int exitCode = -1;  // 0..255 after Exited, else -1
   // All DOS console output so far, bytes as printed. DOS writes it through
   // the video BIOS's teletype too, so it also shows on a text screen.
   std::string console;
-  std::string message;     // one line saying why the run stopped
+  std::string message;  // one line saying why the run stopped
   uint64_t instructions = 0;
-  double seconds = 0;      // virtual time since power-on
+  double seconds = 0;        // virtual time since power-on
   uint64_t strayWrites = 0;  // events().count("stray-write")
   bool textMode = false;     // the card is in a text mode at the end
   // Interrupt vectors that differ from their power-on values.
@@ -211,8 +211,8 @@ class Machine {
   uint16_t peek16(uint32_t linear) const;
   void poke(uint32_t linear, uint8_t value);
 
-  FarPtr vector(int n) const;          // current interrupt vector table entry
-  uint16_t programSegment() const;     // segment of the loaded program's PSP
+  FarPtr vector(int n) const;       // current interrupt vector table entry
+  uint16_t programSegment() const;  // segment of the loaded program's PSP
   uint64_t instructions() const;
   double seconds() const;
   BusTraffic busTraffic() const;  // since power-on

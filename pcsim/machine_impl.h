@@ -37,10 +37,10 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   void logCall(int vector, const BiosRegs& r);
   // Each returns false when the call cannot complete now (it stopped the
   // run, or waits for a key).
-  bool dosCall(BiosRegs& r);        // INT 21h (dos_calls.cpp)
+  bool dosCall(BiosRegs& r);  // INT 21h (dos_calls.cpp)
   void consoleOut(std::string text);
-  bool keyboardCall(BiosRegs& r);   // INT 16h (bios_calls.cpp)
-  bool timeCall(BiosRegs& r);       // INT 1Ah (bios_calls.cpp)
+  bool keyboardCall(BiosRegs& r);  // INT 16h (bios_calls.cpp)
+  bool timeCall(BiosRegs& r);      // INT 1Ah (bios_calls.cpp)
   FarPtr vector(int n) const;
   void setVector(int n, FarPtr to, std::string_view how);
   // "at CS:IP" of the current instruction, or "called from CS:IP" while
@@ -93,8 +93,8 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   bool loaded = false;
   uint16_t psp = 0;
   uint64_t idleCycles = 0;
-  uint64_t nextTick = 1;        // number of the next timer tick
-  bool timerRequest = false;    // IRQ0 raised and not yet taken
+  uint64_t nextTick = 1;                       // number of the next timer tick
+  bool timerRequest = false;                   // IRQ0 raised and not yet taken
   std::optional<uint64_t> waitingForKeyUntil;  // cycle; a program waits in INT 16h
 
   std::optional<ProcessorFault> processorFault;

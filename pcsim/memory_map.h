@@ -15,8 +15,6 @@ inline constexpr uint32_t kHmaStart = 0x100000;
 // With the A20 line enabled (DOS=HIGH), FFFF:FFFF reaches 10FFEFh.
 inline constexpr uint32_t kAddressSpaceEnd = 0x110000;
 
-constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
-  return (static_cast<uint32_t>(segment) << 4) + offset;
-}
+constexpr uint32_t linear(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 4) + offset; }
 
 }  // namespace pcsim::memory_map

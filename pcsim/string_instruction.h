@@ -14,9 +14,20 @@
 namespace pcsim::string_instruction {
 
 enum Opcode : uint8_t {
-  kInsb = 0x6C, kInsw = 0x6D, kOutsb = 0x6E, kOutsw = 0x6F,
-  kMovsb = 0xA4, kMovsw = 0xA5, kCmpsb = 0xA6, kCmpsw = 0xA7,
-  kStosb = 0xAA, kStosw = 0xAB, kLodsb = 0xAC, kLodsw = 0xAD, kScasb = 0xAE, kScasw = 0xAF,
+  kInsb = 0x6C,
+  kInsw = 0x6D,
+  kOutsb = 0x6E,
+  kOutsw = 0x6F,
+  kMovsb = 0xA4,
+  kMovsw = 0xA5,
+  kCmpsb = 0xA6,
+  kCmpsw = 0xA7,
+  kStosb = 0xAA,
+  kStosw = 0xAB,
+  kLodsb = 0xAC,
+  kLodsw = 0xAD,
+  kScasb = 0xAE,
+  kScasw = 0xAF,
 };
 inline constexpr uint32_t kSegmentLimit = 0xFFFF;
 

@@ -22,9 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::vector<uint8_t> guest(const char* name) {
   const std::string path = std::string(PCSIM_BENCH_GUEST_DIR) + "/" + name + ".COM";
@@ -100,8 +98,7 @@ int main() {
               static_cast<unsigned long long>(copy.result.instructions));
   std::printf("             %.0fx slower than the host's memcpy of the same bytes (%.0f MB/s)\n",
               copy.hostSeconds / host, copied / host / 1e6);
-  std::printf("             %.2fx the speed of the simulated processor\n",
-              copy.result.seconds / copy.hostSeconds);
+  std::printf("             %.2fx the speed of the simulated processor\n", copy.result.seconds / copy.hostSeconds);
 
   constexpr int kDecodes = 400;
   std::printf("decoding:    run-length decoding loop, 8086 code, on each processor model\n");

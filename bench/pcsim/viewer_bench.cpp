@@ -23,9 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::vector<uint8_t> picture(int width, int height, showpic::format::EncodingChoice encoding) {
   showpic::format::IndexedImage image(width, height);
@@ -59,15 +57,16 @@ int main() {
     const char* name = encoding == showpic::format::EncodingChoice::Raw ? "raw" : "run-length";
     const std::vector<uint8_t> exe = picture(640, 480, encoding);
     const fs::path file = dir / "PICTURE.EXE";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(exe.data()),
-                                                static_cast<std::streamsize>(exe.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
 
     pcsim::RunResult r;
     const double ours = simulated(exe, (dir / "pcsim.png").string(), r);
-    std::printf("640x480x16 %s (%zu bytes): simulated PC %.3f s to the screenshot (%s, %llu instructions, "
-                "%.2f s of virtual time)\n",
-                name, exe.size(), ours, pcsim::outcomeName(r.outcome).c_str(),
-                static_cast<unsigned long long>(r.instructions), r.seconds);
+    std::printf(
+        "640x480x16 %s (%zu bytes): simulated PC %.3f s to the screenshot (%s, %llu instructions, "
+        "%.2f s of virtual time)\n",
+        name, exe.size(), ours, pcsim::outcomeName(r.outcome).c_str(), static_cast<unsigned long long>(r.instructions),
+        r.seconds);
 
     const std::string command = std::string(SHOWPIC_RUN_DOSBOX) + " --machine vgaonly --size 640x480 --key x" +
                                 " --screenshot " + (dir / "dosbox.png").string() + " " + file.string() +

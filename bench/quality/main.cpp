@@ -109,18 +109,20 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
   const fs::path ours = dir / "ours.exe", theirs = dir / "theirs.pcx";
   const int bits = colours == 256 ? 8 : 4;
   const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
-  const double ourTime = bench::bestTime(std::string(SHOWPIC_BINARY) + " make " + input.string() + " -o " +
-                                             ours.string() + " --size " + size + " --bits " + std::to_string(bits) +
-                                             " --fit stretch --force --quiet",
-                                         Runs);
-  const double theirTime = bench::bestTime(
-      "convert " + input.string() + " -colors " + std::to_string(colours) + " " + theirs.string(), Runs);
+  const double ourTime =
+      bench::bestTime(std::string(SHOWPIC_BINARY) + " make " + input.string() + " -o " + ours.string() + " --size " +
+                          size + " --bits " + std::to_string(bits) + " --fit stretch --force --quiet",
+                      Runs);
+  const double theirTime =
+      bench::bestTime("convert " + input.string() + " -colors " + std::to_string(colours) + " " + theirs.string(),
+                      Runs);
   const fs::path pngquant = dir / "pngquant.png";
-  bench::bestTime("pngquant --posterize 2 --force --output " + pngquant.string() + " " + std::to_string(colours) +
-                      " " + input.string(),
+  bench::bestTime("pngquant --posterize 2 --force --output " + pngquant.string() + " " + std::to_string(colours) + " " +
+                      input.string(),
                   1);
-  const double pngquantPsnr = bench::psnr(
-      source, bench::shownThroughDac(make::decodeImage(bench::readBytes(pngquant.string()), pngquant.string())));
+  const double pngquantPsnr =
+      bench::psnr(source,
+                  bench::shownThroughDac(make::decodeImage(bench::readBytes(pngquant.string()), pngquant.string())));
 
   const format::ParsedPicture made = format::parse(bench::readBytes(ours.string()));
   const double ourPsnr = bench::psnr(source, bench::shownThroughDac(format::decodePicture(made), made.palette));
@@ -131,8 +133,8 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
   const double timeRatio = ourTime / theirTime;
   const double sizeRatio = static_cast<double>(made.data.size()) / static_cast<double>(theirData);
   std::printf("%-9s %8s %4d | %6.3f %6.3f %5.2f | %8zu %8zu %5.2f | %6.2f %6.2f %+6.2f | %6.2f %+6.2f\n",
-              input.stem().c_str(), size.c_str(), colours, ourTime, theirTime, timeRatio, made.data.size(),
-              theirData, sizeRatio, ourPsnr, theirPsnr, ourPsnr - theirPsnr, pngquantPsnr, ourPsnr - pngquantPsnr);
+              input.stem().c_str(), size.c_str(), colours, ourTime, theirTime, timeRatio, made.data.size(), theirData,
+              sizeRatio, ourPsnr, theirPsnr, ourPsnr - theirPsnr, pngquantPsnr, ourPsnr - pngquantPsnr);
   totals.pngquantGain[colours == 256] += ourPsnr - pngquantPsnr;
   ++totals.pngquantRows[colours == 256];
   totals.logTime += std::log(timeRatio);
@@ -144,10 +146,10 @@ void compare(const fs::path& input, int colours, const fs::path& dir, Totals& to
 // Each image at 256 and 16 colours against ImageMagick and pngquant.
 void colourTable(const fs::path& dir) {
   const std::vector<fs::path> inputs = makeInputs(dir);
-  std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "image", "size", "cols",
-              "ours s", "IM s", "time", "ours B", "IM B", "size", "ours", "IM", "dB", "pngq", "dB");
-  std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "", "", "", "", "", "ratio", "",
-              "", "ratio", "PSNR", "PSNR", "gain", "PSNR", "gain");
+  std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "image", "size", "cols", "ours s",
+              "IM s", "time", "ours B", "IM B", "size", "ours", "IM", "dB", "pngq", "dB");
+  std::printf("%-9s %8s %4s | %6s %6s %5s | %8s %8s %5s | %6s %6s %6s | %6s %6s\n", "", "", "", "", "", "ratio", "", "",
+              "ratio", "PSNR", "PSNR", "gain", "PSNR", "gain");
   Totals totals;
   for (const fs::path& input : inputs)
     for (int colours : {256, 16}) compare(input, colours, dir, totals);

@@ -30,7 +30,8 @@ double psnr(const make::RgbaImage& source, const format::RgbImage& shown) {
 
 format::RgbImage shownThroughDac(const format::IndexedImage& image, const format::Palette& palette) {
   format::RgbImage out(image.width, image.height);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) out.pixels[i] = display::shownThroughDac(palette[image.pixels[i]]);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    out.pixels[i] = display::shownThroughDac(palette[image.pixels[i]]);
   return out;
 }
 

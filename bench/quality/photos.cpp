@@ -80,7 +80,8 @@ void batchSection(const fs::path& dir) {
     inputs += " " + quoted(link);
     megabytes += static_cast<double>(fs::file_size(photo)) / 1e6;
   }
-  const std::string make = std::string(SHOWPIC_BINARY) + " make -q --force --mkdir" + inputs + " -o " + quoted(dir / "out") + "/";
+  const std::string make =
+      std::string(SHOWPIC_BINARY) + " make -q --force --mkdir" + inputs + " -o " + quoted(dir / "out") + "/";
   const Run one = runMeasured(make + " --jobs 1");
   const Run all = runMeasured(make);
   std::printf("\nbatch of %d photos (%zu wallpapers, %.1f MB in all), vga256, on %u cores (shared with other work)\n",

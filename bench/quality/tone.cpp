@@ -114,15 +114,15 @@ void toneSection() {
   options.fit = make::Fit::Cover;
   const double aspect = 1 / options.target.pixelAspect;
 
-  std::printf("\ntone of two-colour pictures (cga, Floyd-Steinberg) over %zu photos: eye model (optics %.1f px, "
-              "lightness pooled over %.1f px)\n",
-              photos.size(), OpticsSigma, PoolingSigma);
+  std::printf(
+      "\ntone of two-colour pictures (cga, Floyd-Steinberg) over %zu photos: eye model (optics %.1f px, "
+      "lightness pooled over %.1f px)\n",
+      photos.size(), OpticsSigma, PoolingSigma);
   std::printf("  gamma   PSNR L* (dB)   mean L* difference\n");
   std::vector<Score> totals(std::size(Gammas));
   for (const fs::path& photo : photos) {
     const make::ImageSource source = make::ImageSource::open(readBytes(photo.string()), photo.string());
-    const Plane photoView =
-        seen(photoLight(make::fitImage(source, options.target, options.fit, {})), aspect);
+    const Plane photoView = seen(photoLight(make::fitImage(source, options.target, options.fit, {})), aspect);
     for (std::size_t g = 0; g < std::size(Gammas); ++g) {
       options.gamma = Gammas[g];
       const make::MadePicture made = make::makePicture(source, options);

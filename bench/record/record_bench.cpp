@@ -61,9 +61,10 @@ int main() {
   const fs::path dir = fs::temp_directory_path() / ("showpic-record-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::vector<uint8_t> file = pictureFile();
-  std::ofstream(dir / "FADE.EXE", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                          static_cast<std::streamsize>(file.size()));
-  const std::string run = "cd '" + dir.string() + "' && '" SHOWPIC_BINARY "' run FADE.EXE --adapter vesa --args '/W01 /FAD'";
+  std::ofstream(dir / "FADE.EXE", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const std::string run =
+      "cd '" + dir.string() + "' && '" SHOWPIC_BINARY "' run FADE.EXE --adapter vesa --args '/W01 /FAD'";
   const double plain = bestSeconds(run + " 2>plain.txt");
   const double recorded = bestSeconds(run + " --record fade.gif --force 2>recorded.txt");
 

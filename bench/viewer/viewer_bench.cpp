@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "display/screen.h"
 #include "dos/tools/viewer_image.h"
 #include "format/codec.h"
 #include "format/compose.h"
-#include "display/screen.h"
 #include "format/parse.h"
 #include "format/picture.h"
 #include "pcsim/machine.h"
@@ -238,13 +238,14 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> reference = referenceViewer();
   std::vector<std::string> warnings;
 
-  std::printf("%-27s %9s %9s %6s %9s %6s %8s %7s %10s %10s\n", "picture", "bus B/B", "reference", "ratio",
-              "instr/B", "ratio", "video", "banks", "8088 ms", "reference");
+  std::printf("%-27s %9s %9s %6s %9s %6s %8s %7s %10s %10s\n", "picture", "bus B/B", "reference", "ratio", "instr/B",
+              "ratio", "video", "banks", "8088 ms", "reference");
   std::printf("%-27s %9s %9s %6s %9s %6s %8s %7s %10s %10s\n", "", "viewer", "bus B/B", "", "viewer", "", "B/B",
               "(ref.)", "viewer", "8088 ms");
   for (const Case& c : cases) {
     const format::Palette palette = biosPalette(c.bits);
-    const format::EncodedPicture encoded = format::encodePicture(picture(c.width, c.height, c.bits), c.bits, c.encoding);
+    const format::EncodedPicture encoded =
+        format::encodePicture(picture(c.width, c.height, c.bits), c.bits, c.encoding);
     const std::vector<uint8_t> exe = format::compose(showpic::viewerImage(), encoded.header, palette, encoded.data);
     const Measure viewer = runHeld(exe, c.card, *cpu, "the viewer");
     if (!showsThePicture(viewer.screen, exe, c.card))
@@ -261,8 +262,7 @@ int main(int argc, char** argv) {
       const double referenceBus = static_cast<double>(yardstick.traffic.busBytes()) / shown;
       const double referencePerByte = static_cast<double>(yardstick.instructions) / shown;
       std::printf("%9.3f %6.2f %9.3f %6.2f ", referenceBus, bus / referenceBus, perByte, perByte / referencePerByte);
-      std::printf("%8.2f %3llu (%llu) %10.1f %10.1f\n",
-                  static_cast<double>(viewer.traffic.videoWriteBytes) / shown,
+      std::printf("%8.2f %3llu (%llu) %10.1f %10.1f\n", static_cast<double>(viewer.traffic.videoWriteBytes) / shown,
                   static_cast<unsigned long long>(viewer.bankSelects),
                   static_cast<unsigned long long>(yardstick.bankSelects), milliseconds8088(viewer.clocks8088()),
                   milliseconds8088(yardstick.clocks8088()));

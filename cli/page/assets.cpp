@@ -14,9 +14,7 @@ namespace showpic::cli::page {
 
 namespace {
 
-std::string_view between(const char* begin, const char* end) {
-  return {begin, static_cast<size_t>(end - begin)};
-}
+std::string_view between(const char* begin, const char* end) { return {begin, static_cast<size_t>(end - begin)}; }
 
 }  // namespace
 
@@ -24,8 +22,9 @@ std::string_view between(const char* begin, const char* end) {
 
 const PageAssets& pageAssets() {
   static const PageAssets assets{
-      SHOWPIC_ASSET_TEXT(head_html),    SHOWPIC_ASSET_TEXT(picture_html), SHOWPIC_ASSET_TEXT(gallery_html), SHOWPIC_ASSET_TEXT(gallery_item_html),
-      SHOWPIC_ASSET_TEXT(page_js),      SHOWPIC_ASSET_TEXT(page_css),     SHOWPIC_ASSET_TEXT(emulator),
+      SHOWPIC_ASSET_TEXT(head_html),         SHOWPIC_ASSET_TEXT(picture_html), SHOWPIC_ASSET_TEXT(gallery_html),
+      SHOWPIC_ASSET_TEXT(gallery_item_html), SHOWPIC_ASSET_TEXT(page_js),      SHOWPIC_ASSET_TEXT(page_css),
+      SHOWPIC_ASSET_TEXT(emulator),
   };
   return assets;
 }

@@ -49,8 +49,11 @@ const PageMachine* machineFor(const nlohmann::ordered_json& info, const ShowsOn&
 nlohmann::ordered_json machinesJson() {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const PageMachine& m : kMachines)
-    list.push_back({{"id", m.id}, {"label", m.label}, {"dosbox", m.dosboxMachine},
-                    {"cputype", m.dosboxCpu}, {"cycles", m.cycles}});
+    list.push_back({{"id", m.id},
+                    {"label", m.label},
+                    {"dosbox", m.dosboxMachine},
+                    {"cputype", m.dosboxCpu},
+                    {"cycles", m.cycles}});
   return list;
 }
 

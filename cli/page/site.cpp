@@ -69,8 +69,9 @@ Json pageData(const PagePicture& p, const std::string& title) {
   Json switches = Json::array();
   for (const Switch& s : kSwitches) switches.push_back({{"switch", s.text}, {"meaning", s.meaning}});
   std::string_view program(reinterpret_cast<const char*>(p.program.data()), p.program.size());
-  return Json{{"title", title},           {"dosName", p.dosName},       {"machine", p.machine->id},
-              {"machines", machinesJson()}, {"switches", switches},       {"program", base64(program)}};
+  return Json{{"title", title},           {"dosName", p.dosName},
+              {"machine", p.machine->id}, {"machines", machinesJson()},
+              {"switches", switches},     {"program", base64(program)}};
 }
 
 struct Names {
@@ -83,8 +84,7 @@ class FolderNames {
  public:
   void take(const std::string& name, const std::string& owner) {
     auto [it, fresh] = owners_.emplace(folded(name), owner);
-    if (!fresh)
-      throw std::invalid_argument(owner + " and " + it->second + " would both be written as " + name);
+    if (!fresh) throw std::invalid_argument(owner + " and " + it->second + " would both be written as " + name);
   }
 
  private:
@@ -142,9 +142,9 @@ std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const 
   if (gallery) {
     const std::string title = htmlEscaped(galleryTitle);
     files.push_back({"index.html", filled(assets.galleryHtml, {{"head", filled(assets.headHtml, {{"title", title}})},
-                                                              {"title", title},
-                                                              {"count", std::to_string(pictures.size())},
-                                                              {"items", items}})});
+                                                               {"title", title},
+                                                               {"count", std::to_string(pictures.size())},
+                                                               {"items", items}})});
   }
   files.push_back({"assets/page.js", std::string(assets.script)});
   files.push_back({"assets/page.css", std::string(assets.style)});

@@ -18,7 +18,7 @@ struct PagePicture {
   std::string fileName;  // the .EXE's name in the folder, as given
   std::string dosName;   // its name on the emulated PC's drive C (8.3)
   std::vector<uint8_t> program;
-  nlohmann::ordered_json info;  // its `info --json` description
+  nlohmann::ordered_json info;           // its `info --json` description
   const PageMachine* machine = nullptr;  // the PC it is made for
   std::vector<uint8_t> previewPng;       // its screen on that PC, 4:3
   int previewWidth = 0;

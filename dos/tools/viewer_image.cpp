@@ -6,7 +6,8 @@
 asm(".pushsection .rodata\n"
     ".globl showpic_viewer_image_begin\n"
     "showpic_viewer_image_begin:\n"
-    ".incbin \"" SHOWPIC_VIEWER_BIN "\"\n"
+    ".incbin \"" SHOWPIC_VIEWER_BIN
+    "\"\n"
     ".globl showpic_viewer_image_end\n"
     "showpic_viewer_image_end:\n"
     ".popsection\n");
@@ -16,8 +17,6 @@ extern "C" const std::uint8_t showpic_viewer_image_end[];
 
 namespace showpic {
 
-std::span<const std::uint8_t> viewerImage() {
-  return {showpic_viewer_image_begin, showpic_viewer_image_end};
-}
+std::span<const std::uint8_t> viewerImage() { return {showpic_viewer_image_begin, showpic_viewer_image_end}; }
 
 }  // namespace showpic

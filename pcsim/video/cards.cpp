@@ -1,10 +1,10 @@
+#include "pcsim/video/svga/cards.h"
 #include "display/adapters.h"
 #include "pcsim/video/card.h"
 #include "pcsim/video/cga.h"
 #include "pcsim/video/ega.h"
 #include "pcsim/video/hercules.h"
 #include "pcsim/video/mda.h"
-#include "pcsim/video/svga/cards.h"
 #include "pcsim/video/vga.h"
 
 namespace pcsim {

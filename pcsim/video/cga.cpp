@@ -1,8 +1,8 @@
 #include "pcsim/video/cga.h"
 
 #include "pcsim/video/colour.h"
-#include "pcsim/video/font.h"
 #include "pcsim/video/events.h"
+#include "pcsim/video/font.h"
 #include "pcsim/video/text_cells.h"
 
 namespace pcsim::video {
@@ -80,9 +80,7 @@ bool CgaCard::writeVideo(uint32_t linear, uint8_t value) {
   return true;
 }
 
-RasterTiming CgaCard::timing() const {
-  return crtc_.timing(DotClockHz, (modeControl_ & HighResText) ? 8 : 16);
-}
+RasterTiming CgaCard::timing() const { return crtc_.timing(DotClockHz, (modeControl_ & HighResText) ? 8 : 16); }
 
 Image CgaCard::render() const {
   const bool text = inTextMode();
@@ -105,9 +103,10 @@ void CgaCard::renderText(Image& image) const {
       const size_t at = (static_cast<size_t>(crtc_.startAddress() + row * columns + column) * 2) % MemoryBytes;
       const uint8_t character = memory_[at], attribute = memory_[at + 1];
       const uint8_t background = (modeControl_ & BlinkEnable) ? ((attribute >> 4) & 0x07) : (attribute >> 4);
-      paintCell(image, Cell{column * 8, row * cellHeight, 8, cellHeight},
-                [&](int y) { return y < font.height ? font.row(character, y) : uint8_t{0}; },
-                cgaColour(attribute & 0x0F), cgaColour(background));
+      paintCell(
+          image, Cell{column * 8, row * cellHeight, 8, cellHeight},
+          [&](int y) { return y < font.height ? font.row(character, y) : uint8_t{0}; }, cgaColour(attribute & 0x0F),
+          cgaColour(background));
     }
 }
 

@@ -64,10 +64,8 @@ void CgaBios::setMode(uint8_t number, bool keepMemory) {
 
 void CgaBios::call(BiosRegs& r) {
   constexpr uint8_t KeepMemory = 0x80;  // the PC BIOS ignores it, but keeps the mode number clean
-  if (r.ah() == 0x00)
-    setMode(r.al() & ~KeepMemory, false);
-  else
-    pcVideoBios(card_, card_.machine(), r, "on the CGA");
+  if (r.ah() == 0x00) setMode(r.al() & ~KeepMemory, false);
+  else pcVideoBios(card_, card_.machine(), r, "on the CGA");
 }
 
 }  // namespace pcsim::video

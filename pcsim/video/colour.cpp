@@ -63,7 +63,9 @@ std::array<DacEntry, 64> monochromeDac() {
   constexpr uint8_t Video = 0x08, Intensity = 0x10, Normal = 0x2A, Bright = 0x3F;
   std::array<DacEntry, 64> t{};
   for (uint8_t n = 0; n < 64; ++n) {
-    const uint8_t grey = (n & (Video | Intensity)) == (Video | Intensity) ? Bright : (n & (Video | Intensity)) ? Normal : 0;
+    const uint8_t grey = (n & (Video | Intensity)) == (Video | Intensity) ? Bright
+                         : (n & (Video | Intensity))                      ? Normal
+                                                                          : 0;
     t[n] = {grey, grey, grey};
   }
   return t;
@@ -80,10 +82,11 @@ std::array<DacEntry, 256> defaultDac256() {
   // Each circle runs through 24 hues from blue over magenta, red, yellow,
   // green and cyan back towards blue, with five levels from the circle's
   // low (most saturated) to its high component value.
-  constexpr uint8_t Levels[9][5] = {
-      {0x00, 0x10, 0x1F, 0x2F, 0x3F}, {0x1F, 0x27, 0x2F, 0x37, 0x3F}, {0x2D, 0x31, 0x36, 0x3A, 0x3F},
-      {0x00, 0x07, 0x0E, 0x15, 0x1C}, {0x0E, 0x11, 0x15, 0x18, 0x1C}, {0x14, 0x16, 0x18, 0x1A, 0x1C},
-      {0x00, 0x04, 0x08, 0x0C, 0x10}, {0x08, 0x0A, 0x0C, 0x0E, 0x10}, {0x0B, 0x0C, 0x0D, 0x0F, 0x10}};
+  constexpr uint8_t Levels[9][5] = {{0x00, 0x10, 0x1F, 0x2F, 0x3F}, {0x1F, 0x27, 0x2F, 0x37, 0x3F},
+                                    {0x2D, 0x31, 0x36, 0x3A, 0x3F}, {0x00, 0x07, 0x0E, 0x15, 0x1C},
+                                    {0x0E, 0x11, 0x15, 0x18, 0x1C}, {0x14, 0x16, 0x18, 0x1A, 0x1C},
+                                    {0x00, 0x04, 0x08, 0x0C, 0x10}, {0x08, 0x0A, 0x0C, 0x0E, 0x10},
+                                    {0x0B, 0x0C, 0x0D, 0x0F, 0x10}};
   for (int circle = 0; circle < 9; ++circle) {
     const uint8_t* v = Levels[circle];
     for (int step = 0; step < 24; ++step) {
@@ -91,12 +94,30 @@ std::array<DacEntry, 256> defaultDac256() {
       const int sector = step / 4, k = step % 4;
       uint8_t r = v[0], g = v[0], b = v[0];
       switch (sector) {
-        case 0: r = v[k];     b = v[4]; break;  // blue to magenta
-        case 1: r = v[4];     b = v[4 - k]; break;  // magenta to red
-        case 2: r = v[4];     g = v[k]; break;  // red to yellow
-        case 3: r = v[4 - k]; g = v[4]; break;  // yellow to green
-        case 4: g = v[4];     b = v[k]; break;  // green to cyan
-        default: g = v[4 - k]; b = v[4]; break;  // cyan to blue
+        case 0:
+          r = v[k];
+          b = v[4];
+          break;  // blue to magenta
+        case 1:
+          r = v[4];
+          b = v[4 - k];
+          break;  // magenta to red
+        case 2:
+          r = v[4];
+          g = v[k];
+          break;  // red to yellow
+        case 3:
+          r = v[4 - k];
+          g = v[4];
+          break;  // yellow to green
+        case 4:
+          g = v[4];
+          b = v[k];
+          break;  // green to cyan
+        default:
+          g = v[4 - k];
+          b = v[4];
+          break;  // cyan to blue
       }
       t[32 + circle * 24 + step] = {r, g, b};
     }

@@ -45,7 +45,9 @@ constexpr uint8_t LastEgaPaletteFunction = 0x03;
 
 const PlanarBios::Mode* EgaBios::findMode(uint8_t number) const { return findIn(Modes, number); }
 
-bool EgaBios::biosHasMode(uint8_t number) const { return number <= 0x06 || number == 0x0D || number == 0x0E || number == 0x10; }
+bool EgaBios::biosHasMode(uint8_t number) const {
+  return number <= 0x06 || number == 0x0D || number == 0x0E || number == 0x10;
+}
 
 void EgaBios::call(BiosRegs& r) {
   const bool known = r.ah() <= LastEgaFunction && !(r.ah() == 0x10 && r.al() > LastEgaPaletteFunction);

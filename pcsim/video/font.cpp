@@ -141,7 +141,9 @@ void drawAscii(Font& f) {
 
 // Box-drawing characters 0xB3..0xDA: for each the arms it draws towards the
 // top, bottom, left and right edge of its cell, 0 none, 1 single, 2 double.
-struct Arms { uint8_t up, down, left, right; };
+struct Arms {
+  uint8_t up, down, left, right;
+};
 constexpr Arms BoxArms[0xDA - 0xB3 + 1] = {
     {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0},  // B3..B8
     {2, 2, 2, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0},  // B9..BE
@@ -166,13 +168,19 @@ void drawBoxes(Font& f) {
     auto vertical = [&](uint8_t kind, int from, int to) {
       for (int y = from; y <= to; ++y) {
         if (kind == 1) setDot(f, ch, CentreColumn, y);
-        if (kind == 2) { setDot(f, ch, CentreColumn - 1, y); setDot(f, ch, CentreColumn + 1, y); }
+        if (kind == 2) {
+          setDot(f, ch, CentreColumn - 1, y);
+          setDot(f, ch, CentreColumn + 1, y);
+        }
       }
     };
     auto horizontal = [&](uint8_t kind, int from, int to) {
       for (int x = from; x <= to; ++x) {
         if (kind == 1) setDot(f, ch, x, cy);
-        if (kind == 2) { setDot(f, ch, x, cy - 1); setDot(f, ch, x, cy + 1); }
+        if (kind == 2) {
+          setDot(f, ch, x, cy - 1);
+          setDot(f, ch, x, cy + 1);
+        }
       }
     };
     vertical(a.up, 0, cy);
@@ -185,10 +193,10 @@ void drawBoxes(Font& f) {
 void drawBlocks(Font& f) {
   for (int y = 0; y < f.height; ++y) {
     auto at = [&](uint8_t c) -> uint8_t& { return f.bits[static_cast<size_t>(c) * 16 + y]; };
-    at(0xB0) = (y % 2) ? 0x22 : 0x88;  // light shade: a quarter of the dots
-    at(0xB1) = (y % 2) ? 0x55 : 0xAA;  // medium shade: half
-    at(0xB2) = (y % 2) ? 0xDD : 0x77;  // dark shade: three quarters
-    at(0xDB) = 0xFF;                   // full block
+    at(0xB0) = (y % 2) ? 0x22 : 0x88;            // light shade: a quarter of the dots
+    at(0xB1) = (y % 2) ? 0x55 : 0xAA;            // medium shade: half
+    at(0xB2) = (y % 2) ? 0xDD : 0x77;            // dark shade: three quarters
+    at(0xDB) = 0xFF;                             // full block
     at(0xDC) = y >= f.height / 2 ? 0xFF : 0x00;  // lower half
     at(0xDD) = 0xF0;                             // left half
     at(0xDE) = 0x0F;                             // right half

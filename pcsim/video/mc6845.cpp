@@ -7,11 +7,12 @@ namespace {
 constexpr uint8_t Masks[Mc6845::RegisterCount] = {0xFF, 0xFF, 0xFF, 0x0F, 0x7F, 0x1F, 0x7F, 0x7F, 0x03,
                                                   0x1F, 0x7F, 0x1F, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF};
 constexpr const char* Names[Mc6845::RegisterCount] = {
-    "horizontal total", "horizontal displayed", "horizontal sync position", "sync width",
-    "vertical total", "vertical total adjust", "vertical displayed", "vertical sync position",
-    "interlace mode", "maximum scan line", "cursor start", "cursor end",
-    "start address high", "start address low", "cursor location high", "cursor location low",
-    "light pen high", "light pen low"};
+    "horizontal total",    "horizontal displayed",   "horizontal sync position",
+    "sync width",          "vertical total",         "vertical total adjust",
+    "vertical displayed",  "vertical sync position", "interlace mode",
+    "maximum scan line",   "cursor start",           "cursor end",
+    "start address high",  "start address low",      "cursor location high",
+    "cursor location low", "light pen high",         "light pen low"};
 // The 6845's vertical sync pulse lasts 16 scan lines, whatever is programmed.
 constexpr int VerticalSyncLines = 16;
 }  // namespace

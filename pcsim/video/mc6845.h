@@ -13,11 +13,25 @@ namespace pcsim::video {
 class Mc6845 {
  public:
   enum Register : uint8_t {
-    HorizontalTotal = 0, HorizontalDisplayed = 1, HorizontalSyncPosition = 2, SyncWidth = 3,
-    VerticalTotal = 4, VerticalTotalAdjust = 5, VerticalDisplayed = 6, VerticalSyncPosition = 7,
-    InterlaceMode = 8, MaxScanLine = 9, CursorStart = 10, CursorEnd = 11,
-    StartAddressHigh = 12, StartAddressLow = 13, CursorHigh = 14, CursorLow = 15,
-    LightPenHigh = 16, LightPenLow = 17, RegisterCount = 18
+    HorizontalTotal = 0,
+    HorizontalDisplayed = 1,
+    HorizontalSyncPosition = 2,
+    SyncWidth = 3,
+    VerticalTotal = 4,
+    VerticalTotalAdjust = 5,
+    VerticalDisplayed = 6,
+    VerticalSyncPosition = 7,
+    InterlaceMode = 8,
+    MaxScanLine = 9,
+    CursorStart = 10,
+    CursorEnd = 11,
+    StartAddressHigh = 12,
+    StartAddressLow = 13,
+    CursorHigh = 14,
+    CursorLow = 15,
+    LightPenHigh = 16,
+    LightPenLow = 17,
+    RegisterCount = 18
   };
 
   void selectIndex(uint8_t value) { index_ = value & 0x1F; }

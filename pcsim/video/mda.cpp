@@ -23,8 +23,8 @@ MonoLook monoLook(uint8_t attribute, bool blinkEnabled) {
   constexpr Rgb Black{};
   const bool intense = attribute & 0x08;
   const uint8_t fore = attribute & 0x07, back = (attribute >> 4) & 0x07;
-  if (fore == 0 && back == 0) return {Black, Black, false};           // invisible
-  if (fore == 0 && back == 0x07) {                                   // reverse video
+  if (fore == 0 && back == 0) return {Black, Black, false};  // invisible
+  if (fore == 0 && back == 0x07) {                           // reverse video
     const bool brightBack = !blinkEnabled && (attribute & 0x80);
     return {intense ? MdaCard::Normal : Black, brightBack ? MdaCard::Intense : MdaCard::Normal, false};
   }
@@ -120,13 +120,14 @@ void MdaCard::renderText(Image& image, uint32_t startByte) const {
       const size_t at = startByte + static_cast<size_t>(crtc_.startAddress() + row * columns + column) * 2;
       const uint8_t character = memoryAt(at), attribute = memoryAt(at + 1);
       const MonoLook look = monoLook(attribute, modeControl_ & BlinkEnable);
-      paintCell(image, Cell{column * TextCharDots, row * cellHeight, TextCharDots, cellHeight,
-                            extendsToNinthColumn(character)},
-                [&](int y) {
-                  if (look.underline && y == underlineLine) return uint8_t{0xFF};
-                  return y < font.height ? font.row(character, y) : uint8_t{0};
-                },
-                look.foreground, look.background);
+      paintCell(
+          image,
+          Cell{column * TextCharDots, row * cellHeight, TextCharDots, cellHeight, extendsToNinthColumn(character)},
+          [&](int y) {
+            if (look.underline && y == underlineLine) return uint8_t{0xFF};
+            return y < font.height ? font.row(character, y) : uint8_t{0};
+          },
+          look.foreground, look.background);
     }
 }
 

@@ -12,8 +12,7 @@ namespace pcsim::video {
 
 namespace {
 
-constexpr std::array<uint8_t, 12> TextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
-                                              0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
+constexpr std::array<uint8_t, 12> TextCrtc = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
 constexpr uint8_t TextModeControl = MdaCard::HighResolution | MdaCard::VideoEnable | MdaCard::BlinkEnable;
 
 }  // namespace
@@ -42,10 +41,8 @@ void MdaBios::setMonochromeMode() {
 void MdaBios::call(BiosRegs& r) {
   // With the equipment set for a monochrome display the BIOS sets mode 7
   // whatever mode was asked for.
-  if (r.ah() == 0x00)
-    setMonochromeMode();
-  else
-    pcVideoBios(card_, card_.machine(), r, "for a monochrome display");
+  if (r.ah() == 0x00) setMonochromeMode();
+  else pcVideoBios(card_, card_.machine(), r, "for a monochrome display");
 }
 
 }  // namespace pcsim::video

@@ -12,23 +12,41 @@ namespace pcsim::video {
 
 namespace {
 
-constexpr const char* SequencerNames[seq::Count] = {"reset", "clocking mode", "map mask",
-                                                    "character map select", "memory mode"};
-constexpr const char* GraphicsNames[gc::Count] = {"set/reset", "enable set/reset", "colour compare",
-                                                  "data rotate", "read map select", "mode",
+constexpr const char* SequencerNames[seq::Count] = {"reset", "clocking mode", "map mask", "character map select",
+                                                    "memory mode"};
+constexpr const char* GraphicsNames[gc::Count] = {"set/reset",     "enable set/reset",  "colour compare",
+                                                  "data rotate",   "read map select",   "mode",
                                                   "miscellaneous", "colour don't care", "bit mask"};
-constexpr const char* CrtcNames[crtc::Count] = {
-    "horizontal total", "horizontal display end", "start horizontal blanking", "end horizontal blanking",
-    "start horizontal retrace", "end horizontal retrace", "vertical total", "overflow", "preset row scan",
-    "maximum scan line", "cursor start", "cursor end", "start address high", "start address low",
-    "cursor location high", "cursor location low", "vertical retrace start", "vertical retrace end",
-    "vertical display end", "offset", "underline location", "start vertical blanking",
-    "end vertical blanking", "mode control", "line compare"};
+constexpr const char* CrtcNames[crtc::Count] = {"horizontal total",
+                                                "horizontal display end",
+                                                "start horizontal blanking",
+                                                "end horizontal blanking",
+                                                "start horizontal retrace",
+                                                "end horizontal retrace",
+                                                "vertical total",
+                                                "overflow",
+                                                "preset row scan",
+                                                "maximum scan line",
+                                                "cursor start",
+                                                "cursor end",
+                                                "start address high",
+                                                "start address low",
+                                                "cursor location high",
+                                                "cursor location low",
+                                                "vertical retrace start",
+                                                "vertical retrace end",
+                                                "vertical display end",
+                                                "offset",
+                                                "underline location",
+                                                "start vertical blanking",
+                                                "end vertical blanking",
+                                                "mode control",
+                                                "line compare"};
 
 std::string attributeName(uint8_t index) {
   if (index < attr::PaletteCount) return "palette " + std::to_string(index);
-  constexpr const char* Names[] = {"mode control", "overscan colour", "colour plane enable",
-                                   "horizontal pel panning", "colour select"};
+  constexpr const char* Names[] = {"mode control", "overscan colour", "colour plane enable", "horizontal pel panning",
+                                   "colour select"};
   return index < attr::Count ? Names[index - attr::PaletteCount] : "register " + hex2(index);
 }
 
@@ -122,8 +140,7 @@ void PlanarCard::writeSequencer(uint8_t value) {
 }
 
 void PlanarCard::writeGraphics(uint8_t value) {
-  logPort(port::GraphicsData, value,
-          "graphics controller " + indexedName(GraphicsNames, gc::Count, gcIndex_));
+  logPort(port::GraphicsData, value, "graphics controller " + indexedName(GraphicsNames, gc::Count, gcIndex_));
   if (gcIndex_ < gc::Count) gc_[gcIndex_] = value;
   else writeExtended(Block::Graphics, gcIndex_, value);
 }
@@ -140,7 +157,8 @@ void PlanarCard::writeCrtc(uint8_t value) {
   if (isVga() && (crtc_[crtc::VerticalRetraceEnd] & crtc::Protect) && crtcIndex_ <= crtc::Overflow) {
     constexpr uint8_t LineCompareBit8 = 0x10;
     if (crtcIndex_ == crtc::Overflow)
-      crtc_[crtc::Overflow] = static_cast<uint8_t>((crtc_[crtc::Overflow] & ~LineCompareBit8) | (value & LineCompareBit8));
+      crtc_[crtc::Overflow] =
+          static_cast<uint8_t>((crtc_[crtc::Overflow] & ~LineCompareBit8) | (value & LineCompareBit8));
     return;
   }
   crtc_[crtcIndex_] = value;

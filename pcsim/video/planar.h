@@ -32,7 +32,7 @@ namespace pcsim::video {
 namespace port {
 constexpr uint16_t AttributeIndexData = 0x3C0;
 constexpr uint16_t AttributeRead = 0x3C1;
-constexpr uint16_t MiscWrite = 0x3C2;   // read: input status 0
+constexpr uint16_t MiscWrite = 0x3C2;  // read: input status 0
 constexpr uint16_t VideoEnable = 0x3C3;
 constexpr uint16_t SequencerIndex = 0x3C4;
 constexpr uint16_t SequencerData = 0x3C5;
@@ -46,7 +46,7 @@ constexpr uint16_t GraphicsIndex = 0x3CE;
 constexpr uint16_t GraphicsData = 0x3CF;
 constexpr uint16_t MonoCrtcIndex = 0x3B4;
 constexpr uint16_t MonoCrtcData = 0x3B5;
-constexpr uint16_t MonoStatus = 0x3BA;    // write: feature control
+constexpr uint16_t MonoStatus = 0x3BA;  // write: feature control
 constexpr uint16_t ColourCrtcIndex = 0x3D4;
 constexpr uint16_t ColourCrtcData = 0x3D5;
 constexpr uint16_t ColourStatus = 0x3DA;  // write: feature control
@@ -60,8 +60,8 @@ constexpr uint8_t OddEvenDisable = 0x04, Chain4 = 0x08;
 }  // namespace seq
 
 namespace gc {
-constexpr uint8_t SetReset = 0, EnableSetReset = 1, ColourCompare = 2, DataRotate = 3, ReadMapSelect = 4,
-                  Mode = 5, Misc = 6, ColourDontCare = 7, BitMask = 8;
+constexpr uint8_t SetReset = 0, EnableSetReset = 1, ColourCompare = 2, DataRotate = 3, ReadMapSelect = 4, Mode = 5,
+                  Misc = 6, ColourDontCare = 7, BitMask = 8;
 constexpr uint8_t Count = 9;
 constexpr uint8_t ReadModeCompare = 0x08, HostOddEven = 0x10;
 constexpr uint8_t GraphicsMemory = 0x01;
@@ -110,10 +110,9 @@ constexpr std::array<uint8_t, attr::Count> biosAttributes(uint8_t modeControl, u
 namespace crtc {
 constexpr uint8_t HorizontalTotal = 0x00, HorizontalDisplayEnd = 0x01, HorizontalRetraceStart = 0x04,
                   HorizontalRetraceEnd = 0x05, VerticalTotal = 0x06, Overflow = 0x07, MaxScanLine = 0x09,
-                  CursorStart = 0x0A, CursorEnd = 0x0B, StartHigh = 0x0C, StartLow = 0x0D,
-                  CursorHigh = 0x0E, CursorLow = 0x0F, VerticalRetraceStart = 0x10,
-                  VerticalRetraceEnd = 0x11, VerticalDisplayEnd = 0x12, Offset = 0x13, Underline = 0x14,
-                  ModeControl = 0x17, LineCompare = 0x18;
+                  CursorStart = 0x0A, CursorEnd = 0x0B, StartHigh = 0x0C, StartLow = 0x0D, CursorHigh = 0x0E,
+                  CursorLow = 0x0F, VerticalRetraceStart = 0x10, VerticalRetraceEnd = 0x11, VerticalDisplayEnd = 0x12,
+                  Offset = 0x13, Underline = 0x14, ModeControl = 0x17, LineCompare = 0x18;
 constexpr uint8_t Count = 0x19;
 constexpr uint8_t Protect = 0x80, DoubleScan = 0x80, DoubleWord = 0x40;
 constexpr uint8_t NoCgaInterleave = 0x01, NoHerculesInterleave = 0x02, ByteMode = 0x40, WrapBit15 = 0x20;

@@ -86,9 +86,7 @@ bool PlanarBios::commonBios(BiosRegs& r) {
       else machine().logEvent("mode", "mode " + hex2(number) + " is not a mode of this card; ignored");
       return true;
     }
-    case 0x0F:
-      reportMode(machine(), r, true);
-      return true;
+    case 0x0F: reportMode(machine(), r, true); return true;
     case 0x10:
       switch (r.al()) {
         case 0x00: card_.writeAttribute(r.bl() & attr::IndexMask, r.bh()); return true;
@@ -96,7 +94,7 @@ bool PlanarBios::commonBios(BiosRegs& r) {
         case 0x02:
           for (uint8_t i = 0; i <= attr::PaletteCount; ++i)
             card_.writeAttribute(i < attr::PaletteCount ? i : attr::Overscan,
-                           machine().readMemory(linearAddress(r.es, static_cast<uint16_t>(r.dx + i))));
+                                 machine().readMemory(linearAddress(r.es, static_cast<uint16_t>(r.dx + i))));
           return true;
         case 0x03:
           card_.writeAttribute(attr::ModeControl,

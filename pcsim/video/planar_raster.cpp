@@ -15,11 +15,11 @@ double PlanarCard::dotClockHz(int select) const {
 
 struct PlanarCard::Screen {
   bool text = true;
-  int chars = 0;          // character clocks of a displayed line
-  int charDots = 8;       // 8 or 9
-  int lines = 0;          // displayed scan lines
-  int doubleScan = 1;     // 2 when every row scan is sent twice
-  int scanPerRow = 1;     // row scans per character row
+  int chars = 0;                  // character clocks of a displayed line
+  int charDots = 8;               // 8 or 9
+  int lines = 0;                  // displayed scan lines
+  int doubleScan = 1;             // 2 when every row scan is sent twice
+  int scanPerRow = 1;             // row scans per character row
   bool rowScanAddresses = false;  // the CGA/Hercules interleave makes row scans differ
   uint32_t start = 0;
   uint32_t rowAdvance = 0;  // address counter steps from one character row to the next
@@ -137,8 +137,9 @@ void PlanarCard::renderText(Image& image, const Screen& s) const {
       const uint8_t background = (mode & attr::Blink) ? ((attribute >> 4) & 0x07) : (attribute >> 4);
       Cell cell{column * s.charDots, row * s.scanPerRow, s.charDots, s.scanPerRow,
                 (mode & attr::LineGraphics) && extendsToNinthColumn(character)};
-      paintCell(image, cell, [&](int y) { return plane(glyph + static_cast<uint32_t>(y), 2); },
-                outputColour(attributeOutput(attribute & 0x0F)), outputColour(attributeOutput(background)));
+      paintCell(
+          image, cell, [&](int y) { return plane(glyph + static_cast<uint32_t>(y), 2); },
+          outputColour(attributeOutput(attribute & 0x0F)), outputColour(attributeOutput(background)));
     }
 }
 
@@ -166,8 +167,8 @@ void PlanarCard::renderGraphics(Image& image, const Screen& s) const {
         }
         const uint8_t b0 = plane(address, 0), b1 = plane(address, 1), b2 = plane(address, 2), b3 = plane(address, 3);
         for (int bit = 7; bit >= 0; --bit) {
-          const auto v = static_cast<uint8_t>(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
-                                              (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3));
+          const auto v = static_cast<uint8_t>(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) | (((b2 >> bit) & 1) << 2) |
+                                              (((b3 >> bit) & 1) << 3));
           *out++ = outputColour(attributeOutput(v & planesShown));
         }
       }

@@ -7,10 +7,10 @@ namespace pcsim::video {
 
 struct RasterTiming {
   double dotClockHz = 0;
-  int dotsPerLine = 0;     // horizontal total, in dots
-  int linesPerFrame = 0;   // vertical total, in scan lines
-  int displayDots = 0;     // dots of a line that show picture
-  int displayLines = 0;    // scan lines of a frame that show picture
+  int dotsPerLine = 0;    // horizontal total, in dots
+  int linesPerFrame = 0;  // vertical total, in scan lines
+  int displayDots = 0;    // dots of a line that show picture
+  int displayLines = 0;   // scan lines of a frame that show picture
   int hsyncStartDot = 0;
   int hsyncDots = 0;
   int vsyncStartLine = 0;

@@ -8,9 +8,9 @@
 namespace pcsim::video {
 
 struct Cell {
-  int x = 0, y = 0;        // top-left pixel
-  int width = 8;           // 8 or 9 dots
-  int height = 0;          // scan lines
+  int x = 0, y = 0;                 // top-left pixel
+  int width = 8;                    // 8 or 9 dots
+  int height = 0;                   // scan lines
   bool ninthRepeatsEighth = false;  // line-graphics characters in 9-dot modes
 };
 

@@ -115,7 +115,8 @@ bool textConsoleBios(Card& card, MachineServices& machine, BiosRegs& r) {
     case 0x03: {
       const TextPage page(card, machine, r.bh());
       r.dx = static_cast<uint16_t>((page.cursorRow() << 8) | page.cursorColumn());
-      r.cx = static_cast<uint16_t>((machine.readMemory(bda::CursorShape + 1) << 8) | machine.readMemory(bda::CursorShape));
+      r.cx =
+          static_cast<uint16_t>((machine.readMemory(bda::CursorShape + 1) << 8) | machine.readMemory(bda::CursorShape));
       return true;
     }
     case 0x06:

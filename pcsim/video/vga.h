@@ -48,8 +48,8 @@ class VgaCard : public PlanarCard {
   std::array<DacEntry, 256> dac_{};
   uint8_t pelMask_ = 0xFF;
   uint8_t dacWriteIndex_ = 0, dacReadIndex_ = 0;
-  int dacComponent_ = 0;          // 0 red, 1 green, 2 blue
-  bool dacReading_ = false;       // the last index written was the read index
+  int dacComponent_ = 0;     // 0 red, 1 green, 2 blue
+  bool dacReading_ = false;  // the last index written was the read index
   std::array<uint8_t, 3> pending_{};
   std::vector<uint8_t> rom_;
 };

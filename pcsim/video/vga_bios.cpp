@@ -73,17 +73,22 @@ constexpr uint8_t NoDisplay = 0x00;
 
 // State information (function 1Bh) of each mode: colours, pages, and the
 // scan-line code (0 = 200, 1 = 350, 2 = 400, 3 = 480 lines).
-struct ModeFacts { uint8_t mode; uint16_t colours; uint8_t pages; uint8_t scanLines; };
-constexpr ModeFacts Facts[] = {
-    {0x03, 16, 8, 2}, {0x06, 2, 1, 0}, {0x07, 0, 8, 2}, {0x10, 16, 2, 1}, {0x12, 16, 1, 3}, {0x13, 256, 1, 0}};
+struct ModeFacts {
+  uint8_t mode;
+  uint16_t colours;
+  uint8_t pages;
+  uint8_t scanLines;
+};
+constexpr ModeFacts Facts[] = {{0x03, 16, 8, 2}, {0x06, 2, 1, 0},  {0x07, 0, 8, 2},
+                               {0x10, 16, 2, 1}, {0x12, 16, 1, 3}, {0x13, 256, 1, 0}};
 
 constexpr size_t StateBufferBytes = 64;
 namespace state {
 constexpr size_t FunctionalityPointer = 0x00, Mode = 0x04, Columns = 0x05, PageBytes = 0x07, PageStart = 0x09,
                  Cursors = 0x0B, CursorEnd = 0x1B, CursorStart = 0x1C, ActivePage = 0x1D, CrtcPort = 0x1E,
-                 ModeControl = 0x20, ColourSelect = 0x21, Rows = 0x22, CharHeight = 0x23,
-                 ActiveDisplay = 0x25, AlternateDisplay = 0x26, Colours = 0x27, Pages = 0x29,
-                 ScanLines = 0x2A, MiscFlags = 0x2D, VideoMemory = 0x31;
+                 ModeControl = 0x20, ColourSelect = 0x21, Rows = 0x22, CharHeight = 0x23, ActiveDisplay = 0x25,
+                 AlternateDisplay = 0x26, Colours = 0x27, Pages = 0x29, ScanLines = 0x2A, MiscFlags = 0x2D,
+                 VideoMemory = 0x31;
 }
 constexpr uint8_t MemoryCode256K = 3;
 

@@ -26,9 +26,9 @@ TEST_P(RunStatus, IsTheProgramsExitCodeOrTheRunsOwn) {
   Scratch s;
   s.write("P.EXE", pictureFile(pattern(320, 200, 8), 8, EncodingChoice::RunLength, testPalette()));
   s.write("P1.EXE", pictureFile(pattern(640, 200, 1), 1, EncodingChoice::RunLength, testPalette()));
-  s.write("EXIT7.EXE", dosProgram({0xB8, 0x07, 0x4C, 0xCD, 0x21}));       // mov ax,4C07h; int 21h
-  s.write("DIVIDE.EXE", dosProgram({0x31, 0xC0, 0xF6, 0xF0}));            // xor ax,ax; div al
-  s.write("INT60.EXE", dosProgram({0xCD, 0x60}));                         // int 60h
+  s.write("EXIT7.EXE", dosProgram({0xB8, 0x07, 0x4C, 0xCD, 0x21}));  // mov ax,4C07h; int 21h
+  s.write("DIVIDE.EXE", dosProgram({0x31, 0xC0, 0xF6, 0xF0}));       // xor ax,ax; div al
+  s.write("INT60.EXE", dosProgram({0xCD, 0x60}));                    // int 60h
   // pushf; pop ax; and ah,0F0h; mov al,ah; mov ah,4Ch; int 21h: exits with FLAGS bits 12-15
   s.write("FLAGS.EXE", dosProgram({0x9C, 0x58, 0x80, 0xE4, 0xF0, 0x88, 0xE0, 0xB4, 0x4C, 0xCD, 0x21}));
   // push 4C07h; pop ax; int 21h: a 186 instruction first

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "display/screen.h"
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
-#include "display/screen.h"
 #include "format/layout.h"
-#include "format/run_length.h"
 #include "format/parse.h"
 #include "format/png.h"
+#include "format/run_length.h"
 #include "showpic_runner.h"
 
 namespace showpic::cli::testing {
@@ -119,10 +119,10 @@ TEST(Extract, RefusesWithoutWritingAnything) {
     int exitCode;
     std::string message;
   } cases[] = {
-      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "ega"}, 1,
-       "the ega adapter cannot show a 8-bit picture"},
+      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "ega"}, 1, "the ega adapter cannot show a 8-bit picture"},
       {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "s3"}, 2, "s3"},
-      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "mda"}, 1,
+      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "mda"},
+       1,
        "the mda adapter shows no graphics (the viewer ends with \"No graphics card available\" and exit code 1)"},
       {{"extract", "BROKEN.EXE", "-o", "x.png"}, 1, "BROKEN.EXE: bitsPerPixel is 5"},
       {{"extract", "NONE.EXE", "-o", "x.png"}, 1, "cannot open NONE.EXE"},

@@ -27,7 +27,8 @@ TEST(Info, DescribesAPictureInText) {
   RunResult r = s.showpic({"info", "VGA16.EXE"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;
-  EXPECT_TRUE(contains(r.out, "VGA16.EXE: self-displaying picture, 640 x 480, 4 bits a pixel (16 colours, planar), run-length"))
+  EXPECT_TRUE(
+      contains(r.out, "VGA16.EXE: self-displaying picture, 640 x 480, 4 bits a pixel (16 colours, planar), run-length"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "target        vga16")) << r.out;
   EXPECT_TRUE(contains(r.out, "lines         80 bytes (bytesPerLine field 80)")) << r.out;
@@ -68,8 +69,9 @@ TEST_P(InfoJson, ReportsTheFieldsTheTargetAndTheAdapters) {
   EXPECT_EQ(d["rows"]["complete"], c.height);
   EXPECT_TRUE(d["rows"]["problem"].is_null());
   EXPECT_TRUE(d["warnings"].empty());
-  size_t rowBytes = c.bits == 8 ? static_cast<size_t>(c.width)
-                                : static_cast<size_t>((c.width + 7) / 8) * static_cast<size_t>(c.bits == 1 ? 1 : c.bits);
+  size_t rowBytes = c.bits == 8
+                        ? static_cast<size_t>(c.width)
+                        : static_cast<size_t>((c.width + 7) / 8) * static_cast<size_t>(c.bits == 1 ? 1 : c.bits);
   EXPECT_EQ(d["dataBytes"], rowBytes * static_cast<size_t>(c.height));
   // Every adapter is listed once; the one-bit ones refuse deeper pictures,
   // the text-only and missing adapters every picture.
@@ -83,16 +85,13 @@ TEST_P(InfoJson, ReportsTheFieldsTheTargetAndTheAdapters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, InfoJson,
-                         ::testing::Values(TargetCase{"Vga256", 320, 200, 8, "vga256"},
-                                           TargetCase{"Svga256", 640, 480, 8, "svga256"},
-                                           TargetCase{"Vga16", 640, 480, 4, "vga16"},
-                                           TargetCase{"Ega16", 640, 350, 4, "ega16"},
-                                           TargetCase{"Cga", 640, 200, 1, "cga"},
-                                           TargetCase{"Hercules", 720, 348, 1, "hercules"},
-                                           TargetCase{"CustomSize", 100, 50, 8, "custom"},
-                                           TargetCase{"CustomDepth", 640, 480, 2, "custom"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, InfoJson,
+    ::testing::Values(TargetCase{"Vga256", 320, 200, 8, "vga256"}, TargetCase{"Svga256", 640, 480, 8, "svga256"},
+                      TargetCase{"Vga16", 640, 480, 4, "vga16"}, TargetCase{"Ega16", 640, 350, 4, "ega16"},
+                      TargetCase{"Cga", 640, 200, 1, "cga"}, TargetCase{"Hercules", 720, 348, 1, "hercules"},
+                      TargetCase{"CustomSize", 100, 50, 8, "custom"}, TargetCase{"CustomDepth", 640, 480, 2, "custom"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Info, ReportsDataThatEndsBeforeTheLastRow) {
   Scratch s;
@@ -242,8 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoFileGiven", {"info"}, 2, "FILE is required"},
         ErrorCase{"UnknownOption", {"info", "X.EXE", "--colour"}, 2, "--colour"},
         ErrorCase{"NoSubcommand", {}, 2, "showpic: error: a command is required (make, info, extract, run, page)"},
-        ErrorCase{"UnknownTopOption", {"--verison"}, 2, "showpic: error: unknown option '--verison' (did you mean '--version'?)"},
-        ErrorCase{"UnknownSubcommand", {"paint"}, 2, "unknown command 'paint'; the commands are make, info, extract, run, page"},
+        ErrorCase{"UnknownTopOption",
+                  {"--verison"},
+                  2,
+                  "showpic: error: unknown option '--verison' (did you mean '--version'?)"},
+        ErrorCase{"UnknownSubcommand",
+                  {"paint"},
+                  2,
+                  "unknown command 'paint'; the commands are make, info, extract, run, page"},
         ErrorCase{"MisspeltSubcommand", {"inof", "X.EXE"}, 2, "unknown command 'inof' (did you mean 'info'?)"}),
     [](const auto& info) { return info.param.name; });
 

@@ -52,23 +52,35 @@ TEST_P(SameFile, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, SameFile,
     ::testing::Values(
-        SameFileCase{"RunScreenshotOverItsInput", {"run", "P.EXE", "--screenshot", "P.EXE", "--force"}, 251,
+        SameFileCase{"RunScreenshotOverItsInput",
+                     {"run", "P.EXE", "--screenshot", "P.EXE", "--force"},
+                     251,
                      "cannot write P.EXE: it is an input"},
-        SameFileCase{"RunLogOverItsInputByAnotherPath", {"run", "P.EXE", "--log", "./P.EXE", "--force"}, 251,
-                     "it is an input"},
-        SameFileCase{"RunRecordOverAHardLink", {"run", "P.EXE", "--record", "HARD.EXE", "--force"}, 251,
+        SameFileCase{
+            "RunLogOverItsInputByAnotherPath", {"run", "P.EXE", "--log", "./P.EXE", "--force"}, 251, "it is an input"},
+        SameFileCase{"RunRecordOverAHardLink",
+                     {"run", "P.EXE", "--record", "HARD.EXE", "--force"},
+                     251,
                      "cannot write HARD.EXE: it is the input P.EXE"},
-        SameFileCase{"RunFrameOverASymbolicLink", {"run", "P.EXE", "--at", "1s=LINK.EXE", "--force"}, 251,
+        SameFileCase{"RunFrameOverASymbolicLink",
+                     {"run", "P.EXE", "--at", "1s=LINK.EXE", "--force"},
+                     251,
                      "cannot write LINK.EXE: it is the input P.EXE"},
-        SameFileCase{"RunTwoOutputsInOne", {"run", "P.EXE", "--screenshot", "a.png", "--log", "./a.png"}, 251,
+        SameFileCase{"RunTwoOutputsInOne",
+                     {"run", "P.EXE", "--screenshot", "a.png", "--log", "./a.png"},
+                     251,
                      "cannot write ./a.png: it is the same file as the output a.png"},
-        SameFileCase{"RunFramesNumberedIntoOne", {"run", "P.EXE", "--at", "1s=f.png", "--at", "2s=f.png"}, 251,
+        SameFileCase{"RunFramesNumberedIntoOne",
+                     {"run", "P.EXE", "--at", "1s=f.png", "--at", "2s=f.png"},
+                     251,
                      "same file as the output f.png"},
         SameFileCase{"ExtractOverItsInput", {"extract", "P.EXE", "-o", "P.EXE", "--force"}, 1, "it is an input"},
-        SameFileCase{"ExtractThroughALink", {"extract", "LINK.EXE", "-o", "HARD.EXE", "--force"}, 1,
+        SameFileCase{"ExtractThroughALink",
+                     {"extract", "LINK.EXE", "-o", "HARD.EXE", "--force"},
+                     1,
                      "cannot write HARD.EXE: it is the input LINK.EXE"},
-        SameFileCase{"MakeOverItsInput", {"make", "in.png", "-o", "./in.png", "--force"}, 1,
-                     "./in.png is one of the inputs"}),
+        SameFileCase{
+            "MakeOverItsInput", {"make", "in.png", "-o", "./in.png", "--force"}, 1, "./in.png is one of the inputs"}),
     [](const auto& info) { return info.param.name; });
 
 class Interrupted : public ::testing::TestWithParam<int> {};
@@ -91,10 +103,9 @@ TEST_P(Interrupted, RunLeavesNoTemporaryFile) {
   EXPECT_EQ(s.files(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) {
-                           return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
+  return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
+});
 
 }  // namespace
 }  // namespace showpic::cli::testing

@@ -61,8 +61,8 @@ TEST(MachineFor, NeverPicksACardThatClipsOrRefusesThePicture) {
 
 TEST(PageMachines, EachHasAUniqueIdAndAKnownDosboxMachine) {
   // DOSBox-X takes an unknown machine or CPU type silently for its default.
-  const std::vector<std::string> dosboxMachines{"cga", "hercules", "ega", "vgaonly", "svga_s3", "svga_et4000",
-                                                "svga_paradise"};
+  const std::vector<std::string> dosboxMachines{"cga",     "hercules",    "ega",          "vgaonly",
+                                                "svga_s3", "svga_et4000", "svga_paradise"};
   const std::vector<std::string> cpus{"8086", "286", "386", "486"};
   std::vector<std::string> ids;
   for (const PageMachine& m : pageMachines()) {
@@ -85,9 +85,13 @@ TEST(PageText, EscapesHtmlAndAddresses) {
 }
 
 TEST(PageText, Base64) {
-  const std::vector<std::pair<std::string, std::string>> vectors{
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"},
-      {std::string("\xFF\x00\x80", 3), "/wCA"}};
+  const std::vector<std::pair<std::string, std::string>> vectors{{"", ""},
+                                                                 {"f", "Zg=="},
+                                                                 {"fo", "Zm8="},
+                                                                 {"foo", "Zm9v"},
+                                                                 {"foob", "Zm9vYg=="},
+                                                                 {"foobar", "Zm9vYmFy"},
+                                                                 {std::string("\xFF\x00\x80", 3), "/wCA"}};
   for (const auto& [bytes, text] : vectors) EXPECT_EQ(base64(bytes), text);
 }
 
@@ -100,8 +104,9 @@ TEST(PageText, FillsEveryPlaceholderOrRefuses) {
 PageAssets testAssets() {
   PageAssets a;
   a.headHtml = "<title>{{title}}</title>";
-  a.pictureHtml = "{{head}}{{back}}<a href=\"{{exe_href}}\">{{exe}}</a><img src=\"{{png_href}}\">"
-                  "<script>{{data}}</script>{{facts}}";
+  a.pictureHtml =
+      "{{head}}{{back}}<a href=\"{{exe_href}}\">{{exe}}</a><img src=\"{{png_href}}\">"
+      "<script>{{data}}</script>{{facts}}";
   a.galleryHtml = "{{head}}<h1>{{title}}</h1>{{items}}";
   a.galleryItemHtml = "<a href=\"{{page_href}}\">{{title}}</a>";
   a.script = "script";
@@ -161,8 +166,7 @@ TEST(SiteFiles, AGalleryHasAPageForEachPictureAndSharedAssets) {
   for (const SiteFile& f : files) paths.push_back(f.path);
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(paths, (std::vector<std::string>{"A.EXE", "A.html", "A.png", "B.EXE", "B.html", "B.png",
-                                             "assets/dosbox-x.js", "assets/page.css", "assets/page.js",
-                                             "index.html"}));
+                                             "assets/dosbox-x.js", "assets/page.css", "assets/page.js", "index.html"}));
   EXPECT_EQ(fileNamed(files, "index.html")->bytes,
             "<title>&lt;Mine&gt;</title><h1>&lt;Mine&gt;</h1><a href=\"./A.html\">A</a><a href=\"./B.html\">B</a>");
 }
@@ -172,8 +176,7 @@ TEST(SiteFiles, RefusesPicturesThatWouldShareAFile) {
   EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("a.exe")}, testAssets(), "P"), std::invalid_argument);
   // A.EXE's preview and a picture called A.png.EXE's page do not clash, but
   // a picture named index would take the gallery's page.
-  EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("INDEX.EXE")}, testAssets(), "P"),
-               std::invalid_argument);
+  EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("INDEX.EXE")}, testAssets(), "P"), std::invalid_argument);
   EXPECT_THROW(siteFiles({pictureNamed("ASSETS")}, testAssets(), "P"), std::invalid_argument);
   EXPECT_THROW(siteFiles({}, testAssets(), "P"), std::invalid_argument);
   EXPECT_NO_THROW(siteFiles({pictureNamed("INDEX.EXE")}, testAssets(), "P")) << "a lone picture's page is index.html";

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,9 +63,8 @@ TEST_F(Page, WritesOnePicturesPageItsProgramPreviewAndTheEmulator) {
   RunResult r = s.showpic({"page", "SUNSET.EXE", "-o", "site"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "SUNSET.EXE runs on 386: VGA")) << r.out;
-  EXPECT_EQ(filesUnder(s.path("site")),
-            (std::vector<std::string>{"SUNSET.EXE", "SUNSET.png", "assets/dosbox-x.js", "assets/page.css",
-                                      "assets/page.js", "index.html"}));
+  EXPECT_EQ(filesUnder(s.path("site")), (std::vector<std::string>{"SUNSET.EXE", "SUNSET.png", "assets/dosbox-x.js",
+                                                                  "assets/page.css", "assets/page.js", "index.html"}));
   EXPECT_EQ(s.read("site/SUNSET.EXE"), s.read("SUNSET.EXE"));
   format::DecodedPng preview = format::decodePng(s.read("site/SUNSET.png"));
   EXPECT_EQ(preview.rgb.width, 320);
@@ -194,12 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotAPicture", {"NOTAPIC.EXE", "-o", "site"}, 1, "NOTAPIC.EXE: "},
         Refusal{"MissingInput", {"GONE.EXE", "-o", "site"}, 1, "GONE.EXE"},
         Refusal{"OneBadAmongGood", {"P.EXE", "NOTAPIC.EXE", "-o", "site"}, 1, "NOTAPIC.EXE: "},
-        Refusal{"SameNameTwice", {"dir1/SAME.EXE", "dir2/same.exe", "-o", "site"}, 1,
-                "would both be written as"},
+        Refusal{"SameNameTwice", {"dir1/SAME.EXE", "dir2/same.exe", "-o", "site"}, 1, "would both be written as"},
         Refusal{"FolderOfOtherFiles", {"P.EXE", "-o", "mine", "--force"}, 1, "holds files that showpic page did not"},
         Refusal{"OutputIsAFile", {"P.EXE", "-o", "P.EXE"}, 1, "is not a folder"},
         Refusal{"UnknownMachine", {"P.EXE", "-o", "site", "--machine", "amiga"}, 2, "--machine"},
-        Refusal{"MachineThatCannotShowIt", {"P.EXE", "-o", "site", "--machine", "xt-cga"}, 1,
+        Refusal{"MachineThatCannotShowIt",
+                {"P.EXE", "-o", "site", "--machine", "xt-cga"},
+                1,
                 "does not show on IBM PC/XT: 8088, CGA"},
         Refusal{"NoOutput", {"P.EXE"}, 2, "--output"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });

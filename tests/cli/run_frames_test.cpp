@@ -23,7 +23,8 @@ using format::EncodingChoice;
 format::Palette brightPalette() {
   format::Palette p{};
   for (unsigned i = 0; i < p.size(); ++i)
-    p[i] = {static_cast<uint8_t>(0xFF - i / 4), static_cast<uint8_t>(0xC0 + i % 64), static_cast<uint8_t>(0xFF - i % 32)};
+    p[i] = {static_cast<uint8_t>(0xFF - i / 4), static_cast<uint8_t>(0xC0 + i % 64),
+            static_cast<uint8_t>(0xFF - i % 32)};
   return p;
 }
 
@@ -53,7 +54,8 @@ TEST_P(TimedHold, ScreenshotIsThePictureAsHeld) {
   const HoldCase& c = GetParam();
   Scratch s;
   const int width = c.bits == 8 ? 320 : 640, height = c.bits == 8 ? 200 : 350;
-  const std::vector<uint8_t> file = pictureFile(pattern(width, height, c.bits), c.bits, EncodingChoice::RunLength, brightPalette());
+  const std::vector<uint8_t> file =
+      pictureFile(pattern(width, height, c.bits), c.bits, EncodingChoice::RunLength, brightPalette());
   s.write("P.EXE", file);
   RunResult r = s.showpic({"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--screenshot", "s.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

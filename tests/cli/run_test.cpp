@@ -69,8 +69,9 @@ TEST_F(Run, ALimitedLogSaysWhatItLeftOut) {
   const std::string log(bytes.begin(), bytes.end());
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(\.\.\. ([0-9]+) more events left out after the first 5 )"
-                                                   R"(\(--log-limit ([0-9]+) keeps them all)")))
+  ASSERT_TRUE(std::regex_search(log, m,
+                                std::regex(R"(\.\.\. ([0-9]+) more events left out after the first 5 )"
+                                           R"(\(--log-limit ([0-9]+) keeps them all)")))
       << log;
   EXPECT_EQ(std::stoul(m[1]) + 5, std::stoul(m[2]));
   r = scratch.showpic({"run", "P.EXE", "--log", "all.txt", "--log-limit", "0"});
@@ -92,8 +93,8 @@ TEST_F(Run, ARunThatStopsEarlyFailsButKeepsItsLog) {
 TEST(RunConsole, EscapesControlBytesOnATerminalOnly) {
   Scratch s;
   // push cs; pop ds; mov dx,msg; mov ah,9; int 21h; mov ax,4C00h; int 21h; msg: ESC "[2J" BEL CR LF "$"
-  s.write("ESC.EXE", dosProgram({0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD,
-                                 0x21, 0x1B, '[', '2', 'J', 0x07, '\r', '\n', '$'}));
+  s.write("ESC.EXE", dosProgram({0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x00,
+                                 0x4C, 0xCD, 0x21, 0x1B, '[',  '2',  'J',  0x07, '\r', '\n', '$'}));
   RunResult r = s.showpic({"run", "ESC.EXE"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "\x1b[2J\x07\r\n");
@@ -108,8 +109,7 @@ TEST(RunConsole, EscapesControlBytesOnATerminalOnly) {
 TEST(RunFourThree, StretchesTheScreenshotAsAMonitorDoes) {
   Scratch s;
   s.write("P.EXE", pictureFile(pattern(640, 350, 4), 4, EncodingChoice::Raw, testPalette()));
-  RunResult r = s.showpic({"run", "P.EXE", "--adapter", "ega", "--screenshot", "s.png",
-                           "--four-three"});
+  RunResult r = s.showpic({"run", "P.EXE", "--adapter", "ega", "--screenshot", "s.png", "--four-three"});
   ASSERT_EQ(r.exitCode, 252) << r.err;
   EXPECT_TRUE(contains(r.err, "showpic run: waiting for a key")) << r.err;
   format::DecodedPng png = format::decodePng(s.read("s.png"));
@@ -136,8 +136,8 @@ TEST_P(RunScreenshot, MatchesThePictureAsTheAdapterShowsIt) {
   Scratch s;
   std::vector<uint8_t> file = pictureFile(pattern(c.width, c.height, c.bits), c.bits, c.encoding, testPalette());
   s.write("P.EXE", file);
-  RunResult r = s.showpic(
-      {"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--keys", "q@1s", "--screenshot", "s.png"});
+  RunResult r =
+      s.showpic({"run", "P.EXE", "--adapter", c.adapter, "--args", c.args, "--keys", "q@1s", "--screenshot", "s.png"});
   ASSERT_EQ(r.exitCode, 'q') << r.err;
   EXPECT_TRUE(contains(r.err, "showpic run: exited with code 113 ")) << r.err;
   format::DecodedPng png = format::decodePng(s.read("s.png"));
@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Hercules", 720, 348, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2},
                       ScreenCase{"OneBitOnVga", 100, 50, 1, EncodingChoice::Raw, "vga", "", M::Vga640x480x16},
                       ScreenCase{"OneBitOnEga", 640, 200, 1, EncodingChoice::RunLength, "ega", "", M::Ega640x350x16},
-                      ScreenCase{"OneBitOnHercules", 640, 200, 1, EncodingChoice::Raw, "hercules", "", M::Hercules720x348x2}),
+                      ScreenCase{"OneBitOnHercules", 640, 200, 1, EncodingChoice::Raw, "hercules", "",
+                                 M::Hercules720x348x2}),
     [](const auto& info) { return info.param.name; });
 
 struct RunErrorCase {
@@ -198,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunErrorCase{"ZeroBudget", {"run", "P.EXE", "--budget", "0"}, 250, "showpic run: error: --budget"},
         RunErrorCase{"BadKeys", {"run", "P.EXE", "--keys", "x@2s,y@1s"}, 250, "showpic run: error: --keys"},
         RunErrorCase{"UnknownKey", {"run", "P.EXE", "--keys", "hyper"}, 250, "--keys"},
-        RunErrorCase{"UnknownAdapter", {"run", "P.EXE", "--adapter", "tsneg"}, 250,
+        RunErrorCase{"UnknownAdapter",
+                     {"run", "P.EXE", "--adapter", "tsneg"},
+                     250,
                      "--adapter: 'tsneg' is not one of vga, ega, "},
         RunErrorCase{"UnknownCpu", {"run", "P.EXE", "--cpu", "68000"}, 250, "--cpu: '68000'"},
         RunErrorCase{"AtWithoutAFile", {"run", "P.EXE", "--at", "1s"}, 250, "--at 1s: give the moment and the file"},
@@ -206,15 +209,22 @@ INSTANTIATE_TEST_SUITE_P(
         RunErrorCase{"AtABadTime", {"run", "P.EXE", "--at", "soon=f.png"}, 250, "'soon' is not a moment"},
         RunErrorCase{"NotAnExecutable", {"run", "TEXT.EXE"}, 251, "TEXT.EXE: "},
         RunErrorCase{"MissingFile", {"run", "NONE.EXE"}, 251, "cannot open NONE.EXE"},
-        RunErrorCase{"ScreenshotExists", {"run", "P.EXE", "--args", "/VER", "--screenshot", "old.png"}, 251,
+        RunErrorCase{"ScreenshotExists",
+                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "old.png"},
+                     251,
                      "old.png already exists (use --force to replace it)"},
         RunErrorCase{"ScreenshotInAMissingDirectory",
-                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "missing/s.png", "--at-exit"}, 251,
+                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "missing/s.png", "--at-exit"},
+                     251,
                      "cannot write missing/s.png"},
-        RunErrorCase{"LogInAMissingDirectory", {"run", "P.EXE", "--log", "missing/log.txt"}, 251,
+        RunErrorCase{"LogInAMissingDirectory",
+                     {"run", "P.EXE", "--log", "missing/log.txt"},
+                     251,
                      "cannot write missing/log.txt"},
         RunErrorCase{"RecordingExists", {"run", "P.EXE", "--record", "old.png"}, 251, "old.png already exists"},
-        RunErrorCase{"NoWaitForAKey", {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"}, 251,
+        RunErrorCase{"NoWaitForAKey",
+                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"},
+                     251,
                      "the program neither waited for a key nor showed a graphics screen"}),
     [](const auto& info) { return info.param.name; });
 

@@ -55,10 +55,8 @@ Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTer
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (onTerminal)
-    posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-  else
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (onTerminal) posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+  else posix_spawn_file_actions_addopen(&actions, 1, (dir_ / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
   // The command starts with the signals' default actions, whatever the
@@ -82,7 +80,8 @@ RunResult Scratch::wait(Started started) const {
   if (started.terminal >= 0) {
     // Read as the program writes, until the terminal's other side closes.
     char buffer[4096];
-    for (ssize_t n; (n = ::read(started.terminal, buffer, sizeof buffer)) > 0;) r.out.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(started.terminal, buffer, sizeof buffer)) > 0;)
+      r.out.append(buffer, static_cast<size_t>(n));
     ::close(started.terminal);
   }
   int status = 0;
@@ -100,8 +99,8 @@ RunResult Scratch::showpic(const std::vector<std::string>& args) const { return 
 RunResult Scratch::showpicOnTerminal(const std::vector<std::string>& args) const { return wait(start(args, true)); }
 
 void Scratch::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path(name), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> Scratch::read(const std::string& name) const {

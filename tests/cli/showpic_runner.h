@@ -50,8 +50,8 @@ class Scratch {
 };
 
 // A self-displaying picture made with the real viewer image.
-std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits,
-                                 format::EncodingChoice encoding, const format::Palette& palette);
+std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, format::EncodingChoice encoding,
+                                 const format::Palette& palette);
 
 // A small MS-DOS program: an MZ header with a stack above the code, then
 // `code`, entered at its first byte.

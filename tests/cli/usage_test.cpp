@@ -33,18 +33,27 @@ TEST_P(UsageErrors, NameTheArgumentSuggestAndShowTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, UsageErrors,
     ::testing::Values(
-        UsageCase{"MisspeltOption", {"make", "x", "-o", "y", "--taget", "ega16"}, 2,
+        UsageCase{"MisspeltOption",
+                  {"make", "x", "-o", "y", "--taget", "ega16"},
+                  2,
                   "showpic make: error: unknown option '--taget' (did you mean '--target'?)"},
-        UsageCase{"MisspeltValue", {"make", "x", "-o", "y", "--target", "ega"}, 2,
+        UsageCase{"MisspeltValue",
+                  {"make", "x", "-o", "y", "--target", "ega"},
+                  2,
                   "showpic make: error: --target: 'ega' is not one of vga256, svga256, vga16, ega16, cga, hercules "
                   "(did you mean 'ega16'?)"},
         UsageCase{"MissingFile", {"info"}, 2, "showpic info: error: FILE is required"},
-        UsageCase{"AdapterNearlyRight", {"extract", "P.EXE", "-o", "p.png", "--as-shown", "hercule"}, 2,
+        UsageCase{"AdapterNearlyRight",
+                  {"extract", "P.EXE", "-o", "p.png", "--as-shown", "hercule"},
+                  2,
                   "showpic extract: error: --as-shown: 'hercule' is not one of vga, ega, cga, hercules, mda, none, "
                   "paradise, ati, trident, tseng, oak, vesa, vesa-gran4k, vesa-nowinfunc, vesa-pitch1024, vesa-no101 "
                   "(did you mean 'hercules'?)"},
-        UsageCase{"NothingNear", {"run", "P.EXE", "--zzzzzzzz"}, 250, "showpic run: error: unknown option '--zzzzzzzz'"},
-        UsageCase{"ShortOption", {"run", "P.EXE", "--scrsenhot", "s.png"}, 250,
+        UsageCase{
+            "NothingNear", {"run", "P.EXE", "--zzzzzzzz"}, 250, "showpic run: error: unknown option '--zzzzzzzz'"},
+        UsageCase{"ShortOption",
+                  {"run", "P.EXE", "--scrsenhot", "s.png"},
+                  250,
                   "showpic run: error: unknown option '--scrsenhot' (did you mean '--screenshot'?)"}),
     [](const auto& info) { return info.param.name; });
 

@@ -23,18 +23,17 @@ class EgaColours : public ::testing::TestWithParam<EgaCase> {};
 
 TEST_P(EgaColours, QuantiseToRgbRgbBits) { EXPECT_EQ(egaColourFromRgb(GetParam().colour), GetParam().ega); }
 
-INSTANTIATE_TEST_SUITE_P(
-    StandardPaletteAndThresholds, EgaColours,
-    ::testing::Values(EgaCase{{0x00, 0x00, 0x00}, 0x00}, EgaCase{{0x00, 0x00, 0xAA}, 0x01},
-                      EgaCase{{0x00, 0xAA, 0x00}, 0x02}, EgaCase{{0x00, 0xAA, 0xAA}, 0x03},
-                      EgaCase{{0xAA, 0x00, 0x00}, 0x04}, EgaCase{{0xAA, 0x00, 0xAA}, 0x05},
-                      EgaCase{{0xAA, 0x55, 0x00}, 0x14}, EgaCase{{0xAA, 0xAA, 0xAA}, 0x07},
-                      EgaCase{{0x55, 0x55, 0x55}, 0x38}, EgaCase{{0x55, 0x55, 0xFF}, 0x39},
-                      EgaCase{{0x55, 0xFF, 0x55}, 0x3A}, EgaCase{{0x55, 0xFF, 0xFF}, 0x3B},
-                      EgaCase{{0xFF, 0x55, 0x55}, 0x3C}, EgaCase{{0xFF, 0x55, 0xFF}, 0x3D},
-                      EgaCase{{0xFF, 0xFF, 0x55}, 0x3E}, EgaCase{{0xFF, 0xFF, 0xFF}, 0x3F},
-                      EgaCase{{0x33, 0x34, 0x00}, 0x10}, EgaCase{{0x77, 0x00, 0x78}, 0x21},
-                      EgaCase{{0xBB, 0xBC, 0x00}, 0x16}, EgaCase{{0x00, 0x00, 0xBC}, 0x09}));
+INSTANTIATE_TEST_SUITE_P(StandardPaletteAndThresholds, EgaColours,
+                         ::testing::Values(EgaCase{{0x00, 0x00, 0x00}, 0x00}, EgaCase{{0x00, 0x00, 0xAA}, 0x01},
+                                           EgaCase{{0x00, 0xAA, 0x00}, 0x02}, EgaCase{{0x00, 0xAA, 0xAA}, 0x03},
+                                           EgaCase{{0xAA, 0x00, 0x00}, 0x04}, EgaCase{{0xAA, 0x00, 0xAA}, 0x05},
+                                           EgaCase{{0xAA, 0x55, 0x00}, 0x14}, EgaCase{{0xAA, 0xAA, 0xAA}, 0x07},
+                                           EgaCase{{0x55, 0x55, 0x55}, 0x38}, EgaCase{{0x55, 0x55, 0xFF}, 0x39},
+                                           EgaCase{{0x55, 0xFF, 0x55}, 0x3A}, EgaCase{{0x55, 0xFF, 0xFF}, 0x3B},
+                                           EgaCase{{0xFF, 0x55, 0x55}, 0x3C}, EgaCase{{0xFF, 0x55, 0xFF}, 0x3D},
+                                           EgaCase{{0xFF, 0xFF, 0x55}, 0x3E}, EgaCase{{0xFF, 0xFF, 0xFF}, 0x3F},
+                                           EgaCase{{0x33, 0x34, 0x00}, 0x10}, EgaCase{{0x77, 0x00, 0x78}, 0x21},
+                                           EgaCase{{0xBB, 0xBC, 0x00}, 0x16}, EgaCase{{0x00, 0x00, 0xBC}, 0x09}));
 
 TEST(Display, EgaColourValuesShowAtFourLevels) {
   EXPECT_EQ(rgbFromEgaColour(0x00), (Rgb{0, 0, 0}));
@@ -78,22 +77,19 @@ TEST_P(ModeChoice, FollowsTheAdapterAndThePicture) {
 using M = ScreenMode;
 INSTANTIATE_TEST_SUITE_P(
     Adapters, ModeChoice,
-    ::testing::Values(ModeCase{"cga", 640, 200, 1, M::Cga640x200x2}, ModeCase{"cga", 640, 200, 4, std::nullopt},
-                      ModeCase{"hercules", 720, 348, 1, M::Hercules720x348x2},
-                      ModeCase{"hercules", 320, 200, 8, std::nullopt},
-                      ModeCase{"ega", 640, 350, 4, M::Ega640x350x16}, ModeCase{"ega", 640, 350, 1, M::Ega640x350x16},
-                      ModeCase{"ega", 320, 200, 8, std::nullopt}, ModeCase{"vga", 640, 480, 4, M::Vga640x480x16},
-                      ModeCase{"vga", 640, 480, 2, M::Vga640x480x16}, ModeCase{"vga", 640, 200, 1, M::Vga640x480x16},
-                      ModeCase{"vga", 640, 480, 8, M::Vga320x200x256}, ModeCase{"vga", 320, 200, 8, M::Vga320x200x256},
-                      ModeCase{"paradise", 320, 200, 8, M::Vga320x200x256},
-                      ModeCase{"paradise", 321, 200, 8, M::Svga640x480x256},
-                      ModeCase{"vesa", 320, 201, 8, M::Svga640x480x256},
-                      ModeCase{"tseng", 640, 480, 4, M::Vga640x480x16},
-                      ModeCase{"oak", 1000, 1000, 8, M::Svga640x480x256},
-                      ModeCase{"vesa-no101", 640, 480, 8, M::Vga320x200x256},
-                      ModeCase{"vesa-pitch1024", 640, 480, 8, M::Svga640x480x256},
-                      // Without a graphics adapter the viewer shows nothing.
-                      ModeCase{"mda", 720, 348, 1, std::nullopt}, ModeCase{"none", 320, 200, 8, std::nullopt}));
+    ::testing::Values(
+        ModeCase{"cga", 640, 200, 1, M::Cga640x200x2}, ModeCase{"cga", 640, 200, 4, std::nullopt},
+        ModeCase{"hercules", 720, 348, 1, M::Hercules720x348x2}, ModeCase{"hercules", 320, 200, 8, std::nullopt},
+        ModeCase{"ega", 640, 350, 4, M::Ega640x350x16}, ModeCase{"ega", 640, 350, 1, M::Ega640x350x16},
+        ModeCase{"ega", 320, 200, 8, std::nullopt}, ModeCase{"vga", 640, 480, 4, M::Vga640x480x16},
+        ModeCase{"vga", 640, 480, 2, M::Vga640x480x16}, ModeCase{"vga", 640, 200, 1, M::Vga640x480x16},
+        ModeCase{"vga", 640, 480, 8, M::Vga320x200x256}, ModeCase{"vga", 320, 200, 8, M::Vga320x200x256},
+        ModeCase{"paradise", 320, 200, 8, M::Vga320x200x256}, ModeCase{"paradise", 321, 200, 8, M::Svga640x480x256},
+        ModeCase{"vesa", 320, 201, 8, M::Svga640x480x256}, ModeCase{"tseng", 640, 480, 4, M::Vga640x480x16},
+        ModeCase{"oak", 1000, 1000, 8, M::Svga640x480x256}, ModeCase{"vesa-no101", 640, 480, 8, M::Vga320x200x256},
+        ModeCase{"vesa-pitch1024", 640, 480, 8, M::Svga640x480x256},
+        // Without a graphics adapter the viewer shows nothing.
+        ModeCase{"mda", 720, 348, 1, std::nullopt}, ModeCase{"none", 320, 200, 8, std::nullopt}));
 
 TEST(Display, UnknownAdapterNamesAreRefused) {
   EXPECT_THROW(screenModeFor("s3", PictureHeader{}), std::invalid_argument);
@@ -163,7 +159,9 @@ RgbImage colourPattern(int width, int height) {
 }
 
 TEST(FourThree, ScalingStretchesScanLines) {
-  struct { int w, h, scaledH; } cases[] = {{640, 350, 480}, {320, 200, 240}, {720, 348, 540}, {640, 480, 480}};
+  struct {
+    int w, h, scaledH;
+  } cases[] = {{640, 350, 480}, {320, 200, 240}, {720, 348, 540}, {640, 480, 480}};
   for (const auto& c : cases) {
     const RgbImage image = colourPattern(c.w, c.h);
     const RgbImage scaled = scaledToFourThree(image);

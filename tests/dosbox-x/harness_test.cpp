@@ -76,10 +76,9 @@ TEST_P(KeyExitCodeInDosboxX, TheKeyTypedEndsTheWaitWithItsCharacterCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyExitCodeInDosboxX,
-    ::testing::Values(KeyCase{"ShiftZ", "shift+z", 'Z'}, KeyCase{"CapitalLetter", "Q", 'Q'},
-                      KeyCase{"Digit", "7", '7'}, KeyCase{"Return", "Return", 13}, KeyCase{"Escape", "Escape", 27},
-                      KeyCase{"CtrlB", "ctrl+b", 2}, KeyCase{"F1", "F1", 0}, KeyCase{"Space", "space", ' '},
-                      KeyCase{"Minus", "minus", '-'},
+    ::testing::Values(KeyCase{"ShiftZ", "shift+z", 'Z'}, KeyCase{"CapitalLetter", "Q", 'Q'}, KeyCase{"Digit", "7", '7'},
+                      KeyCase{"Return", "Return", 13}, KeyCase{"Escape", "Escape", 27}, KeyCase{"CtrlB", "ctrl+b", 2},
+                      KeyCase{"F1", "F1", 0}, KeyCase{"Space", "space", ' '}, KeyCase{"Minus", "minus", '-'},
                       // At a time instead of once the screen stands still.
                       KeyCase{"AtOneSecond", "t@1", 't'}),
     [](const ::testing::TestParamInfo<KeyCase>& testCase) { return std::string(testCase.param.name); });
@@ -107,12 +106,13 @@ TEST_P(ConsoleCaptureInDosboxX, ReturnsThePrintedTextAndTheExitCode) {
   EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, ConsoleCaptureInDosboxX,
-    ::testing::Values(ConsoleCase{"Zero", "0", 0}, ConsoleCase{"One", "1", 1},
-                      ConsoleCase{"WithSwitches", "128 /VER ?", 128}, ConsoleCase{"Highest", "255", 255},
-                      ConsoleCase{"NoNumber", "/W5 /KEY", 0}),
-    [](const ::testing::TestParamInfo<ConsoleCase>& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tails, ConsoleCaptureInDosboxX,
+                         ::testing::Values(ConsoleCase{"Zero", "0", 0}, ConsoleCase{"One", "1", 1},
+                                           ConsoleCase{"WithSwitches", "128 /VER ?", 128},
+                                           ConsoleCase{"Highest", "255", 255}, ConsoleCase{"NoNumber", "/W5 /KEY", 0}),
+                         [](const ::testing::TestParamInfo<ConsoleCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 // --- The processor types -------------------------------------------------------
 // DOSBox-X takes an unknown type silently for its default: each name must

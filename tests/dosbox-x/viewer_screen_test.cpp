@@ -12,9 +12,9 @@
 #include <string>
 #include <tuple>
 
+#include "display/screen.h"
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "display/screen.h"
 #include "screen_compare.h"
 #include "viewer_file.h"
 
@@ -24,12 +24,12 @@ namespace {
 // The viewer built is the 8086 one that tells RAM at A000 from an EGA.
 constexpr bool ViewerRunsOnAn8086 = true;
 
-using format::EncodingChoice;
 using display::ScreenMode;
+using format::EncodingChoice;
 
 struct Processor {
-  const char* name;     // of the test rows
-  const char* cputype;  // DOSBox-X's
+  const char* name;      // of the test rows
+  const char* cputype;   // DOSBox-X's
   bool probesEveryCard;  // false: the cga and hercules machines get the card's switch
   bool needsTheViewerFor8086;
 };
@@ -80,8 +80,7 @@ const ScreenCase Adapters[] = {
      "h", 'h'},
     {"Ega16Colours", "ega", "", 640, 350, 4, EncodingChoice::RunLength, ScreenMode::Ega640x350x16, "Return", 13},
     {"Vga16Colours", "vgaonly", "", 640, 480, 4, EncodingChoice::Raw, ScreenMode::Vga640x480x16, "v", 'v'},
-    {"Vga256Colours", "vgaonly", "", 320, 200, 8, EncodingChoice::RunLength, ScreenMode::Vga320x200x256, "Escape",
-     27},
+    {"Vga256Colours", "vgaonly", "", 320, 200, 8, EncodingChoice::RunLength, ScreenMode::Vga320x200x256, "Escape", 27},
 };
 
 INSTANTIATE_TEST_SUITE_P(Adapters, ViewerScreenInDosboxX,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dosbox_display.h"
 #include "cli/screen_image.h"
+#include "dosbox_display.h"
 #include "dosbox_run.h"
 #include "pcsim/machine.h"
 #include "screen_compare.h"

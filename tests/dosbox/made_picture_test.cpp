@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "display/screen.h"
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "display/screen.h"
 #include "screen_compare.h"
 #include "viewer_file.h"
 
@@ -44,7 +44,7 @@ std::vector<uint8_t> makePicture(const std::string& target) {
 struct MadeCase {
   const char* target;  // showpic make --target
   const char* machine;
-  const char* tail;    // the command tail
+  const char* tail;  // the command tail
   ScreenMode mode;
 };
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/viewer/viewer_texts.h"
 #include "dosbox_run.h"
+#include "tests/viewer/viewer_texts.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -40,7 +40,8 @@ const ViewerFile& sixteenColourPicture() {
 }
 
 DosboxOutcome runWithConsole(const std::string& tail, const std::string& cputype = "386",
-                             const ViewerFile& picture = sixteenColourPicture(), const std::string& machine = "vgaonly") {
+                             const ViewerFile& picture = sixteenColourPicture(),
+                             const std::string& machine = "vgaonly") {
   DosboxRun run;
   run.program = picture.path();
   run.machine = machine;
@@ -65,24 +66,24 @@ class PrintingSwitch : public ::testing::TestWithParam<PrintingCase> {};
 TEST_P(PrintingSwitch, PrintsItsTextAndEndsWithExitCodeZero) {
   SKIP_WITHOUT_DOSBOX();
   const DosboxOutcome outcome = runWithConsole(GetParam().tail);
-  const std::string expected =
-      GetParam().printed == Printed::Version ? versionLines() : HelpLines + versionLines();
+  const std::string expected = GetParam().printed == Printed::Version ? versionLines() : HelpLines + versionLines();
   EXPECT_EQ(outcome.console, expected);
   EXPECT_EQ(outcome.exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, PrintingSwitch,
-    ::testing::Values(PrintingCase{"Version", "/VER", Printed::Version},
-                      PrintingCase{"VersionInMixedCase", "/vEr", Printed::Version},
-                      PrintingCase{"VersionEndsTheScan", "/VER /DIS", Printed::Version},
-                      PrintingCase{"VersionBeforeHelp", "/VER ?", Printed::Version},
-                      PrintingCase{"Help", "?", Printed::HelpThenVersion},
-                      PrintingCase{"HelpBeforeVersion", "? /VER", Printed::HelpThenVersion},
-                      PrintingCase{"HelpAfterASwitch", "/DIS ?", Printed::HelpThenVersion},
-                      // "/W5 " is one switch of four characters; the scan then meets the "?".
-                      PrintingCase{"HelpAfterAHoldTime", "/W5 ?", Printed::HelpThenVersion}),
-    [](const ::testing::TestParamInfo<PrintingCase>& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tails, PrintingSwitch,
+                         ::testing::Values(PrintingCase{"Version", "/VER", Printed::Version},
+                                           PrintingCase{"VersionInMixedCase", "/vEr", Printed::Version},
+                                           PrintingCase{"VersionEndsTheScan", "/VER /DIS", Printed::Version},
+                                           PrintingCase{"VersionBeforeHelp", "/VER ?", Printed::Version},
+                                           PrintingCase{"Help", "?", Printed::HelpThenVersion},
+                                           PrintingCase{"HelpBeforeVersion", "? /VER", Printed::HelpThenVersion},
+                                           PrintingCase{"HelpAfterASwitch", "/DIS ?", Printed::HelpThenVersion},
+                                           // "/W5 " is one switch of four characters; the scan then meets the "?".
+                                           PrintingCase{"HelpAfterAHoldTime", "/W5 ?", Printed::HelpThenVersion}),
+                         [](const ::testing::TestParamInfo<PrintingCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 // --- Every processor type DOSBox has runs the viewer silently ------------------
 // "/W0" shows the picture without holding it, so the run ends by itself.
@@ -97,8 +98,7 @@ TEST_P(ProcessorType, ProceedsSilentlyWithExitCodeZero) {
   EXPECT_EQ(outcome.exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CpuTypes, ProcessorType,
-                         ::testing::Values("386", "386_prefetch", "486_slow", "pentium_slow"),
+INSTANTIATE_TEST_SUITE_P(CpuTypes, ProcessorType, ::testing::Values("386", "386_prefetch", "486_slow", "pentium_slow"),
                          [](const ::testing::TestParamInfo<const char*>& testCase) {
                            return std::string("cpu") + testCase.param;
                          });

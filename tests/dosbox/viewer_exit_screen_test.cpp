@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "display/screen.h"
 #include "dosbox_display.h"
 #include "dosbox_run.h"
-#include "display/screen.h"
 #include "screen_compare.h"
 #include "test_pictures.h"
 #include "viewer_file.h"
@@ -14,8 +14,8 @@
 namespace showpic::dosbox {
 namespace {
 
-using format::EncodingChoice;
 using display::ScreenMode;
+using format::EncodingChoice;
 
 struct ExitCase {
   const char* name;
@@ -68,12 +68,11 @@ TEST_P(TextModeGivenBack, TheScreenIsAClearedTextScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, TextModeGivenBack,
-    ::testing::Values(
-        TextCase{{"FromVga16Colours", "vgaonly", "", 640, 480, 4, ScreenMode::Vga640x480x16}, 720, 400},
-        TextCase{{"FromVga256Colours", "vgaonly", "", 320, 200, 8, ScreenMode::Vga320x200x256}, 720, 400},
-        TextCase{{"FromEga", "ega", "", 640, 350, 4, ScreenMode::Ega640x350x16}, 640, 350},
-        TextCase{{"FromCga", "cga", "", 640, 200, 1, ScreenMode::Cga640x200x2}, 640, 200},
-        TextCase{{"FromHercules", "hercules", "", 720, 348, 1, ScreenMode::Hercules720x348x2}, 640, 350}),
+    ::testing::Values(TextCase{{"FromVga16Colours", "vgaonly", "", 640, 480, 4, ScreenMode::Vga640x480x16}, 720, 400},
+                      TextCase{{"FromVga256Colours", "vgaonly", "", 320, 200, 8, ScreenMode::Vga320x200x256}, 720, 400},
+                      TextCase{{"FromEga", "ega", "", 640, 350, 4, ScreenMode::Ega640x350x16}, 640, 350},
+                      TextCase{{"FromCga", "cga", "", 640, 200, 1, ScreenMode::Cga640x200x2}, 640, 200},
+                      TextCase{{"FromHercules", "hercules", "", 720, 348, 1, ScreenMode::Hercules720x348x2}, 640, 350}),
     [](const ::testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.run.name); });
 
 // --- /DIS: the picture stays --------------------------------------------------------

@@ -34,12 +34,9 @@ TEST_P(CodecRoundTrip, EveryEncodingDecodesToThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CodecRoundTrip,
-                         ::testing::Values(CodecCase{"OneBitOddWidth", 13, 5, 1},
-                                           CodecCase{"OneBitWide", 720, 3, 1},
-                                           CodecCase{"TwoBit", 9, 4, 2},
-                                           CodecCase{"ThreeBit", 15, 6, 3},
-                                           CodecCase{"FourBit636", 636, 3, 4},
-                                           CodecCase{"EightBit", 321, 4, 8},
+                         ::testing::Values(CodecCase{"OneBitOddWidth", 13, 5, 1}, CodecCase{"OneBitWide", 720, 3, 1},
+                                           CodecCase{"TwoBit", 9, 4, 2}, CodecCase{"ThreeBit", 15, 6, 3},
+                                           CodecCase{"FourBit636", 636, 3, 4}, CodecCase{"EightBit", 321, 4, 8},
                                            CodecCase{"SinglePixel", 1, 1, 8}),
                          [](const auto& info) { return info.param.name; });
 

@@ -15,11 +15,10 @@ using testing::le16;
 using testing::syntheticViewer;
 
 Palette standardEgaPalette() {
-  static const uint8_t levels[16][3] = {
-      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+  static const uint8_t levels[16][3] = {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+                                        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+                                        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                                        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
   Palette p{};
   for (int i = 0; i < 16; ++i) p[i] = {levels[i][0], levels[i][1], levels[i][2]};
   return p;
@@ -115,8 +114,7 @@ TEST_P(ComposeLengths, HeaderFieldsFollowFromTheSizes) {
   const LengthCase c = GetParam();
   std::vector<uint8_t> viewer = syntheticViewer(c.viewerEnd);
   std::vector<uint8_t> data = numberedBytes(c.dataBytes);
-  std::vector<uint8_t> file =
-      compose(viewer, rawHeader(64, static_cast<int>(c.dataBytes / 8), 8, 1), Palette{}, data);
+  std::vector<uint8_t> file = compose(viewer, rawHeader(64, static_cast<int>(c.dataBytes / 8), 8, 1), Palette{}, data);
 
   size_t dataStart = c.viewerEnd + 512;
   while (dataStart % 16 != 0) ++dataStart;
@@ -130,14 +128,13 @@ TEST_P(ComposeLengths, HeaderFieldsFollowFromTheSizes) {
   EXPECT_TRUE(std::equal(data.begin(), data.end(), file.begin() + static_cast<long>(64 + dataStart)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, ComposeLengths,
-    ::testing::Values(LengthCase{0x267E, 8 * 100},   // two bytes of fill
-                      LengthCase{0x2680, 8 * 100},   // already aligned: no fill
-                      LengthCase{0x400, 448},        // aligned, file a whole number of pages
-                      LengthCase{0x337, 8},          // the shortest viewer, 15 bytes of fill
-                      LengthCase{0x1FF1, 8 * 4000}   // 15 bytes of fill, a larger picture
-                      ));
+INSTANTIATE_TEST_SUITE_P(Lengths, ComposeLengths,
+                         ::testing::Values(LengthCase{0x267E, 8 * 100},  // two bytes of fill
+                                           LengthCase{0x2680, 8 * 100},  // already aligned: no fill
+                                           LengthCase{0x400, 448},       // aligned, file a whole number of pages
+                                           LengthCase{0x337, 8},         // the shortest viewer, 15 bytes of fill
+                                           LengthCase{0x1FF1, 8 * 4000}  // 15 bytes of fill, a larger picture
+                                           ));
 
 struct ComposeErrorCase {
   std::string name;

@@ -149,10 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"HeaderParagraphs", setField(0x08, 2), "header size is 2 paragraphs"},
         BrokenCase{"LastPageTooLarge", setField(0x02, 600), "last-page byte count is 600"},
         BrokenCase{"NoPages", setField(0x04, 0), "page count is 0"},
-        BrokenCase{"PagesDescribeLessThanTheHeader", [](auto& f) { putLe16(f, 4, 1); putLe16(f, 2, 10); },
+        BrokenCase{"PagesDescribeLessThanTheHeader",
+                   [](auto& f) {
+                     putLe16(f, 4, 1);
+                     putLe16(f, 2, 10);
+                   },
                    "less than the header"},
         BrokenCase{"Truncated", [](auto& f) { f.resize(f.size() - 100); }, "truncated"},
-        BrokenCase{"TruncatedInsideThePalette", [](auto& f) { f.resize(64 + 0x100); fixPages(f); },
+        BrokenCase{"TruncatedInsideThePalette",
+                   [](auto& f) {
+                     f.resize(64 + 0x100);
+                     fixPages(f);
+                   },
                    "ends inside the picture header or palette"},
         BrokenCase{"Relocations", setField(0x06, 1), "1 relocation entries"},
         BrokenCase{"EntryPoint", setField(0x14, 0x336), "initial CS:IP"},
@@ -174,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"DataShorterThanTheHeaderSays", imageField(0x0D, 11), "inside row 10"},
         // Read as run-length codes, the raw bytes are literals until the
         // last, a run whose value byte is missing.
-        BrokenCase{"RunLengthCodesStopShort", [](auto& f) { putLe16(f, 64 + 0x13, 2); f.back() = 0xC5; },
+        BrokenCase{"RunLengthCodesStopShort",
+                   [](auto& f) {
+                     putLe16(f, 64 + 0x13, 2);
+                     f.back() = 0xC5;
+                   },
                    "inside row 9"}),
     [](const auto& info) { return info.param.name; });
 

@@ -252,17 +252,26 @@ std::vector<DecodeCase> decodeCases() {
       {"Grey16", pngOf({header(2, 1, 16, Grey), imageData({0, 0x12, 0x34, 0xFE, 0xDC})}), 16,
        row({{0x12, 0x12, 0x12}, {0xFE, 0xFE, 0xFE}})},
       {"Grey1", pngOf({header(10, 1, 1, Grey), imageData({0, 0b10100000, 0b01000000})}), 1,
-       row({{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-            {0, 0, 0}, {255, 255, 255}})},
+       row({{255, 255, 255},
+            {0, 0, 0},
+            {255, 255, 255},
+            {0, 0, 0},
+            {0, 0, 0},
+            {0, 0, 0},
+            {0, 0, 0},
+            {0, 0, 0},
+            {0, 0, 0},
+            {255, 255, 255}})},
       // Alpha is dropped, whatever it says.
       {"GreyAlpha8", pngOf({header(2, 1, 8, GreyAlpha), imageData({0, 0x40, 0x00, 0xC0, 0xFF})}), 8,
        row({{0x40, 0x40, 0x40}, {0xC0, 0xC0, 0xC0}})},
       {"RgbAlpha8", pngOf({header(2, 1, 8, RgbAlpha), imageData({0, 1, 2, 3, 0, 250, 251, 252, 128})}), 8,
        row({{1, 2, 3}, {250, 251, 252}})},
-      {"Rgb16", pngOf({header(1, 2, 16, Rgb8), imageData(unfiltered({0xA1, 0, 0xB2, 0, 0xC3, 0, 0x01, 0xFF, 0x02,
-                                                                        0xFF, 0x03, 0xFF},
-                                                                       6))}),
-       16, [] {
+      {"Rgb16",
+       pngOf({header(1, 2, 16, Rgb8),
+              imageData(unfiltered({0xA1, 0, 0xB2, 0, 0xC3, 0, 0x01, 0xFF, 0x02, 0xFF, 0x03, 0xFF}, 6))}),
+       16,
+       [] {
          RgbImage image(1, 2);
          image.at(0, 0) = {0xA1, 0xB2, 0xC3};
          image.at(0, 1) = {0x01, 0x02, 0x03};
@@ -335,7 +344,8 @@ std::vector<HostileCase> hostileCases() {
       {"PixelsBeyondTheLimit", pngOf({header(MaxPngSide, MaxPngSide, 8, Grey), imageData({0})}),
        "16384x16384 pixels, too large to read"},
       {"IndexedWithoutPalette", pngOf({header(1, 1, 8, Indexed), imageData({0, 0})}), "damaged PNG"},
-      {"IndexOutsideThePalette", pngOf({header(2, 1, 8, Indexed), chunk("PLTE", {1, 2, 3, 4, 5, 6}), imageData({0, 1, 5})}),
+      {"IndexOutsideThePalette",
+       pngOf({header(2, 1, 8, Indexed), chunk("PLTE", {1, 2, 3, 4, 5, 6}), imageData({0, 1, 5})}),
        "pixel value 5 is outside its palette of 2 entries"},
       {"TooFewScanLines", pngOf({header(2, 3, 8, Grey), imageData({0, 1, 2})}), "damaged PNG"},
       {"ChunkClaimingAGigabyte", hugeChunk, "damaged PNG"},

@@ -38,21 +38,19 @@ TEST_P(EncodeLine, GivesTheExpectedCodesAndDecodesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, EncodeLine,
-    ::testing::Values(
-        EncodeCase{"Empty", {}, {}},
-        EncodeCase{"SingleLowByte", {0x12}, {0x12}},
-        EncodeCase{"HighestLiteral", {0xBF}, {0xBF}},
-        EncodeCase{"LowestRunFlagValue", {0xC0}, {0xC1, 0xC0}},
-        EncodeCase{"SingleFF", {0xFF}, {0xC1, 0xFF}},
-        EncodeCase{"PairIsARun", {0x05, 0x05}, {0xC2, 0x05}},
-        EncodeCase{"Mixed", {0x01, 0x02, 0x02, 0xC7, 0x00}, {0x01, 0xC2, 0x02, 0xC1, 0xC7, 0x00}},
-        EncodeCase{"RunOf63", repeat(63, 0x11), {0xFF, 0x11}},
-        EncodeCase{"RunOf64", repeat(64, 0x11), {0xFF, 0x11, 0x11}},
-        EncodeCase{"RunOf64High", repeat(64, 0xC5), {0xFF, 0xC5, 0xC1, 0xC5}},
-        EncodeCase{"RunOf127", repeat(127, 0x00), {0xFF, 0x00, 0xFF, 0x00, 0x00}},
-        EncodeCase{"RunOf128", repeat(128, 0x00), {0xFF, 0x00, 0xFF, 0x00, 0xC2, 0x00}},
-        EncodeCase{"AlternatingHigh", {0xC0, 0xFF, 0xC0}, {0xC1, 0xC0, 0xC1, 0xFF, 0xC1, 0xC0}},
-        EncodeCase{"RunsBackToBack", join({repeat(3, 0xAA), repeat(2, 0xAB)}), {0xC3, 0xAA, 0xC2, 0xAB}}),
+    ::testing::Values(EncodeCase{"Empty", {}, {}}, EncodeCase{"SingleLowByte", {0x12}, {0x12}},
+                      EncodeCase{"HighestLiteral", {0xBF}, {0xBF}},
+                      EncodeCase{"LowestRunFlagValue", {0xC0}, {0xC1, 0xC0}},
+                      EncodeCase{"SingleFF", {0xFF}, {0xC1, 0xFF}},
+                      EncodeCase{"PairIsARun", {0x05, 0x05}, {0xC2, 0x05}},
+                      EncodeCase{"Mixed", {0x01, 0x02, 0x02, 0xC7, 0x00}, {0x01, 0xC2, 0x02, 0xC1, 0xC7, 0x00}},
+                      EncodeCase{"RunOf63", repeat(63, 0x11), {0xFF, 0x11}},
+                      EncodeCase{"RunOf64", repeat(64, 0x11), {0xFF, 0x11, 0x11}},
+                      EncodeCase{"RunOf64High", repeat(64, 0xC5), {0xFF, 0xC5, 0xC1, 0xC5}},
+                      EncodeCase{"RunOf127", repeat(127, 0x00), {0xFF, 0x00, 0xFF, 0x00, 0x00}},
+                      EncodeCase{"RunOf128", repeat(128, 0x00), {0xFF, 0x00, 0xFF, 0x00, 0xC2, 0x00}},
+                      EncodeCase{"AlternatingHigh", {0xC0, 0xFF, 0xC0}, {0xC1, 0xC0, 0xC1, 0xFF, 0xC1, 0xC0}},
+                      EncodeCase{"RunsBackToBack", join({repeat(3, 0xAA), repeat(2, 0xAB)}), {0xC3, 0xAA, 0xC2, 0xAB}}),
     [](const auto& info) { return info.param.name; });
 
 struct DecodeCase {
@@ -67,7 +65,6 @@ struct DecodeCase {
 
 class DecodeLine : public ::testing::TestWithParam<DecodeCase> {};
 
-
 TEST_P(DecodeLine, ReadsWholeCodesUpToTheLineEnd) {
   const DecodeCase& c = GetParam();
   Bytes line(c.lineLength, 0xEE);
@@ -81,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, DecodeLine,
     ::testing::Values(
         // The run of two 0x33 overshoots the five-byte line by one: dropped.
-        DecodeCase{"OvershootDropped", {0xC3, 0x11, 0x22, 0xC2, 0x33, 0x44}, 5,
-                   {0x11, 0x11, 0x11, 0x22, 0x33}, 5, true},
+        DecodeCase{
+            "OvershootDropped", {0xC3, 0x11, 0x22, 0xC2, 0x33, 0x44}, 5, {0x11, 0x11, 0x11, 0x22, 0x33}, 5, true},
         DecodeCase{"LongRunCutAtLineEnd", {0xFF, 0x07, 0x08}, 3, {0x07, 0x07, 0x07}, 2, true},
         DecodeCase{"ExactFit", {0xC4, 0x09}, 4, {0x09, 0x09, 0x09, 0x09}, 2, true},
         DecodeCase{"LiteralsOnly", {0x01, 0x02, 0x03}, 2, {0x01, 0x02}, 2, true},
@@ -90,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         // position of the line, and stores nothing: the line ends a code
         // sooner, the bytes after the run stay where they go, and the
         // line's last byte keeps what it held.
-        DecodeCase{"CountZeroRunTakesAPosition", {0xC0, 0x55, 0x01, 0x02, 0x03, 0x04}, 4,
-                   {0x01, 0x02, 0x03, 0xEE}, 5, true},
+        DecodeCase{
+            "CountZeroRunTakesAPosition", {0xC0, 0x55, 0x01, 0x02, 0x03, 0x04}, 4, {0x01, 0x02, 0x03, 0xEE}, 5, true},
         DecodeCase{"CountZeroRunAlone", {0xC0, 0x55, 0x11}, 1, {0xEE}, 2, true},
-        DecodeCase{"CountZeroRunsBeforeARun", {0xC0, 0x55, 0xC0, 0x66, 0xC9, 0x07}, 4,
-                   {0x07, 0x07, 0xEE, 0xEE}, 6, true},
+        DecodeCase{
+            "CountZeroRunsBeforeARun", {0xC0, 0x55, 0xC0, 0x66, 0xC9, 0x07}, 4, {0x07, 0x07, 0xEE, 0xEE}, 6, true},
         DecodeCase{"NoCodes", {}, 2, {0xEE, 0xEE}, 0, false},
         DecodeCase{"CodesStopShort", {0x11}, 2, {0x11, 0xEE}, 1, false},
         DecodeCase{"RunWithoutValue", {0x11, 0xC3}, 4, {0x11, 0xEE, 0xEE, 0xEE}, 2, false}),

@@ -14,9 +14,27 @@ using Rng = std::mt19937_64;
 
 // x86 opcodes of the instructions the programs are made of.
 enum : std::uint8_t {
-  MovAx = 0xB8, MovCx = 0xB9, MovDx = 0xBA, MovBx = 0xBB, MovSi = 0xBE, MovDi = 0xBF, MovAl = 0xB0,
-  OutDxAl = 0xEE, OutDxAx = 0xEF, InAlDx = 0xEC, IncDx = 0x42, Int = 0xCD, Rep = 0xF3, OperandSize = 0x66,
-  EsOverride = 0x26, Stosb = 0xAA, Stosw = 0xAB, Movsb = 0xA4, Lodsb = 0xAC, Cld = 0xFC, Std = 0xFD,
+  MovAx = 0xB8,
+  MovCx = 0xB9,
+  MovDx = 0xBA,
+  MovBx = 0xBB,
+  MovSi = 0xBE,
+  MovDi = 0xBF,
+  MovAl = 0xB0,
+  OutDxAl = 0xEE,
+  OutDxAx = 0xEF,
+  InAlDx = 0xEC,
+  IncDx = 0x42,
+  Int = 0xCD,
+  Rep = 0xF3,
+  OperandSize = 0x66,
+  EsOverride = 0x26,
+  Stosb = 0xAA,
+  Stosw = 0xAB,
+  Movsb = 0xA4,
+  Lodsb = 0xAC,
+  Cld = 0xFC,
+  Std = 0xFD,
   MovSreg = 0x8E,
 };
 constexpr std::uint8_t ModRmEsAx = 0xC0;
@@ -48,13 +66,19 @@ template <typename T, size_t N>
 T pick(Rng& rng, const std::array<T, N>& values) {
   return values[std::uniform_int_distribution<size_t>(0, N - 1)(rng)];
 }
-unsigned between(Rng& rng, unsigned low, unsigned high) { return std::uniform_int_distribution<unsigned>(low, high)(rng); }
+unsigned between(Rng& rng, unsigned low, unsigned high) {
+  return std::uniform_int_distribution<unsigned>(low, high)(rng);
+}
 std::uint8_t byte(Rng& rng) { return static_cast<std::uint8_t>(between(rng, 0, 0xFF)); }
 std::uint16_t word(Rng& rng) { return static_cast<std::uint16_t>(between(rng, 0, 0xFFFF)); }
 // Counts: mostly small, sometimes a whole segment.
-std::uint16_t count(Rng& rng) { return between(rng, 0, 3) ? static_cast<std::uint16_t>(between(rng, 0, 300)) : word(rng); }
+std::uint16_t count(Rng& rng) {
+  return between(rng, 0, 3) ? static_cast<std::uint16_t>(between(rng, 0, 300)) : word(rng);
+}
 // Register indexes: mostly the standard ones, sometimes the chips' or any.
-std::uint8_t index(Rng& rng) { return between(rng, 0, 2) ? static_cast<std::uint8_t>(between(rng, 0, 0x1F)) : byte(rng); }
+std::uint8_t index(Rng& rng) {
+  return between(rng, 0, 2) ? static_cast<std::uint8_t>(between(rng, 0, 0x1F)) : byte(rng);
+}
 
 class Program {
  public:
@@ -64,7 +88,9 @@ class Program {
   const bool wild;
   void op(std::uint8_t b) { code_.push_back(b); }
   void op(std::uint8_t a, std::uint8_t b) { op(a), op(b); }
-  void imm16(std::uint8_t opcode, std::uint16_t v) { op(opcode, static_cast<std::uint8_t>(v)), op(static_cast<std::uint8_t>(v >> 8)); }
+  void imm16(std::uint8_t opcode, std::uint16_t v) {
+    op(opcode, static_cast<std::uint8_t>(v)), op(static_cast<std::uint8_t>(v >> 8));
+  }
   void es(std::uint16_t segment) { imm16(MovAx, segment), op(MovSreg, ModRmEsAx); }
   void out(std::uint16_t port, std::uint8_t value) { imm16(MovDx, port), op(MovAl, value), op(OutDxAl); }
   void call(std::uint8_t vector) { op(Int, vector); }
@@ -114,7 +140,8 @@ void portAction(Rng& rng, Program& p) {
       p.out(0x3C0, index(rng)), p.op(MovAl, byte(rng)), p.op(OutDxAl);
       break;
     default:
-      p.imm16(MovDx, between(rng, 0, 1) ? pick(rng, ReadPorts) : static_cast<std::uint16_t>(between(rng, 0x3B0, 0x3DF)));
+      p.imm16(MovDx,
+              between(rng, 0, 1) ? pick(rng, ReadPorts) : static_cast<std::uint16_t>(between(rng, 0x3B0, 0x3DF)));
       p.op(InAlDx);
       break;
   }
@@ -131,19 +158,22 @@ void biosAction(Rng& rng, Program& p) {
     case 1:
       randomRegisters(rng, p);
       setBlockSegment(rng, p);
-      p.imm16(MovAx, static_cast<std::uint16_t>(0x1000 | (!p.wild || between(rng, 0, 3) ? pick(rng, PaletteFunctions) : byte(rng))));
+      p.imm16(MovAx, static_cast<std::uint16_t>(
+                         0x1000 | (!p.wild || between(rng, 0, 3) ? pick(rng, PaletteFunctions) : byte(rng))));
       break;
     case 2:
       randomRegisters(rng, p);
       setBlockSegment(rng, p);
       if (between(rng, 0, 1)) p.imm16(MovBx, between(rng, 0, 3) ? pick(rng, VesaModes) : word(rng));
-      p.imm16(MovAx, static_cast<std::uint16_t>(0x4F00 | (!p.wild || between(rng, 0, 3) ? pick(rng, VesaFunctions)
-                                                                                         : between(rng, 0, 0x0A))));
+      p.imm16(MovAx, static_cast<std::uint16_t>(
+                         0x4F00 | (!p.wild || between(rng, 0, 3) ? pick(rng, VesaFunctions) : between(rng, 0, 0x0A))));
       break;
     default:
       randomRegisters(rng, p);
       setBlockSegment(rng, p);
-      p.imm16(MovAx, p.wild && between(rng, 0, 1) ? word(rng) : static_cast<std::uint16_t>((pick(rng, TextFunctions) << 8) | byte(rng)));
+      p.imm16(MovAx, p.wild && between(rng, 0, 1)
+                         ? word(rng)
+                         : static_cast<std::uint16_t>((pick(rng, TextFunctions) << 8) | byte(rng)));
       break;
   }
   p.call(VideoVector);
@@ -183,8 +213,13 @@ CardProgram randomCardProgram(std::uint64_t seed) {
   out.actions = static_cast<int>(between(rng, 1, 200));
   for (int i = 0; i < out.actions; ++i) {
     switch (between(rng, 0, 9)) {
-      case 0: case 1: case 2: case 3: portAction(rng, p); break;
-      case 4: case 5: case 6: biosAction(rng, p); break;
+      case 0:
+      case 1:
+      case 2:
+      case 3: portAction(rng, p); break;
+      case 4:
+      case 5:
+      case 6: biosAction(rng, p); break;
       default: stringAction(rng, p); break;
     }
   }

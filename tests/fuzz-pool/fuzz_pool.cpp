@@ -52,8 +52,8 @@ int work(const Options& o, unsigned worker, const fs::path& report,
     save(o.out / "current", current, c, "running");
     const auto start = Clock::now();
     const Verdict v = c.run();
-    const auto ms = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    const auto ms =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     if (ms >= counts[SlowestKey]) {
       counts[SlowestKey] = ms;
       counts[SlowestSeedKey] = seed;

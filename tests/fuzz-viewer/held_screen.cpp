@@ -96,8 +96,9 @@ std::string screenDifference(const pcsim::Image& screen, const F::RgbImage& expe
       const pcsim::Rgb s = screen.at(x, y);
       const F::Rgb e = expected.at(x, y);
       if (s.r == e.r && s.g == e.g && s.b == e.b) continue;
-      std::snprintf(text, sizeof text, "pixel (%d, %d) is %02X%02X%02X on the screen, %02X%02X%02X in the host's picture",
-                    x, y, s.r, s.g, s.b, e.r, e.g, e.b);
+      std::snprintf(text, sizeof text,
+                    "pixel (%d, %d) is %02X%02X%02X on the screen, %02X%02X%02X in the host's picture", x, y, s.r, s.g,
+                    s.b, e.r, e.g, e.b);
       return text;
     }
   return {};

@@ -74,7 +74,8 @@ TEST(HeldScreenCheck, CountZeroRunIsNoNewFault) {
   Bytes exe = pictureFile(4, 1, 8, F::EncodingChoice::Raw);
   const size_t dataStart = L::ExeHeaderBytes + L::dataStartFor(static_cast<unsigned>(showpic::viewerImage().size()));
   exe.resize(dataStart);
-  for (uint8_t b : {static_cast<uint8_t>(L::RunFlagMask), uint8_t{0x55}, uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4}})
+  for (uint8_t b :
+       {static_cast<uint8_t>(L::RunFlagMask), uint8_t{0x55}, uint8_t{1}, uint8_t{2}, uint8_t{3}, uint8_t{4}})
     exe.push_back(b);
   F::writeLe16(std::span(exe).subspan(L::ExeHeaderBytes), L::FieldEncoding, L::EncodingRunLength);
   F::writeLe16(exe, L::ExeFieldLastPageBytes, static_cast<unsigned>(exe.size() % L::ExePageBytes));

@@ -22,8 +22,8 @@ inline constexpr pcsim::CpuModel DefaultViewerCpu = pcsim::CpuModel::I8086;
 struct HostileInput {
   std::vector<std::uint8_t> exe;
   std::string adapter = "vga";
-  std::string tail;     // the command tail, as DOS passes it (" /W01")
-  std::string keys;     // typed on a schedule from the start (pcsim key script)
+  std::string tail;  // the command tail, as DOS passes it (" /W01")
+  std::string keys;  // typed on a schedule from the start (pcsim key script)
   // The MZ header or the entry jump is damaged: whatever runs is not the
   // viewer as made, and only the machine's own bounds are checked.
   bool damagedExecutable = false;
@@ -47,7 +47,7 @@ const char* faultName(Fault fault);
 struct Verdict {
   std::vector<Fault> faults;
   pcsim::RunResult result;
-  std::string detail;  // the machine's message and the first stray write, for reports
+  std::string detail;          // the machine's message and the first stray write, for reports
   bool screenChecked = false;  // the held screen was compared with the host's picture
   bool ok() const { return faults.empty(); }
 };

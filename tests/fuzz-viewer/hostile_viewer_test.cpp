@@ -57,8 +57,8 @@ Bytes hostileFile(const HostileCase& c) {
     F::writeLe16(exe, L::ExeFieldPages, static_cast<unsigned>((exe.size() + L::ExePageBytes - 1) / L::ExePageBytes));
   }
   std::span<std::uint8_t> image16 = std::span(exe).subspan(L::ExeHeaderBytes);
-  for (auto [field, value] : {std::pair{L::FieldWidth, c.width}, {L::FieldHeight, c.height},
-                              {L::FieldBytesPerLine, c.bytesPerLine}})
+  for (auto [field, value] :
+       {std::pair{L::FieldWidth, c.width}, {L::FieldHeight, c.height}, {L::FieldBytesPerLine, c.bytesPerLine}})
     if (value != Keep) F::writeLe16(image16, field, static_cast<unsigned>(value) & 0xFFFF);
   return exe;
 }
@@ -81,14 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Runs of 63 that pass 32,767 on a 32,761-byte line.
         HostileCase{"LineLongerThanASignedCountOnCga", "cga", " /W00", 1, RunLength, Keep, 3, 32761,
-                    [] { return repeated({0xFF, 0xAA}, 3 * 521); }},
+                    [] {
+                      return repeated({0xFF, 0xAA}, 3 * 521);
+                    }},
         HostileCase{"LineLongerThanASignedCountOnVga", "vga", " /W00", 8, RunLength, Keep, 3, 32767,
-                    [] { return repeated({0xFF, 0x07}, 3 * 521); }},
+                    [] {
+                      return repeated({0xFF, 0x07}, 3 * 521);
+                    }},
         // 80 KB of runs of count 0: no line ever fills up.
         HostileCase{"RunsOfCountZero", "vga", " /W00", 8, RunLength, 320, 200, 320,
-                    [] { return repeated({0xC0, 0x00}, 40000); }},
+                    [] {
+                      return repeated({0xC0, 0x00}, 40000);
+                    }},
         HostileCase{"RunsOfCountZeroInPlanes", "ega", " /W00", 4, RunLength, 640, 350, Keep,
-                    [] { return repeated({0xC0, 0x0F}, 40000); }},
+                    [] {
+                      return repeated({0xC0, 0x0F}, 40000);
+                    }},
         HostileCase{"DataStopsAtOnce", "vga", " /W00", 4, RunLength, 640, 480, Keep, [] { return Bytes{}; }},
         HostileCase{"RawDataFarShorterThanItsRows", "vga", " /W00", 8, Raw, 320, 200, 32767,
                     [] { return Bytes(100, 0x11); }},

@@ -21,14 +21,15 @@ namespace {
 using Rng = std::mt19937_64;
 
 // Header values at the edges of the format and of every screen size.
-constexpr std::array<int, 37> EdgeValues = {
-    -32768, -32767, -1000, -2, -1, 0, 1, 2, 7, 8, 9, 63, 64, 199, 200, 201, 319, 320, 321,
-    347, 348, 349, 479, 480, 481, 639, 640, 641, 719, 720, 721, 4095, 4096, 32759, 32760, 32761, 32767};
+constexpr std::array<int, 37> EdgeValues = {-32768, -32767, -1000, -2,    -1,    0,     1,    2,   7,   8,
+                                            9,      63,     64,    199,   200,   201,   319,  320, 321, 347,
+                                            348,    349,    479,   480,   481,   639,   640,  641, 719, 720,
+                                            721,    4095,   4096,  32759, 32760, 32761, 32767};
 constexpr std::array<int, 18> DepthValues = {-32768, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 31, 32, 33, 32767};
 constexpr std::array<unsigned, 6> EncodingValues = {0, 1, 2, 3, 0x8002, 0xFFFF};
-constexpr std::array<std::string_view, 22> Switches = {
-    "/CGA", "/EGA", "/VGA", "/HER", "/PAR", "/ATI", "/TRI", "/TNG", "/OAK", "/VSA", "/VER",
-    "/DIS", "/W00", "/W01", "/W2", "/W99", "/KEY", "/FAD", "?", "/w1", "/", "/W"};
+constexpr std::array<std::string_view, 22> Switches = {"/CGA", "/EGA", "/VGA", "/HER", "/PAR", "/ATI", "/TRI", "/TNG",
+                                                       "/OAK", "/VSA", "/VER", "/DIS", "/W00", "/W01", "/W2",  "/W99",
+                                                       "/KEY", "/FAD", "?",    "/w1",  "/",    "/W"};
 constexpr std::array<std::string_view, 4> KeyScripts = {"", "enter@0.5s", "x@2s", "ctrl-b@0.1s"};
 
 template <typename T, size_t N>
@@ -49,8 +50,8 @@ std::vector<uint8_t> validPicture(Rng& rng) {
   const int values = 1 << bits;
   const bool flat = between(rng, 0, 1) == 0;  // long runs, or noise
   for (uint8_t& v : image.pixels) v = static_cast<uint8_t>(flat ? 1 : between(rng, 0, values - 1));
-  F::EncodedPicture e = F::encodePicture(image, bits, between(rng, 0, 1) ? F::EncodingChoice::RunLength
-                                                                          : F::EncodingChoice::Raw);
+  F::EncodedPicture e =
+      F::encodePicture(image, bits, between(rng, 0, 1) ? F::EncodingChoice::RunLength : F::EncodingChoice::Raw);
   F::Palette palette;
   for (F::Rgb& c : palette) c = {randomByte(rng), randomByte(rng), randomByte(rng)};
   return F::compose(showpic::viewerImage(), e.header, palette, e.data);
@@ -72,10 +73,11 @@ void fitExeHeaderToLength(std::vector<uint8_t>& exe) {
 
 // The executable header's fields that say where the program goes in
 // memory and where it starts.
-constexpr std::array<unsigned, 9> ExeFields = {
-    L::ExeFieldLastPageBytes, L::ExeFieldPages,     L::ExeFieldHeaderParagraphs,
-    L::ExeFieldMinExtra,      L::ExeFieldMaxExtra,  L::ExeFieldInitialSs,
-    L::ExeFieldInitialSp,     L::ExeFieldInitialIp, L::ExeFieldInitialCs};
+constexpr std::array<unsigned, 9> ExeFields = {L::ExeFieldLastPageBytes,    L::ExeFieldPages,
+                                               L::ExeFieldHeaderParagraphs, L::ExeFieldMinExtra,
+                                               L::ExeFieldMaxExtra,         L::ExeFieldInitialSs,
+                                               L::ExeFieldInitialSp,        L::ExeFieldInitialIp,
+                                               L::ExeFieldInitialCs};
 // Segment and offset values at the edges of memory: 0, the video window,
 // the ROMs, the top of the address space, odd and unaligned ones.
 constexpr std::array<unsigned, 16> ExeEdgeValues = {0x0000, 0x0001, 0x0002, 0x0010, 0x00FF, 0x0100, 0x7FFF, 0x8000,

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "make/load.h"
 #include <random>
 #include <stdexcept>
+#include "make/load.h"
 
 namespace showpic::make::testing {
 namespace {
@@ -215,7 +215,8 @@ std::vector<std::uint8_t> heifBomb() {
   if (VIPS_INIT("showpic-tests") != 0) throw std::runtime_error("cannot start libvips");
   constexpr int Side = 8000;
   vips::VImage grey = (vips::VImage::black(Side, Side) + 128).cast(VIPS_FORMAT_UCHAR);
-  grey = grey.bandjoin(grey).bandjoin(grey).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  grey =
+      grey.bandjoin(grey).bandjoin(grey).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
   void* data = nullptr;
   std::size_t size = 0;
   grey.write_to_buffer(".avif", &data, &size);

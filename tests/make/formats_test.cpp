@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vips/vips8>
 #include <string>
+#include <vips/vips8>
 
 #include "make/error.h"
 #include "make/load.h"
@@ -44,7 +44,8 @@ int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 // ImageMagick 6 writes no orientation tag of its own: libvips sets it.
 void tagOrientation(const fs::path& file, int orientation) {
   startImageLibrary();
-  vips::VImage image = vips::VImage::new_from_file(file.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  vips::VImage image =
+      vips::VImage::new_from_file(file.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
   image = image.copy();
   image.set(VIPS_META_ORIENTATION, orientation);
   image.write_to_file((file.string() + ".tagged.jpg").c_str());
@@ -89,29 +90,26 @@ TEST_P(SourceFormats, ShowAsTheirSourceShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     ImageMagick, SourceFormats,
-    ::testing::Values(
-        Case{"png", "q.png", "", 0},
-        // Stored turned a quarter anticlockwise, tagged to be turned back.
-        Case{"exif_rotated_jpeg", "q.jpg", "-rotate -90 -quality 95", 12, 0, "", 6},
-        // No profile: read as the usual press CMYK, which cannot show pure
-        // RGB primaries exactly.
-        Case{"cmyk_jpeg", "q.jpg", "-colorspace CMYK -quality 95", Nearest},
-        Case{"png_16_bit", "q.png", "-depth 16", 0},
-        Case{"rle8_bmp", "q.bmp", "-type palette -compress RLE", 0, 0, "BMP3:"},
-        Case{"ascii_ppm", "q.ppm", "-compress none", 0},
-        // Colour-mapped, rows bottom up under the default origin, bottom
-        // left. ImageMagick 6 writes its rows top first under that origin
-        // (and reads them so): flipped first, the file is as the format
-        // defines it and as DOS-era tools wrote it.
-        Case{"colour_mapped_tga", "q.tga", "-flip -type palette", 0},
-        Case{"pcx_256", "q.pcx", "-type palette", 0},
-        Case{"pcx_16_planes", "q.pcx", "-colors 4 -type palette -define pcx:planes=4", 0},
-        Case{"tiff", "q.tif", "", 0},
-        Case{"webp", "q.webp", "-define webp:lossless=true", 0},
-        Case{"heic", "q.heic", "-quality 90", 24},
-        Case{"avif", "q.avif", "-quality 90", 24},
-        Case{"animated_gif_first_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0},
-        Case{"animated_gif_second_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0, 1}),
+    ::testing::Values(Case{"png", "q.png", "", 0},
+                      // Stored turned a quarter anticlockwise, tagged to be turned back.
+                      Case{"exif_rotated_jpeg", "q.jpg", "-rotate -90 -quality 95", 12, 0, "", 6},
+                      // No profile: read as the usual press CMYK, which cannot show pure
+                      // RGB primaries exactly.
+                      Case{"cmyk_jpeg", "q.jpg", "-colorspace CMYK -quality 95", Nearest},
+                      Case{"png_16_bit", "q.png", "-depth 16", 0},
+                      Case{"rle8_bmp", "q.bmp", "-type palette -compress RLE", 0, 0, "BMP3:"},
+                      Case{"ascii_ppm", "q.ppm", "-compress none", 0},
+                      // Colour-mapped, rows bottom up under the default origin, bottom
+                      // left. ImageMagick 6 writes its rows top first under that origin
+                      // (and reads them so): flipped first, the file is as the format
+                      // defines it and as DOS-era tools wrote it.
+                      Case{"colour_mapped_tga", "q.tga", "-flip -type palette", 0},
+                      Case{"pcx_256", "q.pcx", "-type palette", 0},
+                      Case{"pcx_16_planes", "q.pcx", "-colors 4 -type palette -define pcx:planes=4", 0},
+                      Case{"tiff", "q.tif", "", 0}, Case{"webp", "q.webp", "-define webp:lossless=true", 0},
+                      Case{"heic", "q.heic", "-quality 90", 24}, Case{"avif", "q.avif", "-quality 90", 24},
+                      Case{"animated_gif_first_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0},
+                      Case{"animated_gif_second_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // ImageMagick 6 writes neither JPEG XL nor SVG: libvips writes the one,
@@ -146,8 +144,10 @@ TEST(SourceFormatsOthers, ConvertsAnEmbeddedProfileToSrgb) {
   const fs::path png = dir.path() / "q.png", p3 = dir.path() / "p3.png";
   run(std::string(Quad) + " " + png.string());
   const vips::VImage srgb = vips::VImage::new_from_file(png.c_str());
-  srgb.icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb")->set("depth", 8)).write_to_file(p3.c_str());
-  const RgbaImage stored = renderRgba(vips::VImage::new_from_file(p3.c_str()).copy().extract_band(0, vips::VImage::option()->set("n", 3)));
+  srgb.icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb")->set("depth", 8))
+      .write_to_file(p3.c_str());
+  const RgbaImage stored =
+      renderRgba(vips::VImage::new_from_file(p3.c_str()).copy().extract_band(0, vips::VImage::option()->set("n", 3)));
   const RgbaImage shown = renderRgba(ImageSource::open(testing::readFile(p3), "p3.png").decode());
   // P3's red is stored well inside its gamut; shown, it is sRGB's red again.
   EXPECT_LT(stored.at(16, 12).r, 240);
@@ -166,7 +166,8 @@ TEST(SourceFormatsRefused, NamesAKindItDoesNotRead) {
     ImageSource::open({pdf.begin(), pdf.end()}, "x.pdf");
     ADD_FAILURE() << "opened";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("x.pdf is a PDF file, which make does not read"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("x.pdf is a PDF file, which make does not read"), std::string::npos)
+        << e.what();
   }
 }
 

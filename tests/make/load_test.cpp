@@ -45,7 +45,10 @@ TEST(DecodeImage, ReadsTheLosslessFormatsExactly) {
   EXPECT_EQ(deep.at(2, 0), (Rgb{0x00, 0x00, 0x00}));
   const RgbaImage deepColour = decodeImage(bytesOf(std::string("P6 1 1 65535 \x01\x02\x03\x04\x05\x06", 19)), "x");
   EXPECT_EQ(deepColour.at(0, 0), (Rgb{0x01, 0x03, 0x05}));
-  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35);
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00,"
+      "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+      35);
   const RgbaImage g = decodeImage(bytesOf(gif), "x");
   EXPECT_EQ(g.width, 1);
   EXPECT_EQ(g.at(0, 0), (Rgb{255, 0, 0}));
@@ -94,8 +97,11 @@ TEST(DecodeImage, ReadsEveryPcxLayout) {
   const struct {
     const char* name;
     int bitsPerPlane, planes;
-  } layouts[] = {{"256 colours", 8, 1}, {"16 colours in planes", 1, 4}, {"8 colours in planes", 1, 3},
-                 {"4 colours packed (CGA)", 2, 1}, {"16 colours packed", 4, 1}};
+  } layouts[] = {{"256 colours", 8, 1},
+                 {"16 colours in planes", 1, 4},
+                 {"8 colours in planes", 1, 3},
+                 {"4 colours packed (CGA)", 2, 1},
+                 {"16 colours packed", 4, 1}};
   for (const auto& l : layouts) {
     SCOPED_TRACE(l.name);
     const format::IndexedImage picture = format::testing::patternImage(19, 5, l.bitsPerPlane * l.planes);
@@ -136,8 +142,10 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"PNM with no samples", bytesOf("P5 300 200 255\n"), "damaged or truncated"},
       {"ASCII PNM one sample short", bytesOf("P3 2 1 255 1 2 3 4 5"), "damaged or truncated"},
       // Sizes of more digits than a 64-bit number holds, named as written.
-      {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"), "12345678901234567890x2 pixels, too large"},
-      {"PNM of 30-digit height", bytesOf("P5 1 123456789012345678901234567890 255 a"), "1x123456789012345678901234567890"},
+      {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"),
+       "12345678901234567890x2 pixels, too large"},
+      {"PNM of 30-digit height", bytesOf("P5 1 123456789012345678901234567890 255 a"),
+       "1x123456789012345678901234567890"},
       // Decompression bombs: refused from their headers and lengths.
       {"70-byte BMP of 11585 x 11585", testing::bmpBomb(), "11585x11585 pixels, which 16 bytes of data cannot hold"},
       {"run-length BMP of 11585 x 11585", testing::runLengthBmpBomb(), "cannot hold"},

@@ -172,7 +172,8 @@ TEST(MakeCommand, MakesOneFilePerInputIntoADirectory) {
   fs::create_directory(dir.path() / "out");
   testing::writeFile((dir.path() / "sunset.png").string(), png(30, 20));
   testing::writeFile((dir.path() / "broken.png").string(), {0x89, 'P', 'N', 'G'});
-  testing::writeFile((dir.path() / "Mountain view.bmp").string(), testing::encodeImage(testing::noise(9, 9, 2), FileType::Bmp));
+  testing::writeFile((dir.path() / "Mountain view.bmp").string(),
+                     testing::encodeImage(testing::noise(9, 9, 2), FileType::Bmp));
   const Outcome r = showpic(dir, {"make", "sunset.png", "broken.png", "Mountain view.bmp", "-o", "out/"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("broken.png"), std::string::npos) << r.err;
@@ -188,8 +189,9 @@ TEST(MakeCommand, NamesABatchForDosAndSaysWhatEachBecame) {
   const ScratchDir dir;
   // Device names, with and without an extension and in any case, and
   // names that collide once cut to eight characters.
-  const std::vector<std::string> inputs = {"con.png", "LPT1.png", "Aux.png", "nul.png", "clock$.png",
-                                           "holiday-photo-1.png", "holiday-photo-2.png", "com9.png", "com10.png"};
+  const std::vector<std::string> inputs = {
+      "con.png",  "LPT1.png", "Aux.png", "nul.png", "clock$.png", "holiday-photo-1.png", "holiday-photo-2.png",
+      "com9.png", "com10.png"};
   for (const std::string& name : inputs) testing::writeFile((dir.path() / name).string(), png(8, 8));
   std::vector<std::string> args = {"make"};
   args.insert(args.end(), inputs.begin(), inputs.end());
@@ -255,8 +257,8 @@ TEST(MakeCommand, RefusesEndlessAndHugeInputsAtOnce) {
 TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   const ScratchDir dir;
   const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bombs = {
-      {"b.bmp", testing::bmpBomb()}, {"r.bmp", testing::runLengthBmpBomb()}, {"t.tga", testing::tgaBomb()},
-      {"j.jpg", testing::jpegBomb()}, {"h.avif", testing::heifBomb()}, {"g.gif", testing::gifCanvasBomb()}};
+      {"b.bmp", testing::bmpBomb()},  {"r.bmp", testing::runLengthBmpBomb()}, {"t.tga", testing::tgaBomb()},
+      {"j.jpg", testing::jpegBomb()}, {"h.avif", testing::heifBomb()},        {"g.gif", testing::gifCanvasBomb()}};
   std::vector<std::string> args = {"make", "-o", "out/", "--mkdir"};
   for (const auto& [name, bytes] : bombs) {
     testing::writeFile((dir.path() / name).string(), bytes);

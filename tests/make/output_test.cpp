@@ -27,9 +27,9 @@ std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end
 
 TEST(DosName, IsEightCapitalsAndExe) {
   const std::pair<const char*, const char*> cases[] = {
-      {"photo.png", "PHOTO.EXE"},          {"dir/Holiday-2024.jpg", "HOLIDAY-.EXE"},
-      {"a b.c.gif", "A_B_C.EXE"},          {"", "PICTURE.EXE"},
-      {"x/über.bmp", "__BER.EXE"},         {"verylongname", "VERYLONG.EXE"},
+      {"photo.png", "PHOTO.EXE"},  {"dir/Holiday-2024.jpg", "HOLIDAY-.EXE"},
+      {"a b.c.gif", "A_B_C.EXE"},  {"", "PICTURE.EXE"},
+      {"x/über.bmp", "__BER.EXE"}, {"verylongname", "VERYLONG.EXE"},
   };
   for (const auto& [input, name] : cases) {
     SCOPED_TRACE(input);

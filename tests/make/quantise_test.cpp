@@ -9,8 +9,8 @@
 #include <cmath>
 #include <set>
 
-#include "format/codec.h"
 #include "display/screen.h"
+#include "format/codec.h"
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
@@ -30,8 +30,10 @@ struct Space {
 };
 
 std::vector<Space> colourTargets() {
-  return {{"vga256", customTarget(64, 40, 8)}, {"vga16", customTarget(64, 48, 4)},
-          {"ega16", customTarget(640, 350, 4)}, {"2 bits", customTarget(40, 30, 2)},
+  return {{"vga256", customTarget(64, 40, 8)},
+          {"vga16", customTarget(64, 48, 4)},
+          {"ega16", customTarget(640, 350, 4)},
+          {"2 bits", customTarget(40, 30, 2)},
           {"3 bits EGA", customTarget(640, 350, 3)}};
 }
 
@@ -71,7 +73,7 @@ TEST(ReduceColours, StoresOnlyColoursTheDisplayShowsExactly) {
 TEST(ReduceColours, ReproducesAnImageOfFewShownColoursExactly) {
   // Colours the display shows exactly, no more of them than the target
   // holds: every pixel must come back as its own colour, dithered or not.
-  const std::vector<Rgb> dacColours = {{0, 0, 0}, {0xFF, 0xFF, 0xFF}, {0x82, 0x10, 0x41}, {0x04, 0xFB, 0x30},
+  const std::vector<Rgb> dacColours = {{0, 0, 0},          {0xFF, 0xFF, 0xFF}, {0x82, 0x10, 0x41}, {0x04, 0xFB, 0x30},
                                        {0x55, 0x55, 0xAA}, {0xC3, 0x86, 0x00}, {0x20, 0x20, 0x20}};
   const std::vector<Rgb> egaColours = {ega(0x00), ega(0x3F), ega(0x14), ega(0x09), ega(0x12), ega(0x2D)};
   const struct Case {
@@ -121,8 +123,8 @@ TEST(ReduceColours, GivesAPictureOfOneColourOneEntry) {
   for (const Space& s : colourTargets()) {
     for (Rgb colour : {Rgb{0, 0, 0}, Rgb{100, 100, 100}, Rgb{0xAA, 0x55, 0x00}}) {
       SCOPED_TRACE(s.name);
-      const ReducedPicture p =
-          reduceColours(solid(s.target.width, s.target.height, colour), s.target, s.target.maxColours(), Dither::FloydSteinberg);
+      const ReducedPicture p = reduceColours(solid(s.target.width, s.target.height, colour), s.target,
+                                             s.target.maxColours(), Dither::FloydSteinberg);
       ASSERT_EQ(p.palette.size(), 1u);
       EXPECT_EQ(p.palette[0], shownBy(s.target, p.palette[0]));
       EXPECT_EQ(p.pixels, std::vector<std::uint8_t>(p.pixels.size(), 0));
@@ -144,8 +146,12 @@ TEST(ReduceColours, KeepsWithinTheColourCountAsked) {
   const struct {
     Target target;
     int colours;
-  } bad[] = {{t, 1}, {t, 257}, {customTarget(8, 8, 4), 17}, {customTarget(8, 8, 2), 5},
-             {*findTarget("cga"), 3}, {*findTarget("ega16"), 0}};
+  } bad[] = {{t, 1},
+             {t, 257},
+             {customTarget(8, 8, 4), 17},
+             {customTarget(8, 8, 2), 5},
+             {*findTarget("cga"), 3},
+             {*findTarget("ega16"), 0}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.colours);
     EXPECT_THROW(reduceColours(noise(b.target.width, b.target.height, 1), b.target, b.colours, Dither::None), Error);
@@ -179,7 +185,8 @@ TEST(OrderPaletteForRunLength, GivesLoneColoursTheOneByteValues) {
   // 256 colours; values 200..255 stand alone between runs of value 1,
   // values 2..199 come only in runs, value 0 only at the row ends.
   ReducedPicture p{0, 0, 8, {}, {}};
-  for (int i = 0; i < 256; ++i) p.palette.push_back({static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)});
+  for (int i = 0; i < 256; ++i)
+    p.palette.push_back({static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i)});
   std::vector<std::uint8_t> row = {0};
   for (int v = 2; v < 200; ++v) row.insert(row.end(), 3, static_cast<std::uint8_t>(v));
   for (int v = 200; v < 256; ++v) row.insert(row.end(), {1, 1, static_cast<std::uint8_t>(v)});
@@ -226,11 +233,13 @@ TEST(OrderPaletteForRunLength, PacksPlanarPicturesSmaller) {
     ReducedPicture p{256, 16, c.bits, {}, {}};
     for (int i = 0; i < (1 << c.bits); ++i) p.palette.push_back({static_cast<std::uint8_t>(i * 16), 0, 0});
     for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) p.pixels.push_back(c.pattern[static_cast<std::size_t>(x / 8 + y) % c.pattern.size()]);
+      for (int x = 0; x < p.width; ++x)
+        p.pixels.push_back(c.pattern[static_cast<std::size_t>(x / 8 + y) % c.pattern.size()]);
     const ReducedPicture before = p;
     orderPaletteForRunLength(p);
     EXPECT_EQ(p.palette[0], before.palette[0]);
-    for (std::size_t i = 0; i < p.pixels.size(); ++i) ASSERT_EQ(p.palette[p.pixels[i]], before.palette[before.pixels[i]]);
+    for (std::size_t i = 0; i < p.pixels.size(); ++i)
+      ASSERT_EQ(p.palette[p.pixels[i]], before.palette[before.pixels[i]]);
     EXPECT_LT(runLengthBytes(p), runLengthBytes(before));
   }
 }
@@ -250,7 +259,8 @@ TEST(BlackAndWhite, DitherKeepsTheBrightnessOnScreen) {
   } cases[] = {{0, 0.0}, {255, 1.0}, {128, 0.2158}, {188, 0.5029}, {64, 0.0513}, {230, 0.7913}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.grey));
-    const std::vector<std::uint8_t> bits = ditherToBlackAndWhite(solid(64, 64, {c.grey, c.grey, c.grey}), Dither::FloydSteinberg);
+    const std::vector<std::uint8_t> bits =
+        ditherToBlackAndWhite(solid(64, 64, {c.grey, c.grey, c.grey}), Dither::FloydSteinberg);
     EXPECT_NEAR(meanLinear(bits), c.light, 0.01);
   }
   // Without dithering: white from mid-grey (by lightness) up.
@@ -282,7 +292,8 @@ TEST(BlackAndWhite, OrderedDitherRepeatsTheBayerMatrixAtTheRightBrightness) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) thresholds.push_back(bayerThreshold(x, y));
   std::sort(thresholds.begin(), thresholds.end());
-  for (std::size_t i = 0; i < thresholds.size(); ++i) EXPECT_FLOAT_EQ(thresholds[i], (static_cast<float>(i) + 0.5f) / 64);
+  for (std::size_t i = 0; i < thresholds.size(); ++i)
+    EXPECT_FLOAT_EQ(thresholds[i], (static_cast<float>(i) + 0.5f) / 64);
   for (int by = 0; by < 8; by += 2)
     for (int bx = 0; bx < 8; bx += 2) {
       int lit = 0;
@@ -296,17 +307,20 @@ TEST(OrderedDither, SpreadsAnAreaBetweenItsNearestPaletteColours) {
   // Grey 100 between the EGA's 85 and 170: both appear, 85 more often,
   // in a pattern of 8x8 tiles; a palette colour itself stays pure.
   const Target ega = *findTarget("ega16");
-  const ReducedPicture p = reduceColours(stripes(640, 350, {{100, 100, 100}, {170, 170, 170}}, 320), ega, 16, Dither::Ordered);
+  const ReducedPicture p =
+      reduceColours(stripes(640, 350, {{100, 100, 100}, {170, 170, 170}}, 320), ega, 16, Dither::Ordered);
   std::map<std::uint8_t, int> left;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) ++left[p.pixels[static_cast<std::size_t>(y) * 640 + x]];
   ASSERT_EQ(left.size(), 2u);
   std::vector<Rgb> shown;
   for (const auto& [v, n] : left) shown.push_back(p.palette[v]);
-  EXPECT_EQ(shown[0].r == 85 ? left.begin()->second : left.rbegin()->second, std::max(left.begin()->second, left.rbegin()->second));
+  EXPECT_EQ(shown[0].r == 85 ? left.begin()->second : left.rbegin()->second,
+            std::max(left.begin()->second, left.rbegin()->second));
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
-      ASSERT_EQ(p.pixels[static_cast<std::size_t>(y) * 640 + x], p.pixels[static_cast<std::size_t>(y % 8) * 640 + x % 8]);
+      ASSERT_EQ(p.pixels[static_cast<std::size_t>(y) * 640 + x],
+                p.pixels[static_cast<std::size_t>(y % 8) * 640 + x % 8]);
   for (int x = 320; x < 640; ++x) ASSERT_EQ(p.palette[p.pixels[x]], (Rgb{170, 170, 170}));
 }
 

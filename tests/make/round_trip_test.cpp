@@ -37,7 +37,8 @@ TEST(RoundTrip, TheFileHoldsExactlyTheReducedPicture) {
     const RgbaImage source = testing::gradient(c.target.width * 2, c.target.height);
     RgbaImage image = fitImage(ImageSource::fromPixels(source), c.target, Fit::Stretch, {});
     const RgbaImage rough = testing::noise(c.target.width, c.target.height / 2 + 1, 4);
-    std::copy(rough.pixels.begin(), rough.pixels.begin() + static_cast<long>(rough.pixels.size() / 2), image.pixels.begin());
+    std::copy(rough.pixels.begin(), rough.pixels.begin() + static_cast<long>(rough.pixels.size() / 2),
+              image.pixels.begin());
     const ReducedPicture picture = reduceColours(image, c.target, c.target.maxColours(), Dither::FloydSteinberg);
 
     std::size_t sizes[2] = {};

@@ -1,6 +1,5 @@
 #include "tests/make/run_showpic.h"
 
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>

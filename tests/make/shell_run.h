@@ -15,5 +15,4 @@ struct ShellRun {
 };
 ShellRun runShell(const std::string& command);
 
-
 }  // namespace showpic::make::testing

@@ -33,8 +33,8 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
   testing::writeFile((dir.path() / "in.png").string(), testing::encodeImage(source, testing::FileType::Png));
 
   ASSERT_EQ(testing::showpic(dir, {"make", "in.png", "-o", "P.EXE", "-t", c.target}).exitCode, 0);
-  const testing::Outcome run = testing::showpic(
-      dir, {"run", "P.EXE", "--adapter", c.adapter, "--keys", "x@0.1s", "--screenshot", "SCREEN.PNG"});
+  const testing::Outcome run =
+      testing::showpic(dir, {"run", "P.EXE", "--adapter", c.adapter, "--keys", "x@0.1s", "--screenshot", "SCREEN.PNG"});
   ASSERT_EQ(run.exitCode, 'x') << run.err;  // the run ends with the key's code
 
   const format::ParsedPicture p = testing::parsedFile(dir.path() / "P.EXE");
@@ -59,10 +59,9 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
 INSTANTIATE_TEST_SUITE_P(Targets, Shown,
                          ::testing::Values(Case{"vga256", "vga", 320, 200},
                                            Case{"svga256", "vga", 320, 200},  // plain VGA: the top-left 320x200
-                                           Case{"svga256", "vesa", 640, 480},
-                                           Case{"vga16", "vga", 640, 480}, Case{"ega16", "ega", 640, 350},
-                                           Case{"ega16", "vga", 640, 480}, Case{"cga", "cga", 640, 200},
-                                           Case{"hercules", "hercules", 720, 348}),
+                                           Case{"svga256", "vesa", 640, 480}, Case{"vga16", "vga", 640, 480},
+                                           Case{"ega16", "ega", 640, 350}, Case{"ega16", "vga", 640, 480},
+                                           Case{"cga", "cga", 640, 200}, Case{"hercules", "hercules", 720, 348}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.target) + "_on_" + info.param.adapter;
                          });

@@ -16,9 +16,9 @@ struct NamedCase {
 
 TEST(NamedTargets, MatchTheDisplayModes) {
   const NamedCase cases[] = {
-      {"vga256", 320, 200, 8, ColourSpace::Dac, false},      {"svga256", 640, 480, 8, ColourSpace::Dac, true},
-      {"vga16", 640, 480, 4, ColourSpace::Dac, true},        {"ega16", 640, 350, 4, ColourSpace::Ega, false},
-      {"cga", 640, 200, 1, ColourSpace::Monochrome, false},  {"hercules", 720, 348, 1, ColourSpace::Monochrome, false},
+      {"vga256", 320, 200, 8, ColourSpace::Dac, false},     {"svga256", 640, 480, 8, ColourSpace::Dac, true},
+      {"vga16", 640, 480, 4, ColourSpace::Dac, true},       {"ega16", 640, 350, 4, ColourSpace::Ega, false},
+      {"cga", 640, 200, 1, ColourSpace::Monochrome, false}, {"hercules", 720, 348, 1, ColourSpace::Monochrome, false},
   };
   for (const NamedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,9 +76,9 @@ TEST(CustomTarget, RefusesWhatTheFormatCannotHold) {
     int width, height, bits;
     const char* message;
   } cases[] = {
-      {0, 10, 8, "width is 0"},         {10, 0, 8, "height is 0"},         {-5, 10, 8, "width is -5"},
-      {32768, 1, 1, "width is 32768"},  {1, 32768, 1, "height is 32768"},  {10, 10, 0, "1, 2, 3, 4 or 8"},
-      {10, 10, 5, "1, 2, 3, 4 or 8"},   {10, 10, 16, "1, 2, 3, 4 or 8"},   {32761, 1, 8, "32760"},
+      {0, 10, 8, "width is 0"},        {10, 0, 8, "height is 0"},        {-5, 10, 8, "width is -5"},
+      {32768, 1, 1, "width is 32768"}, {1, 32768, 1, "height is 32768"}, {10, 10, 0, "1, 2, 3, 4 or 8"},
+      {10, 10, 5, "1, 2, 3, 4 or 8"},  {10, 10, 16, "1, 2, 3, 4 or 8"},  {32761, 1, 8, "32760"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.bits));

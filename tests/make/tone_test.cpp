@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "make/error.h"
-#include "make/make_picture.h"
 #include "dos/tools/viewer_image.h"
 #include "format/parse.h"
+#include "make/error.h"
+#include "make/make_picture.h"
 #include "tests/make/fixtures.h"
 
 namespace showpic::make {

@@ -46,7 +46,7 @@ struct QuirkCase {
   int number;  // of guests/quirks.asm
   const char* on8086;
   const char* on186;  // and later
-  int cl;  // CL afterwards
+  int cl;             // CL afterwards
 };
 
 void PrintTo(const QuirkCase& c, std::ostream* os) { *os << c.name; }
@@ -66,26 +66,25 @@ TEST_P(EightySixQuirks, EachModelGivesItsProcessorsResult) {
   EXPECT_EQ(r.exitCode, c.cl);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Quirks, EightySixQuirks,
-    ::testing::Combine(
-        ::testing::Values(
-            // The 8086 and 186 push SP after the decrement; the 286 before.
-            QuirkCase{"PushSp", 0, "FFFE", "0000", 0xFF},
-            QuirkCase{"ShiftByMoreThan31", 1, "0000", "0002", 33},
-            QuirkCase{"ArithmeticShiftByMoreThan31", 2, "FFFF", "FF80", 40},
-            QuirkCase{"RotateThroughCarryByMoreThan31", 3, "0002", "0008", 35},
-            QuirkCase{"ShiftBelow32", 4, "0000", "0000", 17},
-            QuirkCase{"RotateByMoreThan31", 5, "2341", "2341", 36},
-            QuirkCase{"ArithmeticShiftBelow32", 6, "FFFF", "FFFF", 20},
-            // 20 mod 17: three positions.
-            QuirkCase{"RotateThroughCarryBelow32", 7, "0008", "0008", 20},
-            QuirkCase{"LogicalShiftBelow32", 9, "0000", "0000", 20},
-            QuirkCase{"ArithmeticShiftOfAByteBelow32", 10, "00FF", "00FF", 12}),
-        ::testing::ValuesIn(cpuModels())),
-    [](const auto& param) {
-      return std::string(std::get<0>(param.param).name) + "On" + std::string(cpuModelName(std::get<1>(param.param)));
-    });
+INSTANTIATE_TEST_SUITE_P(Quirks, EightySixQuirks,
+                         ::testing::Combine(::testing::Values(
+                                                // The 8086 and 186 push SP after the decrement; the 286 before.
+                                                QuirkCase{"PushSp", 0, "FFFE", "0000", 0xFF},
+                                                QuirkCase{"ShiftByMoreThan31", 1, "0000", "0002", 33},
+                                                QuirkCase{"ArithmeticShiftByMoreThan31", 2, "FFFF", "FF80", 40},
+                                                QuirkCase{"RotateThroughCarryByMoreThan31", 3, "0002", "0008", 35},
+                                                QuirkCase{"ShiftBelow32", 4, "0000", "0000", 17},
+                                                QuirkCase{"RotateByMoreThan31", 5, "2341", "2341", 36},
+                                                QuirkCase{"ArithmeticShiftBelow32", 6, "FFFF", "FFFF", 20},
+                                                // 20 mod 17: three positions.
+                                                QuirkCase{"RotateThroughCarryBelow32", 7, "0008", "0008", 20},
+                                                QuirkCase{"LogicalShiftBelow32", 9, "0000", "0000", 20},
+                                                QuirkCase{"ArithmeticShiftOfAByteBelow32", 10, "00FF", "00FF", 12}),
+                                            ::testing::ValuesIn(cpuModels())),
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param).name) + "On" +
+                                  std::string(cpuModelName(std::get<1>(param.param)));
+                         });
 
 TEST(EightySixQuirks, ADoubleWordShiftsByUpTo31) {
   const RunResult r = runGuest("quirks", "8", smallBudget());
@@ -116,13 +115,13 @@ TEST_P(RepCounting, EachIterationCountsAsAnInstruction) {
   EXPECT_EQ(instructionsFor(c.count, c.mode) - instructionsFor(1, c.mode), c.iterations - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, RepCounting,
-    ::testing::Values(RepCase{0, 0, 1}, RepCase{2, 0, 2}, RepCase{1000, 0, 1000}, RepCase{65535, 0, 65535},
-                      // REPE CMPSB stops at the sixth byte, the first that differs.
-                      RepCase{100, 1, 6}, RepCase{3, 1, 3},
-                      // 32-bit addressing counts with ECX.
-                      RepCase{4000, 2, 4000}));
+INSTANTIATE_TEST_SUITE_P(Strings, RepCounting,
+                         ::testing::Values(RepCase{0, 0, 1}, RepCase{2, 0, 2}, RepCase{1000, 0, 1000},
+                                           RepCase{65535, 0, 65535},
+                                           // REPE CMPSB stops at the sixth byte, the first that differs.
+                                           RepCase{100, 1, 6}, RepCase{3, 1, 3},
+                                           // 32-bit addressing counts with ECX.
+                                           RepCase{4000, 2, 4000}));
 
 TEST(RepCounting, RepLoopCostsWhatTheSameLoopOfSingleMovesCountsPerMove) {
   // A LOOP of MOVSB executes two instructions per byte moved.
@@ -169,16 +168,15 @@ TEST_P(BusCounting, CountsEveryByteOnceIncludingEachRepIteration) {
   EXPECT_EQ(d.portBytes, u.portBytes * kUnits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, BusCounting,
-    // perUnit: code, read, written, video read, video written, port bytes.
-    ::testing::Values(TrafficCase{"RepMovsw", 0, {0, 2, 2, 0, 0, 0}},
-                      TrafficCase{"RepStosbToVideo", 1, {0, 0, 1, 0, 1, 0}},
-                      TrafficCase{"RepLodsbFromVideo", 2, {0, 1, 0, 1, 0, 0}},
-                      // LODSB, STOSB and LOOP are four bytes of code.
-                      TrafficCase{"LoopOfLodsbStosb", 3, {4, 1, 1, 0, 0, 0}},
-                      TrafficCase{"LoopOfOutIn", 4, {4, 0, 0, 0, 0, 2}}),
-    [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, BusCounting,
+                         // perUnit: code, read, written, video read, video written, port bytes.
+                         ::testing::Values(TrafficCase{"RepMovsw", 0, {0, 2, 2, 0, 0, 0}},
+                                           TrafficCase{"RepStosbToVideo", 1, {0, 0, 1, 0, 1, 0}},
+                                           TrafficCase{"RepLodsbFromVideo", 2, {0, 1, 0, 1, 0, 0}},
+                                           // LODSB, STOSB and LOOP are four bytes of code.
+                                           TrafficCase{"LoopOfLodsbStosb", 3, {4, 1, 1, 0, 0, 0}},
+                                           TrafficCase{"LoopOfOutIn", 4, {4, 0, 0, 0, 0, 2}}),
+                         [](const auto& param) { return param.param.name; });
 
 TEST(BusCounting, MachineAndRunResultAgree) {
   auto m = guestMachine("traffic", "100 1");
@@ -204,18 +202,18 @@ TEST_P(Faults, EndTheRunWithAClearResult) {
   EXPECT_LT(r.instructions, 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Misdeeds, Faults,
-    ::testing::Values(FaultCase{"1", Outcome::Fault, "divide error at 1000:"},
-                      FaultCase{"2", Outcome::Fault, "invalid opcode at 1000:"},
-                      FaultCase{"2", Outcome::Fault, "(bytes 0F FF FF FF"},
-                      FaultCase{"3", Outcome::Fault, "general protection"},
-                      FaultCase{"4", Outcome::Fault, "halted with the timer interrupt disabled"},
-                      FaultCase{"5", Outcome::Fault, "halted with the timer interrupt disabled"},
-                      // With its own handler the program deals with the fault itself.
-                      FaultCase{"6", Outcome::Exited, "exited with code 3"},
-                      FaultCase{"7", Outcome::Fault, "switched to protected mode"},
-                      FaultCase{"8", Outcome::Fault, "EIP 00012345 lies beyond the 64 KB code segment 1000"}));
+INSTANTIATE_TEST_SUITE_P(Misdeeds, Faults,
+                         ::testing::Values(FaultCase{"1", Outcome::Fault, "divide error at 1000:"},
+                                           FaultCase{"2", Outcome::Fault, "invalid opcode at 1000:"},
+                                           FaultCase{"2", Outcome::Fault, "(bytes 0F FF FF FF"},
+                                           FaultCase{"3", Outcome::Fault, "general protection"},
+                                           FaultCase{"4", Outcome::Fault, "halted with the timer interrupt disabled"},
+                                           FaultCase{"5", Outcome::Fault, "halted with the timer interrupt disabled"},
+                                           // With its own handler the program deals with the fault itself.
+                                           FaultCase{"6", Outcome::Exited, "exited with code 3"},
+                                           FaultCase{"7", Outcome::Fault, "switched to protected mode"},
+                                           FaultCase{"8", Outcome::Fault,
+                                                     "EIP 00012345 lies beyond the 64 KB code segment 1000"}));
 
 TEST(Budget, EndlessLoopEndsWithinTheBudget) {
   const RunResult r = runGuest("spin", {}, smallBudget(100000));

@@ -141,7 +141,8 @@ TEST_P(UnsupportedCall, EndsTheRunNamingTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, UnsupportedCall,
-    ::testing::Values(CallCase{"33 61", Outcome::Unsupported, "unsupported DOS call INT 21h AH=3Dh (AX=3D00h) called from 1000:0110"},
+    ::testing::Values(CallCase{"33 61", Outcome::Unsupported,
+                               "unsupported DOS call INT 21h AH=3Dh (AX=3D00h) called from 1000:0110"},
                       CallCase{"33 72", Outcome::Unsupported, "unsupported DOS call INT 21h AH=48h"},
                       CallCase{"47 0", Outcome::Unsupported, "unsupported interrupt INT 2Fh"},
                       CallCase{"22 5", Outcome::Unsupported, "unsupported keyboard call INT 16h AH=05h"},
@@ -255,8 +256,7 @@ TEST(ExeLoader, RefusesBadFilesWithClearMessages) {
 TEST(ExeLoader, RelocatesEveryEntryByTheLoadSegment) {
   // MOV AX, 0 (relocated); MOV BX, 1 (relocated); SUB BX, AX; MOV AL, BL;
   // MOV AH, 4Ch; INT 21h -> exit code 1 whatever the load segment.
-  const std::vector<uint8_t> code{0xB8, 0x00, 0x00, 0xBB, 0x01, 0x00, 0x29, 0xC3,
-                                  0x88, 0xD8, 0xB4, 0x4C, 0xCD, 0x21};
+  const std::vector<uint8_t> code{0xB8, 0x00, 0x00, 0xBB, 0x01, 0x00, 0x29, 0xC3, 0x88, 0xD8, 0xB4, 0x4C, 0xCD, 0x21};
   std::vector<uint8_t> f = makeExe(code, {.relocations = 2, .headerParagraphs = 3});
   put16(f, 0x1C, 0x0001);  // offset 1, segment 0
   put16(f, 0x1E, 0x0000);

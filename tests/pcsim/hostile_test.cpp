@@ -20,7 +20,8 @@ namespace {
 
 std::vector<uint8_t> fromHex(std::string_view hex) {
   std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
   return bytes;
 }
 
@@ -66,56 +67,62 @@ INSTANTIATE_TEST_SUITE_P(
         // SS = E000h puts the stack in ROM; then ES:EDI = 1000:00100000
         // (and 1000:00200000) with A32 REP STOSB. The offset is beyond the
         // segment's limit: the first store faults, nothing is written.
-        HostileProgram{"StringStorePastOneMegabyte",
-                       "4d5a5b000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
-                       "000000000000000000000000000000b800108ec066bf0000100066b910000000b041f367aab8004ccd21",
-                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "general protection fault",
-                       [](const Machine& m, const RunResult& r) {
-                         EXPECT_EQ(r.strayWrites, 0u) << m.events().dump();
-                         EXPECT_LT(r.instructions, 10u);
-                       }},
-        HostileProgram{"StringStoreFarPastOneMegabyte",
-                       "4d5a5b000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
-                       "000000000000000000000000000000b800108ec066bf0000200066b910000000b041f367aab8004ccd21",
-                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "general protection fault"},
+        HostileProgram{
+            "StringStorePastOneMegabyte",
+            "4d5a5b000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
+            "000000000000000000000000000000b800108ec066bf0000100066b910000000b041f367aab8004ccd21",
+            "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "general protection fault",
+            [](const Machine& m, const RunResult& r) {
+              EXPECT_EQ(r.strayWrites, 0u) << m.events().dump();
+              EXPECT_LT(r.instructions, 10u);
+            }},
+        HostileProgram{
+            "StringStoreFarPastOneMegabyte",
+            "4d5a5b000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
+            "000000000000000000000000000000b800108ec066bf0000200066b910000000b041f367aab8004ccd21",
+            "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "general protection fault"},
         // SS = E000h again; writes to 8000:0000, to the INT 21h stub in ROM
         // and to F000:FFFE. All three are stray (the stack in ROM adds its
         // own), and the ROM keeps its bytes.
-        HostileProgram{"StackInRomDoesNotOpenMemoryToWrites",
-                       "4d5a61000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
-                       "000000000000000000000000000000b800808ec026c606000011b800f08ec026c60621e0cc26c606feff00b8004ccd21",
-                       "vga", MachineConfig{}.instructionBudget, Outcome::Exited, "",
-                       [](const Machine& m, const RunResult& r) {
-                         EXPECT_GE(r.strayWrites, 3u);
-                         EXPECT_TRUE(m.events().contains("stray-write", "80000h <- 11h")) << m.events().dump();
-                         EXPECT_TRUE(m.events().contains("stray-write", "FE021h <- CCh"));
-                         EXPECT_TRUE(m.events().contains("stray-write", "FFFFEh <- 00h"));
-                         EXPECT_EQ(m.peek(0xFFFFE), 0xFC);  // the BIOS's machine model byte: an AT
-                       }},
+        HostileProgram{
+            "StackInRomDoesNotOpenMemoryToWrites",
+            "4d5a61000100000004004000ffff00e000020000000000001c000000000000000000000000000000000000000000000000"
+            "000000000000000000000000000000b800808ec026c606000011b800f08ec026c60621e0cc26c606feff00b8004ccd21",
+            "vga", MachineConfig{}.instructionBudget, Outcome::Exited, "",
+            [](const Machine& m, const RunResult& r) {
+              EXPECT_GE(r.strayWrites, 3u);
+              EXPECT_TRUE(m.events().contains("stray-write", "80000h <- 11h")) << m.events().dump();
+              EXPECT_TRUE(m.events().contains("stray-write", "FE021h <- CCh"));
+              EXPECT_TRUE(m.events().contains("stray-write", "FFFFEh <- 00h"));
+              EXPECT_EQ(m.peek(0xFFFFE), 0xFC);  // the BIOS's machine model byte: an AT
+            }},
         // MOV AH,2 / INT 21h / JMP: prints for ever.
-        HostileProgram{"PrintLoopStopsAtTheConsoleLimit",
-                       "4d5a48000100000004004000ffff020000020000000000001c000000000000000000000000000000000000000000000000"
-                       "000000000000000000000000000000b402b241cd21ebfc",
-                       "vga", MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "console output limit",
-                       [](const Machine&, const RunResult& r) {
-                         EXPECT_EQ(r.console, std::string(MachineConfig{}.consoleLimit, 'A'));
-                       }},
+        HostileProgram{
+            "PrintLoopStopsAtTheConsoleLimit",
+            "4d5a48000100000004004000ffff020000020000000000001c000000000000000000000000000000000000000000000000"
+            "000000000000000000000000000000b402b241cd21ebfc",
+            "vga", MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "console output limit",
+            [](const Machine&, const RunResult& r) {
+              EXPECT_EQ(r.console, std::string(MachineConfig{}.consoleLimit, 'A'));
+            }},
         // PUSH CS / POP DS / MOV DX,text / MOV AH,9 / INT 21h / JMP: "flood$"
         // for ever; the last string is cut at the limit.
-        HostileProgram{"StringPrintLoopStopsAtTheConsoleLimit",
-                       "4d5a31000100000002000000ffff000000010000000000001c000000000000000e1fba0b00b409cd21ebf7666c6f6f6424",
-                       "vga", MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "console output limit",
-                       [](const Machine&, const RunResult& r) {
-                         ASSERT_EQ(r.console.size(), MachineConfig{}.consoleLimit);
-                         EXPECT_EQ(r.console.substr(0, 10), "floodflood");
-                       }},
+        HostileProgram{
+            "StringPrintLoopStopsAtTheConsoleLimit",
+            "4d5a31000100000002000000ffff000000010000000000001c000000000000000e1fba0b00b409cd21ebf7666c6f6f6424", "vga",
+            MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "console output limit",
+            [](const Machine&, const RunResult& r) {
+              ASSERT_EQ(r.console.size(), MachineConfig{}.consoleLimit);
+              EXPECT_EQ(r.console.substr(0, 10), "floodflood");
+            }},
         // A32 REP STOSB with ECX = FFFFFFFFh over the program's own memory,
         // with a budget of 1000: the REP stops on the budget's iteration.
-        HostileProgram{"OneRepStopsAtTheBudget",
-                       "4d5a58000100000004004000ffff030000020000000000001c000000000000000000000000000000000000000000000000"
-                       "000000000000000000000000000000b800108ec06631ff66b9ffffffffb000f367aab8004ccd21",
-                       "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted at 1010:0010",
-                       [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, 1000u); }},
+        HostileProgram{
+            "OneRepStopsAtTheBudget",
+            "4d5a58000100000004004000ffff030000020000000000001c000000000000000000000000000000000000000000000000"
+            "000000000000000000000000000000b800108ec06631ff66b9ffffffffb000f367aab8004ccd21",
+            "vga", 1000, Outcome::BudgetExhausted, "instruction budget of 1000 exhausted at 1010:0010",
+            [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, 1000u); }},
         // The same REP written into text memory at B800:0000 (with a RETF)
         // and called there: code in video memory is run in shares too.
         HostileProgram{"RepInVideoMemoryStopsAtTheBudget",
@@ -146,9 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Divisions the processor refuses with a divide error and the host
         // would trap on (SIGFPE): AAM 0; IDIV of EDX:EAX = -2^63 by -1;
         // IDIV of DX:AX = -2^31 by -1.
-        HostileProgram{"AamByZero",
-                       "4d5a27000100000002000000ffff000000010000000000001c00000000000000d400b8004ccd21", "vga",
-                       MachineConfig{}.instructionBudget, Outcome::Fault, "divide error at 1010:0000"},
+        HostileProgram{"AamByZero", "4d5a27000100000002000000ffff000000010000000000001c00000000000000d400b8004ccd21",
+                       "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "divide error at 1010:0000"},
         HostileProgram{"SignedDivisionOfTheSmallestQuadword",
                        "4d5a37000100000002000000ffff000000010000000000001c0000000000000066ba000000806631c066b9ffffffff"
                        "66f7f9b8004ccd21",
@@ -157,12 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "4d5a2f000100000002000000ffff000000010000000000001c00000000000000ba008031c0b9fffff7f9b8004ccd21",
                        "vga", MachineConfig{}.instructionBudget, Outcome::Fault, "divide error at 1010:0008"},
         // JMP $: runs into the default budget, some 3 s of host time.
-        HostileProgram{"SpinEndsAtTheDefaultBudget",
-                       "4d5a22000100000002000000ffff000000010000000000001c00000000000000ebfe", "vga",
-                       MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "instruction budget",
-                       [](const Machine&, const RunResult& r) {
-                         EXPECT_EQ(r.instructions, MachineConfig{}.instructionBudget);
-                       }}),
+        HostileProgram{
+            "SpinEndsAtTheDefaultBudget", "4d5a22000100000002000000ffff000000010000000000001c00000000000000ebfe", "vga",
+            MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "instruction budget",
+            [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, MachineConfig{}.instructionBudget); }}),
     [](const auto& program) { return std::string(program.param.name); });
 
 // One REP cannot carry virtual time past the limit either: the REP of
@@ -173,8 +177,9 @@ TEST(HostileRep, StopsAtTheVirtualTimeLimit) {
   config.secondsLimit = 0.001;
   config.instructionBudget = UINT64_MAX;
   Machine m(config);
-  m.load(fromHex("4d5a58000100000004004000ffff030000020000000000001c0000000000000000000000000000000000000000000000000000"
-                 "00000000000000000000000000b800208ec06631ff66b9ffff0000b000f367aab8004ccd21"));
+  m.load(
+      fromHex("4d5a58000100000004004000ffff030000020000000000001c0000000000000000000000000000000000000000000000000000"
+              "00000000000000000000000000b800208ec06631ff66b9ffff0000b000f367aab8004ccd21"));
   const RunResult r = m.run();
   EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
   EXPECT_NE(r.message.find("virtual time limit"), std::string::npos) << r.message;

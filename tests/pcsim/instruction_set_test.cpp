@@ -15,10 +15,10 @@ namespace {
 
 struct IsaCase {
   const char* name;
-  int number;  // the case of guests/isa.asm, at 300h + number * 10h
-  const char* bytes;  // prefixes and opcode, as the fault shows them
-  std::optional<CpuModel> since;  // the first model that has it; none: a 486 instruction
-  const char* lacked;  // what a model without it lacks
+  int number;                         // the case of guests/isa.asm, at 300h + number * 10h
+  const char* bytes;                  // prefixes and opcode, as the fault shows them
+  std::optional<CpuModel> since;      // the first model that has it; none: a 486 instruction
+  const char* lacked;                 // what a model without it lacks
   const char* lackedOn386 = nullptr;  // what the 386 lacks, where that differs
   // False: the models that have it raise their own invalid-opcode
   // exception instead of running it.
@@ -108,8 +108,8 @@ TEST_P(InstructionSets, EachModelRunsWhatItHasAndRefusesTheRest) {
   EXPECT_TRUE(m->events().contains("run", f.text())) << m->events().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InstructionSets, ::testing::Combine(::testing::ValuesIn(kCases),
-                                                                    ::testing::ValuesIn(cpuModels())),
+INSTANTIATE_TEST_SUITE_P(Table, InstructionSets,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(cpuModels())),
                          [](const auto& param) {
                            return std::string(std::get<0>(param.param).name) + "On" +
                                   std::string(cpuModelName(std::get<1>(param.param)));
@@ -135,8 +135,7 @@ class InvalidOpcodeVector : public ::testing::TestWithParam<TrapCase> {};
 TEST_P(InvalidOpcodeVector, TakenByTheProgramOnA186AndLater) {
   const TrapCase c = GetParam();
   const uint16_t at = static_cast<uint16_t>(kCasesAt + c.number * kCaseBytes);
-  const RunResult r =
-      runGuest("isa", std::to_string(c.number) + (c.vector == 6 ? " 1" : " 2"), on(c.model));
+  const RunResult r = runGuest("isa", std::to_string(c.number) + (c.vector == 6 ? " 1" : " 2"), on(c.model));
   if (c.model == I8086) {
     EXPECT_EQ(r.outcome, Outcome::Fault) << r.message;
     EXPECT_TRUE(r.processorFault) << r.message;

@@ -30,13 +30,12 @@ TEST_P(KeyBuffer, LookingLeavesTheKeyAndReadingTakesIt) {
   EXPECT_EQ(r.console, GetParam().console);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, KeyBuffer,
-    ::testing::Values(PeekCase{"a", "aaa-", Outcome::Exited},
-                      PeekCase{"a,b", "aaab", Outcome::Exited},
-                      // Not yet typed when looked at; the read waits for it.
-                      PeekCase{"a@1s", "--a-", Outcome::Exited},
-                      PeekCase{"", "--", Outcome::WaitingForKey}));
+INSTANTIATE_TEST_SUITE_P(Scripts, KeyBuffer,
+                         ::testing::Values(PeekCase{"a", "aaa-", Outcome::Exited},
+                                           PeekCase{"a,b", "aaab", Outcome::Exited},
+                                           // Not yet typed when looked at; the read waits for it.
+                                           PeekCase{"a@1s", "--a-", Outcome::Exited},
+                                           PeekCase{"", "--", Outcome::WaitingForKey}));
 
 TEST(Keyboard, WaitingAdvancesVirtualTimeToTheKey) {
   const RunResult r = runGuest("keyread", {}, withKeys("a@2s,b@3.5s"));

@@ -52,9 +52,8 @@ TEST(Ports, WritesAreLoggedByRegisterAndWideWritesSplit) {
   std::vector<std::string> ports;
   for (const Event& e : m->events().of("port")) ports.push_back(e.text);
   const std::vector<std::string> expected{
-      "port 3D4 <- 0A (CRTC index)",          "port 3D5 <- 20 (CRTC register 0A)",
-      "port 3D4 <- 0F (CRTC index)",          "port 3D5 <- 0E (CRTC register 0F)",
-      "port 0043 <- 36 (no device)",
+      "port 3D4 <- 0A (CRTC index)",       "port 3D5 <- 20 (CRTC register 0A)", "port 3D4 <- 0F (CRTC index)",
+      "port 3D5 <- 0E (CRTC register 0F)", "port 0043 <- 36 (no device)",
   };
   EXPECT_EQ(ports, expected);
 }

@@ -27,9 +27,7 @@ void TextCard::farRoutine(void* self, BiosRegs& regs) {
   regs.ax = 0x004F;
 }
 
-uint8_t TextCard::in8(uint16_t port) {
-  return port == kCrtcIndex ? crtcIndex_ : crtc_[crtcIndex_ % crtc_.size()];
-}
+uint8_t TextCard::in8(uint16_t port) { return port == kCrtcIndex ? crtcIndex_ : crtc_[crtcIndex_ % crtc_.size()]; }
 
 void TextCard::out8(uint16_t port, uint8_t value) {
   char text[64];

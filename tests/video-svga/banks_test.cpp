@@ -114,9 +114,9 @@ const SvgaCard& svgaOf(const Rig& rig) { return dynamic_cast<const SvgaCard&>(*r
 TEST(ParadiseLock, LockedRegistersIgnoreWritesAndReadZero) {
   struct Step {
     uint8_t lock;
-    uint8_t written;    // to PR0A
-    uint8_t readBack;   // from PR0A
-    uint32_t offset;    // where the window is afterwards
+    uint8_t written;   // to PR0A
+    uint8_t readBack;  // from PR0A
+    uint32_t offset;   // where the window is afterwards
   };
   const Step steps[] = {
       {0x00, 0x30, 0x00, 0x00000},  // power-on lock: nothing happens
@@ -242,7 +242,7 @@ TEST(TridentBank, OldModeRegistersHoldNoBank) {
   Rig rig("trident");
   rig.setMode(0x5D);
   rig.out(0x3C4, 0x0B);
-  rig.in(0x3C5);                     // new mode
+  rig.in(0x3C5);                      // new mode
   rig.outIndexed(0x3C4, 0x0E, 0x03);  // bank 1
   rig.outIndexed(0x3C4, 0x0B, 0x00);  // a write selects old mode
   rig.outIndexed(0x3C4, 0x0E, 0x06);
@@ -259,8 +259,8 @@ TEST(TridentWindow, MemoryMapOf128KShowsTheNextBankAtB0000) {
   rig.setMode(0x5D);
   Trident.selectBank(rig, 2);
   rig.outIndexed(0x3CE, 0x06, 0x01);  // bits 2-3 clear: 128 KB at A0000h
-  rig.poke(0xB000, 0x0010, 0x5C);      // window offset 10010h: bank 3
-  rig.outIndexed(0x3CE, 0x06, 0x05);   // bit 2 set: 64 KB at A0000h
+  rig.poke(0xB000, 0x0010, 0x5C);     // window offset 10010h: bank 3
+  rig.outIndexed(0x3CE, 0x06, 0x05);  // bit 2 set: 64 KB at A0000h
   EXPECT_FALSE(rig.decodes(0xB000, 0x0010));
   Trident.selectBank(rig, 3);
   EXPECT_EQ(rig.peek(Window, 0x0010), 0x5C);

@@ -55,7 +55,9 @@ inline const Chip Oak{"oak", [](Rig& r) { setBiosMode(r, 0x53); },
 // of its window granularity.
 inline Chip vesaChip(const char* card, int positionsPerBank) {
   return {card, [](Rig& r) { r.bios(0x4F02, 0x0101); },
-          [positionsPerBank](Rig& r, uint8_t n) { r.bios(0x4F05, 0x0000, 0, static_cast<uint16_t>(n * positionsPerBank)); }};
+          [positionsPerBank](Rig& r, uint8_t n) {
+            r.bios(0x4F05, 0x0000, 0, static_cast<uint16_t>(n * positionsPerBank));
+          }};
 }
 
 // A card name as a test name ("vesa-gran4k" -> "vesa_gran4k").

@@ -29,7 +29,8 @@ uint8_t patternAt(uint32_t linear) {
   return static_cast<uint8_t>((offset & 0xFF) ^ (offset >> 8) ^ (bank * 0x35));
 }
 Rgb dacColour(uint8_t i) {
-  return fromDac(static_cast<uint8_t>(i >> 2), static_cast<uint8_t>((5 * i) & 0x3F), static_cast<uint8_t>(0x3F - (i >> 2)));
+  return fromDac(static_cast<uint8_t>(i >> 2), static_cast<uint8_t>((5 * i) & 0x3F),
+                 static_cast<uint8_t>(0x3F - (i >> 2)));
 }
 
 struct GuestCase {
@@ -78,17 +79,14 @@ TEST_P(SvgaGuests, FillShowsThePatternBankByBank) {
   EXPECT_EQ(m.card().currentMode(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, SvgaGuests,
-                         ::testing::Values(GuestCase{"paradise_fill", "paradise", 640, 5},
-                                           GuestCase{"ati_fill", "ati", 640, 5},
-                                           GuestCase{"trident_fill", "trident", 640, 5},
-                                           GuestCase{"tseng_fill", "tseng", 640, 5},
-                                           GuestCase{"oak_fill", "oak", 640, 5},
-                                           GuestCase{"vesa_fill", "vesa", 640, 5},
-                                           GuestCase{"vesa_fill", "vesa-gran4k", 640, 5},
-                                           GuestCase{"vesa_fill", "vesa-nowinfunc", 640, 5},
-                                           GuestCase{"vesa_fill", "vesa-pitch1024", 1024, 8}),
-                         [](const ::testing::TestParamInfo<GuestCase>& p) { return testing::testName(p.param.adapter); });
+INSTANTIATE_TEST_SUITE_P(
+    Chips, SvgaGuests,
+    ::testing::Values(GuestCase{"paradise_fill", "paradise", 640, 5}, GuestCase{"ati_fill", "ati", 640, 5},
+                      GuestCase{"trident_fill", "trident", 640, 5}, GuestCase{"tseng_fill", "tseng", 640, 5},
+                      GuestCase{"oak_fill", "oak", 640, 5}, GuestCase{"vesa_fill", "vesa", 640, 5},
+                      GuestCase{"vesa_fill", "vesa-gran4k", 640, 5}, GuestCase{"vesa_fill", "vesa-nowinfunc", 640, 5},
+                      GuestCase{"vesa_fill", "vesa-pitch1024", 1024, 8}),
+    [](const ::testing::TestParamInfo<GuestCase>& p) { return testing::testName(p.param.adapter); });
 
 // The VESA program on a BIOS without mode 101h, and on a plain VGA whose
 // BIOS has no VESA extension at all: it gives up with exit code 1 and the
@@ -114,10 +112,17 @@ TEST(SvgaProbe, EachCardIsIdentifiedAsItself) {
   const struct {
     const char* adapter;
     int exitCode;
-  } cases[] = {{"vga", 0x09},         {"paradise", 0x5F},       {"ati", 0x62},
-               {"trident", 0x5D},     {"tseng", 0x2E},          {"oak", 0x53},
-               {"vesa", 0x01},        {"vesa-gran4k", 0x01},    {"vesa-nowinfunc", 0x01},
-               {"vesa-pitch1024", 0x01}, {"vesa-no101", 0x09}};
+  } cases[] = {{"vga", 0x09},
+               {"paradise", 0x5F},
+               {"ati", 0x62},
+               {"trident", 0x5D},
+               {"tseng", 0x2E},
+               {"oak", 0x53},
+               {"vesa", 0x01},
+               {"vesa-gran4k", 0x01},
+               {"vesa-nowinfunc", 0x01},
+               {"vesa-pitch1024", 0x01},
+               {"vesa-no101", 0x09}};
   const auto program = guestBytes("probe");
   ASSERT_FALSE(program.empty());
   for (const auto& c : cases) {

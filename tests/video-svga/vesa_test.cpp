@@ -51,8 +51,10 @@ struct Variant {
   bool has101;
 };
 const Variant Variants[] = {
-    {"vesa", 64, true, 640, true},          {"vesa-gran4k", 4, true, 640, true},
-    {"vesa-nowinfunc", 64, false, 640, true}, {"vesa-pitch1024", 64, true, 1024, true},
+    {"vesa", 64, true, 640, true},
+    {"vesa-gran4k", 4, true, 640, true},
+    {"vesa-nowinfunc", 64, false, 640, true},
+    {"vesa-pitch1024", 64, true, 1024, true},
     {"vesa-no101", 64, true, 640, false},
 };
 
@@ -103,12 +105,18 @@ TEST_P(Vbe, ModeInformationOf101) {
   };
   const Variant& v = GetParam();
   const Field fields[] = {
-      {0x00, true, 0x001B, "ModeAttributes"},   {0x02, false, 0x07, "WinAAttributes"},
-      {0x03, false, 0x00, "WinBAttributes"},    {0x04, true, v.granularityKb, "WinGranularity"},
-      {0x06, true, 64, "WinSize"},              {0x08, true, 0xA000, "WinASegment"},
-      {0x0A, true, 0x0000, "WinBSegment"},      {0x10, true, v.bytesPerScanLine, "BytesPerScanLine"},
-      {0x12, true, 640, "XResolution"},         {0x14, true, 480, "YResolution"},
-      {0x18, false, 1, "NumberOfPlanes"},       {0x19, false, 8, "BitsPerPixel"},
+      {0x00, true, 0x001B, "ModeAttributes"},
+      {0x02, false, 0x07, "WinAAttributes"},
+      {0x03, false, 0x00, "WinBAttributes"},
+      {0x04, true, v.granularityKb, "WinGranularity"},
+      {0x06, true, 64, "WinSize"},
+      {0x08, true, 0xA000, "WinASegment"},
+      {0x0A, true, 0x0000, "WinBSegment"},
+      {0x10, true, v.bytesPerScanLine, "BytesPerScanLine"},
+      {0x12, true, 640, "XResolution"},
+      {0x14, true, 480, "YResolution"},
+      {0x18, false, 1, "NumberOfPlanes"},
+      {0x19, false, 8, "BitsPerPixel"},
       {0x1B, false, 4, "MemoryModel (packed pixel)"},
   };
   for (const Field& f : fields)

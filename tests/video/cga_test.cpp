@@ -66,7 +66,8 @@ TEST(Cga, NothingAnswersAtA000AndMemoryRepeatsAboveB800) {
 
 TEST(Cga, LaterBiosFunctionsAreIgnored) {
   Rig rig("cga");
-  for (uint16_t ax : {uint16_t{0x1B00}, uint16_t{0x1A00}, uint16_t{0x1000}, uint16_t{0x1200}}) EXPECT_EQ(rig.bios(ax, 0x0010).ax, ax);
+  for (uint16_t ax : {uint16_t{0x1B00}, uint16_t{0x1A00}, uint16_t{0x1000}, uint16_t{0x1200}})
+    EXPECT_EQ(rig.bios(ax, 0x0010).ax, ax);
   EXPECT_EQ(rig.bios(0x1200, 0x0010).bl(), 0x10);  // no EGA answered
   EXPECT_TRUE(rig.machine.unsupportedCalls.empty());
   EXPECT_EQ(rig.bios(0x0F00).al(), 0x03);
@@ -110,12 +111,14 @@ TEST(Cga, StatusBitsFollowTheBeam) {
   Rig rig("cga");
   rig.setMode(0x06);
   const double line = 912 / 14.318e6;
-  struct { double lines; uint8_t bits; } samples[] = {
-      {0.1, 0x00}, {50.9, 0x01}, {199.5, 0x00}, {200.5, 0x01}, {224.5, 0x09}, {239.5, 0x09}, {240.5, 0x01},
-      {262.1, 0x00}};
+  struct {
+    double lines;
+    uint8_t bits;
+  } samples[] = {{0.1, 0x00},   {50.9, 0x01},  {199.5, 0x00}, {200.5, 0x01},
+                 {224.5, 0x09}, {239.5, 0x09}, {240.5, 0x01}, {262.1, 0x00}};
   for (const auto& s : samples) {
     rig.machine.now = s.lines * line;
-    EXPECT_EQ(rig.in(CgaCard::StatusPort) & 0x09, s.bits) << s.lines;
+    EXPECT_EQ(rig.in(CgaCard::StatusPort)&0x09, s.bits) << s.lines;
   }
 }
 

@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Ega, EgaModes,
 
 TEST(Ega, LaterBiosFunctionsReturnWithRegistersUnchanged) {
   Rig rig("ega");
-  struct { uint16_t ax; } calls[] = {{0x1B00}, {0x1A00}, {0x1010}, {0x4F00}};
+  struct {
+    uint16_t ax;
+  } calls[] = {{0x1B00}, {0x1A00}, {0x1010}, {0x4F00}};
   for (const auto& c : calls) {
     const BiosRegs r = rig.bios(c.ax, 0, 0, 0, 0x0050, 0);
     EXPECT_EQ(r.ax, c.ax);
@@ -87,15 +89,12 @@ TEST_P(EgaColours, AttributeValuesShowTheirRgbLevels) {
   EXPECT_EQ(s.at(638, 349), Rgb{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Ega, EgaColours,
-                         ::testing::Values(EgaColourCase{0x00, {0x00, 0x00, 0x00}},
-                                           EgaColourCase{0x01, {0x00, 0x00, 0xAA}},
-                                           EgaColourCase{0x14, {0xAA, 0x55, 0x00}},
-                                           EgaColourCase{0x07, {0xAA, 0xAA, 0xAA}},
-                                           EgaColourCase{0x38, {0x55, 0x55, 0x55}},
-                                           EgaColourCase{0x3A, {0x55, 0xFF, 0x55}},
-                                           EgaColourCase{0x24, {0xFF, 0x00, 0x00}},
-                                           EgaColourCase{0x3F, {0xFF, 0xFF, 0xFF}}));
+INSTANTIATE_TEST_SUITE_P(
+    Ega, EgaColours,
+    ::testing::Values(EgaColourCase{0x00, {0x00, 0x00, 0x00}}, EgaColourCase{0x01, {0x00, 0x00, 0xAA}},
+                      EgaColourCase{0x14, {0xAA, 0x55, 0x00}}, EgaColourCase{0x07, {0xAA, 0xAA, 0xAA}},
+                      EgaColourCase{0x38, {0x55, 0x55, 0x55}}, EgaColourCase{0x3A, {0x55, 0xFF, 0x55}},
+                      EgaColourCase{0x24, {0xFF, 0x00, 0x00}}, EgaColourCase{0x3F, {0xFF, 0xFF, 0xFF}}));
 
 TEST(Ega, DefaultPaletteOfMode10) {
   Rig rig("ega");
@@ -155,9 +154,11 @@ TEST(Ega, StatusBitsFollowTheBeamOverVirtualTime) {
   Rig rig("ega");
   rig.setMode(0x10);
   const double line = 744 / 16.257e6;
-  struct { double lines; uint8_t bits; } samples[] = {
-      {0.01, 0x00}, {200.5, 0x00}, {200.95, 0x01}, {349.5, 0x00}, {350.5, 0x09},
-      {362.5, 0x09}, {363.5, 0x01}, {365.01, 0x00}, {365 + 351.5, 0x09}};
+  struct {
+    double lines;
+    uint8_t bits;
+  } samples[] = {{0.01, 0x00},  {200.5, 0x00}, {200.95, 0x01}, {349.5, 0x00},      {350.5, 0x09},
+                 {362.5, 0x09}, {363.5, 0x01}, {365.01, 0x00}, {365 + 351.5, 0x09}};
   for (const auto& s : samples) {
     rig.machine.now = s.lines * line;
     EXPECT_EQ(rig.in(0x3DA) & 0x09, s.bits) << s.lines;

@@ -69,34 +69,34 @@ TEST_P(Guests, ScreenShowsThePatternThenTextComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Video, Guests,
-    ::testing::Values(
-        GuestCase{"vga_planar12", "vga", 640, 480,
-                  [](int x, int y) {
-                    const int colour = y < 240 ? x / 40 : (x / 8 + y / 16) % 16;
-                    return egaColour(EgaDefaultPalette[colour]);
-                  },
-                  3},
-        GuestCase{"vga_mode13", "vga", 320, 200,
-                  [](int x, int y) {
-                    const int i = (x + 2 * y) & 0xFF;
-                    return fromDac(static_cast<uint8_t>(i >> 2), static_cast<uint8_t>((255 - i) >> 2),
-                                   static_cast<uint8_t>((3 * i) & 0x3F));
-                  },
-                  3},
-        GuestCase{"ega_mode10", "ega", 640, 350,
-                  [](int x, int) { return egaColour(static_cast<uint8_t>((4 * (x / 40) + 3) & 0x3F)); }, 3},
-        GuestCase{"vga_palette12", "vga", 640, 480,
-                  [](int x, int) {
-                    const int dac = 15 - x / 40;
-                    return fromDac(static_cast<uint8_t>(4 * dac + 3), static_cast<uint8_t>(63 - 4 * dac),
-                                   static_cast<uint8_t>((21 * dac) & 0x3F));
-                  },
-                  3},
-        GuestCase{"mode6_interlace", "cga", 640, 200, mode6Pattern, 3},
-        GuestCase{"mode6_interlace", "ega", 640, 200, mode6Pattern, 3},
-        GuestCase{"mode6_interlace", "vga", 640, 200, mode6Pattern, 3},
-        GuestCase{"hercules_graphics", "hercules", 720, 348,
-                  [](int x, int y) { return twoColourDot(x, y) ? MdaCard::Intense : Rgb{}; }, 7}),
+    ::testing::Values(GuestCase{"vga_planar12", "vga", 640, 480,
+                                [](int x, int y) {
+                                  const int colour = y < 240 ? x / 40 : (x / 8 + y / 16) % 16;
+                                  return egaColour(EgaDefaultPalette[colour]);
+                                },
+                                3},
+                      GuestCase{"vga_mode13", "vga", 320, 200,
+                                [](int x, int y) {
+                                  const int i = (x + 2 * y) & 0xFF;
+                                  return fromDac(static_cast<uint8_t>(i >> 2), static_cast<uint8_t>((255 - i) >> 2),
+                                                 static_cast<uint8_t>((3 * i) & 0x3F));
+                                },
+                                3},
+                      GuestCase{"ega_mode10", "ega", 640, 350,
+                                [](int x, int) { return egaColour(static_cast<uint8_t>((4 * (x / 40) + 3) & 0x3F)); },
+                                3},
+                      GuestCase{"vga_palette12", "vga", 640, 480,
+                                [](int x, int) {
+                                  const int dac = 15 - x / 40;
+                                  return fromDac(static_cast<uint8_t>(4 * dac + 3), static_cast<uint8_t>(63 - 4 * dac),
+                                                 static_cast<uint8_t>((21 * dac) & 0x3F));
+                                },
+                                3},
+                      GuestCase{"mode6_interlace", "cga", 640, 200, mode6Pattern, 3},
+                      GuestCase{"mode6_interlace", "ega", 640, 200, mode6Pattern, 3},
+                      GuestCase{"mode6_interlace", "vga", 640, 200, mode6Pattern, 3},
+                      GuestCase{"hercules_graphics", "hercules", 720, 348,
+                                [](int x, int y) { return twoColourDot(x, y) ? MdaCard::Intense : Rgb{}; }, 7}),
     [](const ::testing::TestParamInfo<GuestCase>& param) {
       return std::string(param.param.guest) + "_on_" + param.param.adapter;
     });

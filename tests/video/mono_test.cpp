@@ -60,11 +60,8 @@ TEST(Hercules, ConfigurationGatesGraphicsAndThePageBit) {
     uint8_t config, modeControl;
     bool graphics, pageOneMapped, showsPageOne;
   } cases[] = {
-      {0x00, 0x8A, false, false, false},
-      {0x01, 0x8A, true, false, false},
-      {0x03, 0x8A, true, true, true},
-      {0x03, 0x0A, true, true, false},
-      {0x02, 0x8A, false, true, true},
+      {0x00, 0x8A, false, false, false}, {0x01, 0x8A, true, false, false}, {0x03, 0x8A, true, true, true},
+      {0x03, 0x0A, true, true, false},   {0x02, 0x8A, false, true, true},
   };
   for (const auto& c : cases) {
     Rig rig("hercules");
@@ -98,8 +95,10 @@ TEST(Hercules, VerticalSyncBitPulsesOverVirtualTime) {
   const RasterTiming t = static_cast<const HerculesCard&>(*rig.card).timing();
   EXPECT_NEAR(t.frameRateHz(), 50.0, 1.0);
   const double line = t.dotsPerLine / t.dotClockHz;
-  struct { double lines; uint8_t bit7; } samples[] = {
-      {0.5, 0x80}, {347.5, 0x80}, {348.5, 0x00}, {363.5, 0x00}, {364.5, 0x80}, {370 + 350.5, 0x00}};
+  struct {
+    double lines;
+    uint8_t bit7;
+  } samples[] = {{0.5, 0x80}, {347.5, 0x80}, {348.5, 0x00}, {363.5, 0x00}, {364.5, 0x80}, {370 + 350.5, 0x00}};
   for (const auto& s : samples) {
     rig.machine.now = s.lines * line;
     EXPECT_EQ(rig.in(0x3BA) & 0x80, s.bit7) << s.lines;
@@ -161,9 +160,12 @@ TEST(Mono, TextAttributesOfTheMonochromeDisplay) {
     Rgb foreground, background;
     bool underline;
   } cases[] = {
-      {0x07, MdaCard::Normal, {}, false},  {0x0F, MdaCard::Intense, {}, false},
-      {0x70, {}, MdaCard::Normal, false},  {0x01, MdaCard::Normal, {}, true},
-      {0x00, {}, {}, false},               {0x87, MdaCard::Normal, {}, false},
+      {0x07, MdaCard::Normal, {}, false},
+      {0x0F, MdaCard::Intense, {}, false},
+      {0x70, {}, MdaCard::Normal, false},
+      {0x01, MdaCard::Normal, {}, true},
+      {0x00, {}, {}, false},
+      {0x87, MdaCard::Normal, {}, false},
   };
   for (const char* name : {"mda", "hercules"}) {
     for (const auto& c : cases) {

@@ -10,7 +10,9 @@ namespace pcsim::video {
 namespace {
 
 TEST(Robustness, AnyRegisterValuesRenderAConsistentScreen) {
-  struct Range { uint16_t first, last; };
+  struct Range {
+    uint16_t first, last;
+  };
   const Range ports[] = {{0x3B0, 0x3BF}, {0x3C0, 0x3CF}, {0x3D0, 0x3DF}};
   for (const std::string& name : cardNames()) {
     testing::Rig rig(name);

@@ -40,7 +40,11 @@ TEST(SuperVgaSeam, BankRegisterMovesTheWindowThroughAllTheMemory) {
   BiosRegs mode13;
   mode13.ax = 0x0013;
   card.videoBios(mode13);
-  struct { uint8_t bank; uint16_t offset; uint8_t value; } writes[] = {{0, 0x0010, 0x11}, {2, 0x0010, 0x22}, {15, 0xFFFF, 0x33}};
+  struct {
+    uint8_t bank;
+    uint16_t offset;
+    uint8_t value;
+  } writes[] = {{0, 0x0010, 0x11}, {2, 0x0010, 0x22}, {15, 0xFFFF, 0x33}};
   for (const auto& w : writes) {
     card.out8(0x3CE, BankedVga::BankRegister);
     card.out8(0x3CF, w.bank);

@@ -53,12 +53,12 @@ TEST_P(TextConsole, LineFeedOnTheLastRowScrollsUp) {
 }
 
 TEST_P(TextConsole, CharacterServicesWriteReadAndClear) {
-  rig.bios(0x0200, 0x0000, 0, 0x0203);       // row 2, column 3
-  rig.bios(0x0941, 0x0070, 3);               // "AAA" in reverse video
+  rig.bios(0x0200, 0x0000, 0, 0x0203);  // row 2, column 3
+  rig.bios(0x0941, 0x0070, 3);          // "AAA" in reverse video
   EXPECT_EQ(cell(2, 3), 'A');
   EXPECT_EQ(cell(2, 5, 1), 0x70);
   EXPECT_EQ(cell(2, 6), ' ');
-  rig.bios(0x0A42, 0x0000, 1);               // "B", attribute kept
+  rig.bios(0x0A42, 0x0000, 1);  // "B", attribute kept
   EXPECT_EQ(cell(2, 3), 'B');
   EXPECT_EQ(cell(2, 3, 1), 0x70);
   EXPECT_EQ(rig.bios(0x0800).ax, 0x7042);
@@ -68,9 +68,8 @@ TEST_P(TextConsole, CharacterServicesWriteReadAndClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, TextConsole,
-                         ::testing::Values(CardText{"vga", 0xB800}, CardText{"ega", 0xB800},
-                                           CardText{"cga", 0xB800}, CardText{"mda", 0xB000},
-                                           CardText{"hercules", 0xB000}),
+                         ::testing::Values(CardText{"vga", 0xB800}, CardText{"ega", 0xB800}, CardText{"cga", 0xB800},
+                                           CardText{"mda", 0xB000}, CardText{"hercules", 0xB000}),
                          [](const ::testing::TestParamInfo<CardText>& param) { return std::string(param.param.card); });
 
 TEST(TextConsoleGraphics, TeletypeInAGraphicsModeOnlyMovesTheCursor) {

@@ -124,8 +124,7 @@ TEST_P(VgaMapMask, PlanarWritesLandInTheMaskedPlanes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vga, VgaMapMask,
-                         ::testing::Values(MapMaskCase{0x01, dacRgb(0, 0, 0x2A)},
-                                           MapMaskCase{0x04, dacRgb(0x2A, 0, 0)},
+                         ::testing::Values(MapMaskCase{0x01, dacRgb(0, 0, 0x2A)}, MapMaskCase{0x04, dacRgb(0x2A, 0, 0)},
                                            MapMaskCase{0x06, dacRgb(0x2A, 0x15, 0)},  // 6 shows brown
                                            MapMaskCase{0x08, dacRgb(0x15, 0x15, 0x15)},
                                            MapMaskCase{0x0F, dacRgb(0x3F, 0x3F, 0x3F)}));
@@ -192,7 +191,9 @@ TEST(Vga, ReadModeOneComparesColours) {
   }
   rig.outIndexed(0x3CE, 0x08, 0xFF);
   rig.outIndexed(0x3CE, 0x05, 0x08);  // read mode 1
-  struct { uint8_t compare, dontCare, expected; } cases[] = {
+  struct {
+    uint8_t compare, dontCare, expected;
+  } cases[] = {
       {0x05, 0x0F, 0x04},  // only pixel 5 has colour 5
       {0x01, 0x01, 0x55},  // odd pixels when only plane 0 counts
       {0x00, 0x00, 0xFF},  // nothing counts: every pixel matches
@@ -211,8 +212,11 @@ TEST(Vga, ReadModeOneComparesColours) {
 TEST(Vga, Mode13StoresOneBytePerPixelThroughChainFour) {
   Rig rig("vga");
   rig.setMode(0x13);
-  struct { uint16_t offset; uint8_t value; int x, y; } pixels[] = {
-      {0, 1, 0, 0}, {1, 40, 1, 0}, {3, 44, 3, 0}, {319, 48, 319, 0}, {320, 52, 0, 1}, {63999, 15, 319, 199}};
+  struct {
+    uint16_t offset;
+    uint8_t value;
+    int x, y;
+  } pixels[] = {{0, 1, 0, 0}, {1, 40, 1, 0}, {3, 44, 3, 0}, {319, 48, 319, 0}, {320, 52, 0, 1}, {63999, 15, 319, 199}};
   for (const auto& p : pixels) rig.poke(Graphics, p.offset, p.value);
   const Image s = rig.card->render();
   const auto dac = defaultDac256();
@@ -358,14 +362,13 @@ TEST(Vga, TextModeRendersCharactersThroughTheFontInPlaneTwo) {
   rig.poke(ColourText, 1, 0x1E);  // yellow on blue
   rig.poke(ColourText, 2, 0xC4);  // horizontal line: reaches into the ninth column
   rig.poke(ColourText, 3, 0x07);
-  rig.poke(ColourText, 4, '-');   // not a line-graphics character: ninth column blank
+  rig.poke(ColourText, 4, '-');  // not a line-graphics character: ninth column blank
   rig.poke(ColourText, 5, 0x07);
   const Image s = rig.card->render();
   const Font& f = builtinFont(16);
   const Rgb yellow = fromDac(0x3F, 0x3F, 0x15), blue = fromDac(0, 0, 0x2A), grey = fromDac(0x2A, 0x2A, 0x2A);
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 8; ++x)
-      ASSERT_EQ(s.at(x, y), (f.row('A', y) & (0x80 >> x)) ? yellow : blue) << x << "," << y;
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(s.at(x, y), (f.row('A', y) & (0x80 >> x)) ? yellow : blue) << x << "," << y;
     EXPECT_EQ(s.at(8, y), blue);
     EXPECT_EQ(s.at(9 + 8, y), (f.row(0xC4, y) & 1) ? grey : Rgb{});
     EXPECT_EQ(s.at(18 + 8, y), Rgb{});
@@ -386,7 +389,10 @@ TEST(Vga, TextModeRendersCharactersThroughTheFontInPlaneTwo) {
 TEST(Vga, Mode6InterleavesEvenAndOddRowsInWhiteOnBlack) {
   Rig rig("vga");
   rig.setMode(0x06);
-  struct { uint16_t offset; int y; } rows[] = {{0x0000, 0}, {0x2000, 1}, {0x0050, 2}, {0x3EF0, 199}};
+  struct {
+    uint16_t offset;
+    int y;
+  } rows[] = {{0x0000, 0}, {0x2000, 1}, {0x0050, 2}, {0x3EF0, 199}};
   for (const auto& r : rows) rig.poke(ColourText, r.offset, 0x81);
   const Image s = rig.card->render();
   for (const auto& r : rows) {
@@ -462,9 +468,11 @@ TEST(Vga, StatusBitsFollowTheBeamOverVirtualTime) {
   Rig rig("vga");
   rig.setMode(0x12);
   const double line = 800 / 25.175e6;
-  struct { double lines; uint8_t bits; } samples[] = {
-      {0.01, 0x00}, {100.5, 0x00}, {100.95, 0x01}, {479.5, 0x00}, {480.5, 0x01},
-      {490.5, 0x09}, {491.5, 0x09}, {492.5, 0x01}, {524.5, 0x01}, {525.01, 0x00}, {525 + 490.5, 0x09}};
+  struct {
+    double lines;
+    uint8_t bits;
+  } samples[] = {{0.01, 0x00},  {100.5, 0x00}, {100.95, 0x01}, {479.5, 0x00},  {480.5, 0x01},      {490.5, 0x09},
+                 {491.5, 0x09}, {492.5, 0x01}, {524.5, 0x01},  {525.01, 0x00}, {525 + 490.5, 0x09}};
   for (const auto& s : samples) {
     rig.machine.now = s.lines * line;
     EXPECT_EQ(rig.in(0x3DA) & 0x09, s.bits) << s.lines;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "port_log.h"
 #include "case_names.h"
 #include "pcsim/video/svga/vesa.h"
+#include "port_log.h"
 #include "test_cards.h"
 #include "viewer_run.h"
 
@@ -20,8 +20,7 @@ Session showOn(const char* adapter, const char* tail = "") {
   RunOptions options;
   options.adapter = adapter;
   options.tail = tail;
-  return runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::Raw,
-                                     [](int x, int y) { return x + 3 * y; })),
+  return runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::Raw, [](int x, int y) { return x + 3 * y; })),
                    options);
 }
 
@@ -68,7 +67,8 @@ TEST(ChipBankSequence, ParadiseUnlocksBeforeEachBank) {
     expected.insert(expected.end(), {{0x3CE, 0x0F}, {0x3CF, 0x05}, {0x3CE, 0x09}, {0x3CF, bank << 4}});
   std::vector<PortWrite> seen;
   for (size_t i = 0; i + 1 < writes.size(); ++i)
-    if (writes[i].port == 0x3CE && (writes[i].value == 0x0F || writes[i].value == 0x09) && writes[i + 1].port == 0x3CF) {
+    if (writes[i].port == 0x3CE && (writes[i].value == 0x0F || writes[i].value == 0x09) &&
+        writes[i + 1].port == 0x3CF) {
       seen.push_back(writes[i]);
       seen.push_back(writes[i + 1]);
       ++i;
@@ -171,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Variants, VesaWindow, testing::Values(
     ByAdapter());
 // clang-format on
 
-
 // --- Rows that end at or near a bank's end -------------------------------------------
 
 struct EdgeCase {
@@ -253,9 +252,9 @@ TEST_P(VesaGranularity, CountsTheWindowInGranules) {
   std::vector<unsigned> positions;
   RunOptions options;
   options.makeCard = [&] { return std::make_unique<WindowMoves>(c.granularityKb, positions); };
-  const Session session = runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::Raw,
-                                                      [](int x, int y) { return x + 3 * y; })),
-                                    options);
+  const Session session =
+      runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::Raw, [](int x, int y) { return x + 3 * y; })),
+                options);
   EXPECT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message << "\n" << session.events;
   EXPECT_TRUE(session.held);
   EXPECT_EQ(positions, c.positions);

@@ -21,8 +21,8 @@ const std::string Version = viewer::VersionMessage;
 std::string printed(const std::string& text) { return text.substr(0, text.find('$')); }
 
 std::vector<uint8_t> pictureExe(int width, int height, int bitsPerPixel) {
-  return exeOf(makePicture(width, height, bitsPerPixel, EncodingChoice::RunLength,
-                           [](int x, int y) { return x / 8 + y; }));
+  return exeOf(
+      makePicture(width, height, bitsPerPixel, EncodingChoice::RunLength, [](int x, int y) { return x / 8 + y; }));
 }
 
 RunOptions on(const char* adapter, const char* tail = "") {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Processors, AnyProcessor,
 struct HoldCase {
   const char* name;
   const char* tail;
-  const char* keyScript;   // typed from the start
+  const char* keyScript;     // typed from the start
   const char* keyAfterHold;  // typed once the viewer waits for a key
   int exitCode;
   double minSeconds, maxSeconds;  // virtual time of the whole run

@@ -153,10 +153,8 @@ TEST_P(Fade, ShowsThePictureDuringTheHoldAndEndsBlack) {
   EXPECT_EQ(pictureDifference(session.heldScreen, picture, c.colours), "");
   EXPECT_EQ(session.result.exitCode, 'x');
   EXPECT_FALSE(session.result.textMode);
-  if (c.fades)
-    EXPECT_EQ(firstDifference(session.finalScreen, [](int, int) { return Black; }), "");
-  else
-    EXPECT_EQ(pictureDifference(session.finalScreen, picture, c.colours), "");
+  if (c.fades) EXPECT_EQ(firstDifference(session.finalScreen, [](int, int) { return Black; }), "");
+  else EXPECT_EQ(pictureDifference(session.finalScreen, picture, c.colours), "");
 }
 
 // clang-format off

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "pcsim/clock.h"
 #include "case_names.h"
+#include "pcsim/clock.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -27,7 +27,7 @@ struct TimedCase {
   const char* keyScript;  // typed from the start; "" none
   long endTick;           // the tick at which the hold ends
   int exitCode;
-  bool keyRead;           // a key was taken out of the buffer
+  bool keyRead;  // a key was taken out of the buffer
 };
 
 void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name << " [" << c.tail << "]"; }
@@ -44,8 +44,7 @@ TEST_P(TimedHold, EndsAtItsTick) {
   options.keyScript = c.keyScript;
   options.keyAfterHold = "";
   const Session session =
-      runViewer(exeOf(makePicture(16, 8, 4, format::EncodingChoice::RunLength, [](int x, int) { return x; })),
-                options);
+      runViewer(exeOf(makePicture(16, 8, 4, format::EncodingChoice::RunLength, [](int x, int) { return x; })), options);
   ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message << "\n" << session.events;
   EXPECT_FALSE(session.held);
   EXPECT_EQ(ticksBy(session.result.seconds), c.endTick) << session.result.seconds << " s";

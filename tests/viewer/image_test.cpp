@@ -14,9 +14,7 @@ namespace {
 
 namespace layout = showpic::layout;
 
-unsigned word(std::span<const std::uint8_t> image, unsigned offset) {
-  return image[offset] | image[offset + 1] << 8;
-}
+unsigned word(std::span<const std::uint8_t> image, unsigned offset) { return image[offset] | image[offset + 1] << 8; }
 
 TEST(ViewerImage, StartsWithANearJumpPastHeaderAndPalette) {
   const auto image = showpic::viewerImage();

@@ -61,9 +61,9 @@ TEST(Messages, HelpTextListsEverySwitchThenTheVersion) {
   ASSERT_EQ(HelpLines.size(), 16u);
   for (const char* name : {"/CGA", "/EGA", "/VGA", "/HER", "/PAR", "/OAK", "/ATI", "/TRI", "/TNG", "/VSA", "/VER",
                            "/DIS", "/Wnn", "/KEY", "/FAD"})
-    EXPECT_TRUE(std::any_of(HelpLines.begin(), HelpLines.end(),
-                            [&](const std::string& line) { return line.find(name) != std::string::npos; }))
-        << name;
+    EXPECT_TRUE(std::any_of(HelpLines.begin(), HelpLines.end(), [&](const std::string& line) {
+      return line.find(name) != std::string::npos;
+    })) << name;
   ASSERT_EQ(lines.size(), HelpLines.size() + 3);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(HelpLines.size())),
             HelpLines);
@@ -75,8 +75,8 @@ TEST(Messages, VersionMessageNamesMakerAndVersion) {
   EXPECT_NE(lines[0].find("self executing picture"), std::string::npos);
   EXPECT_NE(lines[0].find(showpic::layout::CreatorText), std::string::npos);
   EXPECT_NE(lines[1].find("showpic developers"), std::string::npos);
-  const std::string version = std::to_string(showpic::layout::ViewerVersionMajor) + "." +
-                              std::to_string(showpic::layout::ViewerVersionMinor);
+  const std::string version =
+      std::to_string(showpic::layout::ViewerVersionMajor) + "." + std::to_string(showpic::layout::ViewerVersionMinor);
   EXPECT_NE(lines[2].find("version number of the software in this picture is " + version), std::string::npos);
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "pcsim/video/colour.h"
 #include "port_log.h"
-#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -43,7 +43,9 @@ TEST_P(EgaColours, AreQuantisedFromThePalette) {
   const Session session = runViewer(exeOf(picture), options);
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
   EXPECT_EQ(firstDifference(session.heldScreen,
-                            [&](int x, int) { return pcsim::video::egaColour(c.entries[static_cast<size_t>(x / 40)].egaValue); }),
+                            [&](int x, int) {
+                              return pcsim::video::egaColour(c.entries[static_cast<size_t>(x / 40)].egaValue);
+                            }),
             "");
 }
 
@@ -127,8 +129,8 @@ TEST(DacValues, AreTheComponentsShiftedRightByTwo) {
   ASSERT_EQ(loads[0].indices, firstIndices(256));
   for (size_t i = 0; i < 256; ++i)
     EXPECT_EQ(loads[0].entries[i], (pcsim::video::DacEntry{static_cast<uint8_t>(picture.palette[i].r >> 2),
-                                                          static_cast<uint8_t>(picture.palette[i].g >> 2),
-                                                          static_cast<uint8_t>(picture.palette[i].b >> 2)}))
+                                                           static_cast<uint8_t>(picture.palette[i].g >> 2),
+                                                           static_cast<uint8_t>(picture.palette[i].b >> 2)}))
         << "entry " << i;
   EXPECT_EQ(loads[0].entries[0], (pcsim::video::DacEntry{0x3F, 0x00, 0x00}));  // 0xFF, 0x03, 0x00
   EXPECT_EQ(loads[0].entries[1], (pcsim::video::DacEntry{0x2A, 0x01, 0x3F}));  // 0xAA, 0x04, 0xFC
@@ -167,8 +169,8 @@ class FadeSteps : public testing::TestWithParam<FadeCase> {};
 TEST_P(FadeSteps, SubtractTheSameAmountFromEveryComponent) {
   const FadeCase& c = GetParam();
   constexpr int Steps = 256;
-  Picture picture = makePicture(32, 4, c.bitsPerPixel, format::EncodingChoice::RunLength,
-                                [](int x, int y) { return x + y; });
+  Picture picture =
+      makePicture(32, 4, c.bitsPerPixel, format::EncodingChoice::RunLength, [](int x, int y) { return x + y; });
   picture.palette = fadePalette();
   RunOptions options;
   options.tail = " /FAD /DIS";
@@ -207,14 +209,16 @@ TEST_P(FadeSteps, SubtractTheSameAmountFromEveryComponent) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, FadeSteps,
                          testing::Values(FadeCase{2, 4}, FadeCase{3, 8}, FadeCase{4, 16}, FadeCase{8, 256}),
-    [](const testing::TestParamInfo<FadeCase>& testCase) { return std::to_string(testCase.param.bitsPerPixel) + "Bits"; });
+                         [](const testing::TestParamInfo<FadeCase>& testCase) {
+                           return std::to_string(testCase.param.bitsPerPixel) + "Bits";
+                         });
 
 // Where a single component turns on in the fade-in and off in the
 // fade-out, read from the DAC loads of a 4-bit picture.
 struct TurnCase {
   uint8_t component;
-  int firstLitIn;   // first step of the fade-in with a non-zero DAC value; 0: never
-  int lastLitOut;   // last step of the fade-out with one; 0: never
+  int firstLitIn;  // first step of the fade-in with a non-zero DAC value; 0: never
+  int lastLitOut;  // last step of the fade-out with one; 0: never
 };
 
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << "component " << int(c.component); }
@@ -250,7 +254,9 @@ TEST_P(FadeTurn, ComesAtTheStepOfItsValue) {
 INSTANTIATE_TEST_SUITE_P(Components, FadeTurn,
                          testing::Values(TurnCase{255, 5, 252}, TurnCase{128, 132, 125}, TurnCase{5, 255, 2},
                                          TurnCase{4, 256, 1}, TurnCase{3, 0, 0}, TurnCase{0, 0, 0}),
-    [](const testing::TestParamInfo<TurnCase>& testCase) { return "Component" + std::to_string(testCase.param.component); });
+                         [](const testing::TestParamInfo<TurnCase>& testCase) {
+                           return "Component" + std::to_string(testCase.param.component);
+                         });
 
 }  // namespace
 }  // namespace viewer_test

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/viewer/viewer_texts.h"
 #include "case_names.h"
+#include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -28,8 +28,9 @@ TEST_P(VesaRefusal, EndsWithCodeTwoAndAnUntouchedScreen) {
   RunOptions options;
   options.adapter = c.adapter;
   options.tail = c.tail;
-  const Session session = runViewer(
-      exeOf(makePicture(640, 480, 8, format::EncodingChoice::RunLength, [](int x, int y) { return x ^ y; })), options);
+  const Session session =
+      runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::RunLength, [](int x, int y) { return x ^ y; })),
+                options);
   EXPECT_FALSE(session.held) << session.events;
   ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
   EXPECT_EQ(session.result.exitCode, 2);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/viewer/viewer_texts.h"
 #include "case_names.h"
+#include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -38,10 +38,9 @@ TEST_P(Tail, ActsAsTheScanReadsIt) {
   const TailCase& c = GetParam();
   RunOptions options;  // a VGA; "x" typed once the viewer waits
   options.tail = c.tail;
-  const Session session = runViewer(
-      exeOf(makePicture(640, 200, c.bitsPerPixel, format::EncodingChoice::RunLength,
-                        [](int x, int y) { return (x / 8) ^ y; })),
-      options);
+  const Session session = runViewer(exeOf(makePicture(640, 200, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                                                      [](int x, int y) { return (x / 8) ^ y; })),
+                                    options);
   ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message << "\n" << session.events;
   EXPECT_EQ(session.result.console, c.console);
   EXPECT_EQ(session.result.exitCode, c.exitCode);
@@ -93,7 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Flags, Tail, testing::Values(
     ByName());
 // clang-format on
 
-
 // "/DIS" on every adapter family: the run ends with the picture still on
 // screen in its graphics mode, exactly as it was held.
 struct StayCase {
@@ -110,10 +108,10 @@ TEST_P(StayInGraphics, KeepsTheHeldScreen) {
   RunOptions options;
   options.adapter = c.adapter;
   options.tail = " /DIS";
-  const Session session = runViewer(
-      exeOf(makePicture(c.width, c.height, c.bitsPerPixel, format::EncodingChoice::RunLength,
-                        [](int x, int y) { return x / 7 + y; })),
-      options);
+  const Session session =
+      runViewer(exeOf(makePicture(c.width, c.height, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                                  [](int x, int y) { return x / 7 + y; })),
+                options);
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
   EXPECT_EQ(session.result.exitCode, 'x');
   EXPECT_FALSE(session.result.textMode);
@@ -132,7 +130,6 @@ INSTANTIATE_TEST_SUITE_P(Adapters, StayInGraphics, testing::Values(
     StayCase{"vesa", 400, 240, 8}),
     ByAdapter());
 // clang-format on
-
 
 // Which pictures make the viewer look for a Super VGA chip on a plain VGA:
 // only 256-colour pictures larger than 320x200, and only when no switch
@@ -154,10 +151,10 @@ TEST_P(SuperVgaProbe, RunsOnlyForLarge256ColourPictures) {
   const ProbeCase& c = GetParam();
   RunOptions options;
   options.tail = c.tail;
-  const Session session = runViewer(
-      exeOf(makePicture(c.width, c.height, c.bitsPerPixel, format::EncodingChoice::RunLength,
-                        [](int x, int y) { return x + y; })),
-      options);
+  const Session session =
+      runViewer(exeOf(makePicture(c.width, c.height, c.bitsPerPixel, format::EncodingChoice::RunLength,
+                                  [](int x, int y) { return x + y; })),
+                options);
   ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
   EXPECT_EQ(session.events.find("port 3C0 <- 0x36") != std::string::npos, c.probes) << session.events;
 }
@@ -174,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SuperVgaProbe, testing::Values(
     ProbeCase{"KeySwitchDoesNot", " /KEY", 400, 240, 8, true}),
     ByName());
 // clang-format on
-
 
 // Adapter switches on a Paradise card with a 400x240 picture:
 // the last adapter switch decides, and a Super VGA switch gives its
@@ -195,8 +191,8 @@ TEST_P(SuperVgaSwitchOrder, LastAdapterSwitchDecides) {
   RunOptions options;
   options.adapter = "paradise";
   options.tail = c.tail;
-  const Picture picture = makePicture(400, 240, c.bitsPerPixel, format::EncodingChoice::Raw,
-                                      [](int x, int y) { return x / 3 + y; });
+  const Picture picture =
+      makePicture(400, 240, c.bitsPerPixel, format::EncodingChoice::Raw, [](int x, int y) { return x / 3 + y; });
   const Session session = runViewer(exeOf(picture), options);
   ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
   EXPECT_EQ(session.heldScreen.width, c.screenWidth);

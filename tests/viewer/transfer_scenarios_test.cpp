@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "format/compose.h"
+#include "case_names.h"
 #include "display/screen.h"
 #include "dos/tools/viewer_image.h"
+#include "format/compose.h"
 #include "format/layout.h"
 #include "port_log.h"
-#include "case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -96,24 +96,25 @@ constexpr unsigned Rle = layout::EncodingRunLength;
 const std::vector<std::vector<uint8_t>> PlanarRow0 = {{0xFF, 0xFF}, {0x0F, 0x81}, {0x00, 0x00}, {0xAA, 0xAA}};
 const std::vector<std::vector<uint8_t>> PlanarRow1 = {{0x55, 0x55}, {0x00, 0x00}, {0x00, 0x00}, {0x00, 0x00}};
 
-INSTANTIATE_TEST_SUITE_P(
-    RunLengthLines, HandMadeData,
-    testing::Values(
-        // Run of three, a literal, a run of two of which one fits: the
-        // next row starts right behind the run's value byte.
-        DataCase{"OvershootingRunByteColour",
-                handMade(5, 2, 8, 5, Rle, {0xC3, 0x11, 0x22, 0xC2, 0x33, 0x44, 0x55, 0xC3, 0x66}),
-                {{0x11, 0x11, 0x11, 0x22, 0x33}, {0x44, 0x55, 0x66, 0x66, 0x66}}},
-        DataCase{"RunAsLongAsTheLine", handMade(4, 2, 8, 4, Rle, {0xC4, 0x07, 0xC1, 0xC5, 0xC3, 0x09}),
-                {{7, 7, 7, 7}, {0xC5, 9, 9, 9}}},
-        DataCase{"LongRunOnAShortLine", handMade(3, 2, 8, 3, Rle, {0xFF, 0x21, 0x01, 0x02, 0x03}),
-                {{0x21, 0x21, 0x21}, {1, 2, 3}}},
-        DataCase{"OvershootingRunInAPlaneLine",
-                handMade(16, 2, 4, 2, Rle,
-                         {0xC3, 0xFF, 0x0F, 0x81, 0xC5, 0x00, 0xC2, 0xAA,  // row 0
-                          0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
-                {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}),
-    ByName());
+INSTANTIATE_TEST_SUITE_P(RunLengthLines, HandMadeData,
+                         testing::Values(
+                             // Run of three, a literal, a run of two of which one fits: the
+                             // next row starts right behind the run's value byte.
+                             DataCase{"OvershootingRunByteColour",
+                                      handMade(5, 2, 8, 5, Rle, {0xC3, 0x11, 0x22, 0xC2, 0x33, 0x44, 0x55, 0xC3, 0x66}),
+                                      {{0x11, 0x11, 0x11, 0x22, 0x33}, {0x44, 0x55, 0x66, 0x66, 0x66}}},
+                             DataCase{"RunAsLongAsTheLine",
+                                      handMade(4, 2, 8, 4, Rle, {0xC4, 0x07, 0xC1, 0xC5, 0xC3, 0x09}),
+                                      {{7, 7, 7, 7}, {0xC5, 9, 9, 9}}},
+                             DataCase{"LongRunOnAShortLine",
+                                      handMade(3, 2, 8, 3, Rle, {0xFF, 0x21, 0x01, 0x02, 0x03}),
+                                      {{0x21, 0x21, 0x21}, {1, 2, 3}}},
+                             DataCase{"OvershootingRunInAPlaneLine",
+                                      handMade(16, 2, 4, 2, Rle,
+                                               {0xC3, 0xFF, 0x0F, 0x81, 0xC5, 0x00, 0xC2, 0xAA,  // row 0
+                                                0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
+                                      {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}),
+                         ByName());
 
 // --- Runs of count 0: the screen and the host's decoder agree --------------------
 
@@ -176,18 +177,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, ZeroRuns, testing::Values(
 
 constexpr unsigned Raw = layout::EncodingRaw;
 
-INSTANTIATE_TEST_SUITE_P(
-    LineLengths, HandMadeData,
-    testing::Values(
-        // A byte-per-pixel row is bytesPerLine long, and all of it fits the
-        // screen, so the bytes past the width show too.
-        DataCase{"BytePerPixelRowIsBytesPerLineLong",
-                   handMade(3, 2, 8, 5, Raw, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
-                   {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}},
-        DataCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
-                   handMade(2, 2, 8, 4, Rle, {0xC4, 0x03, 0x01, 0xC3, 0x02}),
-                   {{3, 3, 3, 3}, {1, 2, 2, 2}}}),
-    ByName());
+INSTANTIATE_TEST_SUITE_P(LineLengths, HandMadeData,
+                         testing::Values(
+                             // A byte-per-pixel row is bytesPerLine long, and all of it fits the
+                             // screen, so the bytes past the width show too.
+                             DataCase{"BytePerPixelRowIsBytesPerLineLong",
+                                      handMade(3, 2, 8, 5, Raw, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                                      {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}},
+                             DataCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
+                                      handMade(2, 2, 8, 4, Rle, {0xC4, 0x03, 0x01, 0xC3, 0x02}),
+                                      {{3, 3, 3, 3}, {1, 2, 2, 2}}}),
+                         ByName());
 
 // Header fields the viewer does not read, or reads only for some kinds of
 // picture, patched into a file after it was made.
@@ -252,8 +252,8 @@ class PlanesWritten : public testing::TestWithParam<PlaneCase> {};
 TEST_P(PlanesWritten, AreThePicturesOwnEachRowThenAllAgain) {
   const PlaneCase& c = GetParam();
   constexpr int RowCount = 6;
-  const Picture picture = makePicture(40, RowCount, c.bitsPerPixel, format::EncodingChoice::RunLength,
-                                      [](int x, int y) { return x + y; });
+  const Picture picture =
+      makePicture(40, RowCount, c.bitsPerPixel, format::EncodingChoice::RunLength, [](int x, int y) { return x + y; });
   const Session session = show(viewer_test::exeOf(picture));
   ASSERT_TRUE(session.held) << session.result.message;
   std::vector<unsigned> expected;
@@ -268,8 +268,9 @@ INSTANTIATE_TEST_SUITE_P(Planar, PlanesWritten,
                          testing::Values(PlaneCase{2, {1, 2}}, PlaneCase{3, {1, 2, 4}}, PlaneCase{4, {1, 2, 4, 8}},
                                          // A one-bit line goes to every plane at once.
                                          PlaneCase{1, {}}),
-    [](const testing::TestParamInfo<PlaneCase>& testCase) { return std::to_string(testCase.param.bitsPerPixel) + "Bits"; });
-
+                         [](const testing::TestParamInfo<PlaneCase>& testCase) {
+                           return std::to_string(testCase.param.bitsPerPixel) + "Bits";
+                         });
 
 // --- Rows as long as the format allows --------------------------------------------
 

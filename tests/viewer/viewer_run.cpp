@@ -97,8 +97,7 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options) {
   return session;
 }
 
-std::string firstDifference(const pcsim::Image& screen,
-                            const std::function<pcsim::Rgb(int x, int y)>& expected) {
+std::string firstDifference(const pcsim::Image& screen, const std::function<pcsim::Rgb(int x, int y)>& expected) {
   for (int y = 0; y < screen.height; ++y)
     for (int x = 0; x < screen.width; ++x) {
       const pcsim::Rgb want = expected(x, y);
@@ -133,16 +132,12 @@ std::string pictureDifference(const pcsim::Image& screen, const Picture& picture
   return firstDifference(screen, [&](int x, int y) {
     const format::Rgb& colour = picture.palette[valueAt(x, y)];
     switch (colours) {
-      case Colours::Dac:
-        return dacColour(colour);
-      case Colours::Ega:
-        return pcsim::Rgb{colour.r, colour.g, colour.b};
-      default:
-        return valueAt(x, y) ? pcsim::Rgb{255, 255, 255} : Black;
+      case Colours::Dac: return dacColour(colour);
+      case Colours::Ega: return pcsim::Rgb{colour.r, colour.g, colour.b};
+      default: return valueAt(x, y) ? pcsim::Rgb{255, 255, 255} : Black;
     }
   });
 }
-
 
 int testPattern(int x, int y) { return x / 3 + (y / 2) * 5 + (x ^ y) / 64; }
 

@@ -44,7 +44,7 @@ struct Session {
   pcsim::Image heldScreen;
   bool held = false;
   pcsim::Image finalScreen;
-  std::string events;  // the machine's event log, for failure messages
+  std::string events;                    // the machine's event log, for failure messages
   std::vector<pcsim::Event> modeEvents;  // those of the viewer's run
   std::vector<std::string> bankEvents;   // the banks a Super VGA card was set to
   pcsim::FarPtr tickVectorBefore, tickVectorAfter;
@@ -75,17 +75,16 @@ Session runViewer(const std::vector<uint8_t>& exe, const RunOptions& options);
 
 // The first pixel where `screen` differs from `expected(x, y)`, as text;
 // empty when they agree everywhere.
-std::string firstDifference(const pcsim::Image& screen,
-                            const std::function<pcsim::Rgb(int x, int y)>& expected);
+std::string firstDifference(const pcsim::Image& screen, const std::function<pcsim::Rgb(int x, int y)>& expected);
 
 pcsim::Rgb dacColour(const format::Rgb& colour);  // as a VGA DAC shows an 8-bit colour
 
 // How a pixel value shows on the screen of a case.
 enum class Colours {
-  Dac,      // the palette through the VGA DAC
-  Ega,      // the palette as the nearest EGA colour (the standard colours show exactly)
-  White,    // one-bit on EGA/VGA: set bits white, clear bits black
-  Lit,      // two-colour CGA and Hercules: set bits lit, clear bits black
+  Dac,    // the palette through the VGA DAC
+  Ega,    // the palette as the nearest EGA colour (the standard colours show exactly)
+  White,  // one-bit on EGA/VGA: set bits white, clear bits black
+  Lit,    // two-colour CGA and Hercules: set bits lit, clear bits black
 };
 
 // Where the screen differs from the picture shown in its top left corner

@@ -5,7 +5,8 @@ namespace pcsim::video::svga {
 using namespace ati;
 
 AtiCard::AtiCard()
-    : IndexedPortCard(Memory512K, SvgaBios::extendedMode(Mode640x480x256, 480, 640), IndexPort, IndexMask, "ATI extended") {
+    : IndexedPortCard(Memory512K, SvgaBios::extendedMode(Mode640x480x256, 480, 640), IndexPort, IndexMask,
+                      "ATI extended") {
   reg(Memory) = MemoryIs512K;
   putRomWord(RomPortOffset, IndexPort);
   putRomText(RomSignatureOffset, "761295520");

@@ -15,11 +15,11 @@ namespace pcsim::video::svga {
 
 namespace ati {
 constexpr uint16_t IndexPort = 0x1CE;  // the data port follows it
-constexpr uint8_t IndexMask = 0xFF;      // all eight index bits
+constexpr uint8_t IndexMask = 0xFF;    // all eight index bits
 constexpr uint8_t Memory = 0xB0, Bank = 0xB2, Misc = 0xBE;
 constexpr uint8_t MemoryBits = 0x18, MemoryIs512K = 0x10;  // B0h bits 3-4: 0 = 256K, 1 = 1M, 2 = 512K
-constexpr uint8_t DualBank = 0x08;                        // BEh bit 3
-constexpr uint8_t WriteBankShift = 1, BankField = 0x0F;   // B2h bits 1-4
+constexpr uint8_t DualBank = 0x08;                         // BEh bit 3
+constexpr uint8_t WriteBankShift = 1, BankField = 0x0F;    // B2h bits 1-4
 constexpr uint8_t ReadBankLowShift = 5, ReadBankLow = 0x07, ReadBankHigh = 0x01;  // bits 5-7, bit 0
 constexpr uint8_t Mode640x480x256 = 0x62;
 constexpr uint16_t RomPortOffset = 0x10, RomSignatureOffset = 0x31, RomRevisionOffset = 0x40;

@@ -5,7 +5,8 @@ namespace pcsim::video::svga {
 using namespace oak;
 
 OakCard::OakCard()
-    : IndexedPortCard(Memory512K, SvgaBios::extendedMode(Mode640x480x256, 480, 640), IndexPort, IndexMask, "Oak extended") {
+    : IndexedPortCard(Memory512K, SvgaBios::extendedMode(Mode640x480x256, 480, 640), IndexPort, IndexMask,
+                      "Oak extended") {
   putRomText(0x80, "OAK VGA OTI-067");
   sealRom();
 }

@@ -16,11 +16,11 @@ namespace pcsim::video::svga {
 namespace paradise {
 constexpr uint8_t Pr0a = 0x09, Pr0b = 0x0A, Pr1 = 0x0B, Pr2 = 0x0C, Pr3 = 0x0D, Pr4 = 0x0E, Pr5 = 0x0F;
 constexpr uint8_t Unlock = 0x05, LockMask = 0x07;
-constexpr uint8_t BankMask = 0x7F;          // PR0A/PR0B bits 0-6: 128 banks of 4 KB
+constexpr uint8_t BankMask = 0x7F;  // PR0A/PR0B bits 0-6: 128 banks of 4 KB
 constexpr uint32_t BankUnit = 4 * 1024;
 constexpr uint8_t Pr1MemoryMask = 0xC0, Pr1Memory512K = 0x80;  // read-only memory size bits
-constexpr uint8_t Pr1DualBank = 0x08;       // PR0B maps A0000h..A7FFFh
-constexpr uint8_t Pr3StartShift = 3, Pr3StartMask = 0x03;  // display start bits 16-17
+constexpr uint8_t Pr1DualBank = 0x08;                          // PR0B maps A0000h..A7FFFh
+constexpr uint8_t Pr3StartShift = 3, Pr3StartMask = 0x03;      // display start bits 16-17
 constexpr uint8_t Mode640x480x256 = 0x5F;
 constexpr uint16_t RomSignatureOffset = 0x7D;
 }  // namespace paradise
@@ -42,7 +42,7 @@ class ParadiseCard : public SvgaCard {
   uint8_t pr(uint8_t index) const { return pr_[index - paradise::Pr0a]; }
 
   std::array<uint8_t, paradise::Pr5 - paradise::Pr0a> pr_{};  // PR0A..PR4
-  uint8_t pr5_ = 0;  // locked at power-on
+  uint8_t pr5_ = 0;                                           // locked at power-on
 };
 
 }  // namespace pcsim::video::svga

@@ -51,7 +51,8 @@ Image SvgaCard::renderExtended() const {
   const uint8_t overflow = crtcRegister(crtc::Overflow);
   constexpr uint8_t DisplayEndBit8 = 0x02, DisplayEndBit9 = 0x40;
   const int lines = (crtcRegister(crtc::VerticalDisplayEnd) | ((overflow & DisplayEndBit8) ? 0x100 : 0) |
-                     ((overflow & DisplayEndBit9) ? 0x200 : 0)) + 1;
+                     ((overflow & DisplayEndBit9) ? 0x200 : 0)) +
+                    1;
   const uint8_t maxScan = crtcRegister(crtc::MaxScanLine);
   const int scansPerRow = ((maxScan & 0x1F) + 1) * ((maxScan & crtc::DoubleScan) ? 2 : 1);
   constexpr int PixelsPerCharacter = 8, BytesPerPlaneAddress = 4, BytesPerOffsetUnit = 8;

@@ -49,13 +49,11 @@ uint8_t* TsengCard::extendedRegister(Block block, uint8_t index) {
 
 const uint8_t* TsengCard::extendedRegister(Block block, uint8_t index) const {
   switch (block) {
-    case Block::Attribute:
-      return index == AttrMisc || index == AttrMisc2 ? &attrMisc_[index - AttrMisc] : nullptr;
+    case Block::Attribute: return index == AttrMisc || index == AttrMisc2 ? &attrMisc_[index - AttrMisc] : nullptr;
     case Block::Sequencer:
       return index == SeqStateControl || index == SeqAuxMode ? &seqExtra_[index - SeqStateControl] : nullptr;
     case Block::Crtc:
-      return index >= CrtcFirstExtended && index <= CrtcLastExtended ? &crtcExtra_[index - CrtcFirstExtended]
-                                                                     : nullptr;
+      return index >= CrtcFirstExtended && index <= CrtcLastExtended ? &crtcExtra_[index - CrtcFirstExtended] : nullptr;
     default: return nullptr;
   }
 }

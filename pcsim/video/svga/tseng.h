@@ -56,8 +56,8 @@ class TsengCard : public SvgaCard {
 
   uint8_t compatibility_ = 0, modeControl_ = 0;
   uint8_t segment_ = 0;
-  std::array<uint8_t, 2> attrMisc_{};   // 16h, 17h
-  std::array<uint8_t, 2> seqExtra_{};   // 06h, 07h
+  std::array<uint8_t, 2> attrMisc_{};  // 16h, 17h
+  std::array<uint8_t, 2> seqExtra_{};  // 06h, 07h
   std::array<uint8_t, tseng::CrtcLastExtended - tseng::CrtcFirstExtended + 1> crtcExtra_{};
 };
 

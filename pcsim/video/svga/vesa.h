@@ -22,8 +22,7 @@ namespace pcsim::video::svga {
 namespace vbe {
 constexpr uint8_t Function = 0x4F;
 constexpr uint16_t Supported = 0x004F, Failed = 0x014F;
-constexpr uint8_t ControllerInfo = 0x00, ModeInfo = 0x01, SetMode = 0x02, CurrentMode = 0x03,
-                  WindowControl = 0x05;
+constexpr uint8_t ControllerInfo = 0x00, ModeInfo = 0x01, SetMode = 0x02, CurrentMode = 0x03, WindowControl = 0x05;
 constexpr uint16_t Version12 = 0x0102;
 constexpr uint16_t Mode640x400x256 = 0x100, Mode640x480x256 = 0x101, EndOfList = 0xFFFF;
 constexpr uint16_t KeepMemory = 0x8000, ModeNumberMask = 0x3FFF;
@@ -38,11 +37,10 @@ constexpr size_t Signature = 0x00, Version = 0x04, OemString = 0x06, Capabilitie
 }
 // ModeInfoBlock offsets.
 namespace mode {
-constexpr size_t Attributes = 0x00, WinAAttributes = 0x02, WinBAttributes = 0x03, Granularity = 0x04,
-                 WinSize = 0x06, WinASegment = 0x08, WinBSegment = 0x0A, WinFuncPtr = 0x0C,
-                 BytesPerScanLine = 0x10, XResolution = 0x12, YResolution = 0x14, XCharSize = 0x16,
-                 YCharSize = 0x17, Planes = 0x18, BitsPerPixel = 0x19, Banks = 0x1A, MemoryModel = 0x1B,
-                 BankSize = 0x1C, ImagePages = 0x1D, Reserved = 0x1E;
+constexpr size_t Attributes = 0x00, WinAAttributes = 0x02, WinBAttributes = 0x03, Granularity = 0x04, WinSize = 0x06,
+                 WinASegment = 0x08, WinBSegment = 0x0A, WinFuncPtr = 0x0C, BytesPerScanLine = 0x10, XResolution = 0x12,
+                 YResolution = 0x14, XCharSize = 0x16, YCharSize = 0x17, Planes = 0x18, BitsPerPixel = 0x19,
+                 Banks = 0x1A, MemoryModel = 0x1B, BankSize = 0x1C, ImagePages = 0x1D, Reserved = 0x1E;
 // Supported, optional information present, colour, graphics (no BIOS text output).
 constexpr uint16_t AttributesColourGraphics = 0x001B;
 constexpr uint8_t WindowExistsReadableWritable = 0x07;

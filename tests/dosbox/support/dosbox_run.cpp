@@ -42,7 +42,8 @@ class TempDir {
   TempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/dosbox-run.XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw DosboxError("cannot make a temporary directory: " + std::string(std::strerror(errno)));
+    if (!::mkdtemp(pattern.data()))
+      throw DosboxError("cannot make a temporary directory: " + std::string(std::strerror(errno)));
     path_ = pattern;
   }
   ~TempDir() {
@@ -58,8 +59,9 @@ class TempDir {
 };
 
 std::vector<std::string> scriptArguments(const char* script, const DosboxRun& run, const std::filesystem::path& out) {
-  std::vector<std::string> args = {script, "--machine", run.machine, "--cputype", run.cputype,
-                                   "--args", run.commandTail, "--timeout", std::to_string(run.timeoutSeconds)};
+  std::vector<std::string> args = {script,          "--machine", run.machine,
+                                   "--cputype",     run.cputype, "--args",
+                                   run.commandTail, "--timeout", std::to_string(run.timeoutSeconds)};
   for (const std::string& key : run.keys) args.insert(args.end(), {"--key", key});
   if (run.screenshot) {
     args.insert(args.end(), {"--screenshot", (out / "screen.png").string(), "--size",
@@ -76,8 +78,10 @@ int runScript(const std::vector<std::string>& args, const std::filesystem::path&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (out / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (out / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -104,8 +108,9 @@ DosboxOutcome runClient(const char* script, const std::string& emulator, const D
   const std::string errors = readFile(out.path() / "stderr");
   if (status == ScriptToolsMissing) throw DosboxError(emulator + " cannot run here: " + errors);
   if (status == ScriptUsageError) throw DosboxError("bad " + emulator + " run request: " + errors);
-  if (status != 0) throw DosboxError(emulator + " run of " + run.program.filename().string() + " on " + run.machine +
-                                     " (" + run.cputype + ") failed: " + errors);
+  if (status != 0)
+    throw DosboxError(emulator + " run of " + run.program.filename().string() + " on " + run.machine + " (" +
+                      run.cputype + ") failed: " + errors);
   // A run that completed may still have had to be made again: say so in
   // the test's output.
   if (!errors.empty()) std::cerr << errors;

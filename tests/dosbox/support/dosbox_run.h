@@ -45,7 +45,7 @@ struct DosboxRun {
 
 struct DosboxOutcome {
   int exitCode = -1;
-  std::string console;           // with captureConsole
+  std::string console;             // with captureConsole
   std::optional<RgbImage> screen;  // with screenshot
 };
 
@@ -71,15 +71,15 @@ DosboxOutcome runInDosboxX(const DosboxRun& run);
 }  // namespace showpic::dosbox
 
 // Skips the current test, with the reason, where DOSBox cannot run.
-#define SKIP_WITHOUT_DOSBOX()                                                    \
-  do {                                                                           \
+#define SKIP_WITHOUT_DOSBOX()                                                            \
+  do {                                                                                   \
     if (const std::string missing = ::showpic::dosbox::missingTools(); !missing.empty()) \
-      GTEST_SKIP() << "DOSBox tests need " << missing;                           \
+      GTEST_SKIP() << "DOSBox tests need " << missing;                                   \
   } while (0)
 
 // Skips the current test, with the reason, where DOSBox-X cannot run.
-#define SKIP_WITHOUT_DOSBOX_X()                                                   \
-  do {                                                                            \
+#define SKIP_WITHOUT_DOSBOX_X()                                                            \
+  do {                                                                                     \
     if (const std::string missing = ::showpic::dosbox::missingDosboxX(); !missing.empty()) \
-      GTEST_SKIP() << "DOSBox-X tests need " << missing;                          \
+      GTEST_SKIP() << "DOSBox-X tests need " << missing;                                   \
   } while (0)

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "format/codec.h"
 #include "display/screen.h"
+#include "format/codec.h"
 #include "format/picture.h"
 
 namespace showpic::dosbox {
