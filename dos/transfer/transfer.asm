@@ -1,3 +1,19 @@
+; Ends a row: moves DS:SI up to the next row's data, so that each row is
+; read through a small offset and only a row (plus at most 15 bytes) has
+; to fit in 64 KB, and BP on by %1 to the next row's entry; CF set while
+; rows are left.
+%macro nextRow 1
+        mov ax, si
+        mov cl, 4
+        shr ax, cl
+        mov dx, ds
+        add ax, dx
+        mov ds, ax
+        and si, 0x0F
+        add bp, %1
+        cmp bp, [cs:VS(rowTableStop)]
+%endmacro
+
 ; transferPicture: puts the picture into video memory, row by row from the
 ; top, clipped to the screen, straight from where DOS loaded it.
 ;
@@ -33,34 +49,87 @@ transferPicture:
 .routines:
         mov [VS(lineRoutine)], ax
         mov [VS(crossingLineRoutine)], dx
-        mov ax, [PictureDataOffset]
-        mov [VS(sourcePosition)], ax
-        mov [VS(sourcePosition) + 2], cs
-        mov cx, [PictureHeight]         ; rows left
-.row:
-        mov ax, [VS(currentRow)]
-        cmp ax, [VS(geometry) + DisplayGeometry.screenHeight]
-        jge .rowsDone
+        ; Rows drawn: the picture's, cut at the screen's.
+        mov cx, [PictureHeight]
+        mov ax, [VS(geometry) + DisplayGeometry.screenHeight]
+        cmp cx, ax
+        jle .rowsCounted
+        xchg ax, cx
+.rowsCounted:
         test cx, cx
-        jle .rowsDone
-        push cx
-        call transferRow
-        pop cx
-        inc word [VS(currentRow)]
-        dec cx
-        jmp .row
-.rowsDone:
+        jle .done
+        ; The loops keep everything in registers: BP walks the row table,
+        ; DS:SI the picture data, ES is the video window.
+        mov bp, VS(rowTable)
+        mov si, [PictureDataOffset]
+        mov es, [VS(geometry) + DisplayGeometry.videoSegment]
+        cmp byte [VS(bankedMode)], 0
+        jne .banked
+        shl cx, 1
+        add cx, bp
+        mov [VS(rowTableStop)], cx
+        call isPlanar
+        je .planar
+        ; The Map Mask stays at all planes, as the mode set left it: in the
+        ; 16-colour modes a one-bit line reaches every plane.
+.row:
+        mov di, [cs:bp]
+        call [cs:VS(lineRoutine)]
+        nextRow 2
+        jb .row
+        jmp .rowsDone
+.planar:
+        ; Every plane line goes to the row's own start, through its plane's
+        ; Map Mask, while the source goes on; the mask after the last plane
+        ; ends the row.
+        mov al, 1
+        shl al, cl
+        mov [VS(planeStop)], al
+.planarRow:
+        mov ah, 1
+.plane:
+        mov di, [cs:bp]
+        call setPlaneMask
+        push ax
+        call [cs:VS(lineRoutine)]
+        pop ax
+        shl ah, 1
+        cmp ah, [cs:VS(planeStop)]
+        jne .plane
+        nextRow 2
+        jb .planarRow
         ; Planar rows leave the Map Mask at their last plane; the picture
         ; hands the adapter back with all planes enabled, as the mode set
         ; left them.
-        cmp word [VS(currentRow)], 0
-        je .done
-        cmp byte [VS(bankedMode)], 0
-        jne .done
-        call isPlanar
-        jne .done
         mov ah, MapMaskAllPlanes
-        jmp setPlaneMask
+        call setPlaneMask
+        jmp .rowsDone
+.banked:
+        ; A banked mode takes one line a row, whatever the depth: the row's
+        ; bank first, then its line, going on in the next bank where the
+        ; window offset wraps when the row may cross into it.
+        shl cx, 1
+        shl cx, 1
+        add cx, bp
+        mov [VS(rowTableStop)], cx
+.bankedRow:
+        mov ax, [cs:bp + BankedRowEntry.bank]   ; AH: whether it crosses
+        call selectBank
+        mov di, [cs:bp + BankedRowEntry.offset]
+        test ah, ah
+        jnz .crossing
+        call [cs:VS(lineRoutine)]
+        jmp .bankedNext
+.crossing:
+        call [cs:VS(crossingLineRoutine)]
+.bankedNext:
+        nextRow BankedRowEntry_size
+        jb .bankedRow
+.rowsDone:
+        push cs
+        pop ds
+        push cs
+        pop es
 .done:
         ret
 
@@ -77,90 +146,3 @@ isPlanar:
         cmp cx, cx
 .no:
         ret
-
-; transferRow: moves the row currentRow from sourcePosition, then moves
-; sourcePosition on to the next row. The data is read through a 16-bit
-; offset: each row starts from a segment moved up to its own start, so
-; only a row (plus at most 15 bytes) has to fit in 64 KB.
-;   In:       DS = ES = the viewer's segment
-;   Out:      rowAdvance set
-;   Clobbers: AX, BX, CX, DX, SI, DI, BP
-transferRow:
-        mov bx, [VS(currentRow)]
-        shl bx, 1
-        cmp byte [VS(bankedMode)], 0
-        jne .banked
-        mov di, [VS(rowTable) + bx]
-        call isPlanar
-        mov es, [VS(geometry) + DisplayGeometry.videoSegment]
-        lds si, [VS(sourcePosition)]
-        je .planes
-        ; The Map Mask stays at all planes, as the mode set left it: in the
-        ; 16-colour modes a one-bit line reaches every plane.
-        call transferLine
-        jmp .moved
-.planes:
-        ; Every plane line goes to the row's own start, through its plane's
-        ; Map Mask, while the source goes on.
-        mov ah, 1
-.plane:
-        call setPlaneMask
-        push ax
-        push cx
-        push di
-        call transferLine
-        pop di
-        pop cx
-        pop ax
-        shl ah, 1
-        loop .plane
-        jmp .moved
-.banked:
-        ; A banked mode takes one line a row, whatever the depth.
-        shl bx, 1
-        add bx, VS(rowTable)
-        call transferBankedLine
-.moved:
-        push cs
-        pop ds
-        push cs
-        pop es
-        mov bx, [VS(sourcePosition)]
-        xchg ax, si
-        sub ax, bx
-        mov [VS(lineCounts) + LineCounts.rowAdvance], ax
-        mov dx, bx
-        and dx, 0x0F
-        add dx, ax
-        mov [VS(sourcePosition)], dx
-        mov cl, 4
-        shr bx, cl
-        add [VS(sourcePosition) + 2], bx
-        ret
-
-; transferLine: moves one line or plane line, raw or run-length by the
-; picture's encoding, inside one window.
-;   In:       DS:SI = the line, ES:DI = where it goes
-;   Out:      SI = the next line, DI behind the bytes stored
-;   Clobbers: AX, BX, CX, DX
-transferLine:
-        jmp [cs:VS(lineRoutine)]
-
-; transferBankedLine: moves the row of a banked mode: selects the row's
-; bank, then copies or decodes its line, going on in the next bank where
-; the window offset wraps when the row may cross into it.
-;   In:       BX = the row's BankedRowEntry; DS = ES = the viewer's segment
-;   Out:      DS:SI = the next row's data
-;   Clobbers: AX, BX, CX, DX, DI, BP, ES
-transferBankedLine:
-        mov al, [bx + BankedRowEntry.bank]
-        call selectBank
-        mov di, [bx + BankedRowEntry.offset]
-        mov bp, VS(lineRoutine)
-        cmp byte [bx + BankedRowEntry.crossesBank], 0
-        je .line
-        mov bp, VS(crossingLineRoutine)
-.line:
-        mov es, [VS(geometry) + DisplayGeometry.videoSegment]
-        lds si, [VS(sourcePosition)]
-        jmp [cs:bp]
