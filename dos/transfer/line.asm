@@ -15,35 +15,47 @@
         jle .done
 %endmacro
 
-; copyRawLine: one block copy, a word at a time. A copy that would wrap at
-; the end of the window (only a broken mode's row table leads there) goes
-; byte by byte, since a 286 or later faults on a word across the offset
-; wrap.
+; Copies CX bytes from DS:SI to ES:DI a word at a time; leaves CX 0.
+%macro copyBlock 0
+        shr cx, 1
+        rep movsw                       ; the words into video memory
+        adc cx, cx
+        rep movsb                       ; the last byte
+%endmacro
+
+; copyRawLine: one block copy. A copy that would wrap at the end of the
+; window (only a broken mode's row table leads there) goes byte by byte,
+; since a 286 or later faults on a word across the offset wrap.
 copyRawLine:
         rawLineStart
         mov dx, di
         add dx, cx
         jc .bytes
-        shr cx, 1
-        rep movsw                       ; the line's words into video memory
-        adc cx, cx
+        copyBlock
+        xchg ax, si
+        ret
 .bytes:
-        rep movsb                       ; its last byte, or all of them
+        rep movsb                       ; the line into video memory
 .done:
         xchg ax, si
         ret
 
-; copyRawLineAcrossBanks: byte by byte, going on in the next bank where
-; the window offset wraps.
+; copyRawLineAcrossBanks: the part up to the window's end, then the next
+; bank once a store wrapped the window offset, then the rest.
 copyRawLineAcrossBanks:
         rawLineStart
-.byte:
-        movsb                           ; one byte into video memory
-        test di, di
-        jnz .next
+        mov dx, di
+        neg dx                          ; bytes up to the window's end (0: all 64 KB)
+        jz .last
+        cmp cx, dx
+        jb .last
+        sub cx, dx
+        xchg cx, dx
+        copyBlock
         call enterNextBank
-.next:
-        loop .byte
+        mov cx, dx
+.last:
+        copyBlock
 .done:
         xchg ax, si
         ret
