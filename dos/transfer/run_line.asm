@@ -44,29 +44,9 @@
         sub dx, bx                      ; positions beyond the screen
         xor ch, ch
         test bx, bx
-        jle %%nothingStored
-%%code:
-        lodsb
-        cmp al, LayoutRunFlagMask
-        jae %%run
-        storeByte %1
-        dec bx
         jg %%code
-        jmp %%stored
-%%run:
-        and al, LayoutRunCountMask
-        mov cl, al
-        lodsb                           ; the run's value
-        jcxz %%empty
-        sub bx, cx
-        jl %%clipped
-        fillRun %1
-%if %1
-        test bx, bx
-%endif
-        jg %%code
-        jmp %%stored
-%%clipped:
+        jmp %%nothingStored
+%%lastRun:
         add cx, bx                      ; only the part up to the clip
         fillRun %1
         jmp %%stored
@@ -80,6 +60,23 @@
         dec dx
         jmp %%code
 %%storedPosition:
+        dec bx
+        jg %%code
+        jmp %%stored
+%%run:
+        and al, LayoutRunCountMask
+        mov cl, al
+        lodsb                           ; the run's value
+        jcxz %%empty
+        sub bx, cx
+        jle %%lastRun                   ; it reaches the line's end or the clip
+        fillRun %1
+        ; A run goes on into the next code without a jump back.
+%%code:
+        lodsb
+        cmp al, LayoutRunFlagMask
+        jae %%run
+        storeByte %1
         dec bx
         jg %%code
 %%stored:
