@@ -23,21 +23,35 @@
         rep movsb                       ; the last byte
 %endmacro
 
-; copyRawLine: one block copy. A copy that would wrap at the end of the
-; window (only a broken mode's row table leads there) goes byte by byte,
-; since a 286 or later faults on a word across the offset wrap.
+; copyRawLine: a line clipped to the screen (or storing nothing); the
+; source then goes on to the line's end.
 copyRawLine:
         rawLineStart
+        push ax                         ; the next line
+        call copyLineBytes
+        pop si
+        ret
+.done:
+        xchg ax, si
+        ret
+
+; copyWholeRawLine: a line stored whole (storeBytes is lineBytes, at least
+; 1): the copy itself leaves SI at the next line.
+copyWholeRawLine:
+        mov cx, [cs:VS(lineCounts) + LineCounts.storeBytes]
+; copyLineBytes: CX bytes (at least 1) in one block copy. A copy that would
+; wrap at the end of the window (only a broken mode's row table leads
+; there) goes byte by byte, since a 286 or later faults on a word across
+; the offset wrap.
+;   Clobbers: CX, DX
+copyLineBytes:
         mov dx, di
         add dx, cx
         jc .bytes
         copyBlock
-        xchg ax, si
         ret
 .bytes:
         rep movsb                       ; the line into video memory
-.done:
-        xchg ax, si
         ret
 
 ; copyRawLineAcrossBanks: the part up to the window's end, then the next

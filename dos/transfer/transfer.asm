@@ -40,10 +40,20 @@ transferPicture:
         xchg ax, dx
 .clipped:
         mov [VS(lineCounts) + LineCounts.storeBytes], ax
-        mov ax, copyRawLine
         mov dx, copyRawLineAcrossBanks
         cmp word [PictureEncoding], LayoutEncodingRunLength
-        jne .routines
+        je .runLength
+        ; A raw line stored whole needs no clip.
+        mov bx, copyRawLine
+        test ax, ax
+        jle .raw
+        cmp ax, [VS(lineCounts) + LineCounts.lineBytes]
+        jne .raw
+        mov bx, copyWholeRawLine
+.raw:
+        xchg ax, bx
+        jmp .routines
+.runLength:
         mov ax, decodeRunLine
         mov dx, decodeRunLineAcrossBanks
 .routines:
