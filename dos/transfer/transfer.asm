@@ -119,7 +119,7 @@ transferPicture:
         ; bank first, then its line, going on in the next bank where the
         ; window offset wraps when the row may cross into it.
         shl cx, 1
-        shl cx, 1
+        shl cx, 1                       ; four bytes an entry
         add cx, bp
         mov [VS(rowTableStop)], cx
 .bankedRow:
