@@ -99,7 +99,7 @@ transferPicture:
         mov ah, 1
 .plane:
         mov di, [cs:bp]
-        call setPlaneMask
+        setPlaneMask
         push ax
         call [cs:VS(lineRoutine)]
         pop ax
@@ -112,7 +112,7 @@ transferPicture:
         ; hands the adapter back with all planes enabled, as the mode set
         ; left them.
         mov ah, MapMaskAllPlanes
-        call setPlaneMask
+        setPlaneMask
         jmp .rowsDone
 .banked:
         ; A banked mode takes one line a row, whatever the depth: the row's
