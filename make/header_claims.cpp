@@ -144,7 +144,11 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
       if (b[i] == '#')
         while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
       else ++i;
-    if (i == b.size() || !std::isdigit(b[i])) return std::nullopt;
+    if (i == b.size() || !std::isdigit(b[i])) {
+      ClaimedHeader damaged{"PNM"};
+      damaged.problem = "its header does not give the picture's size in digits";
+      return damaged;
+    }
     for (; i < b.size() && std::isdigit(b[i]); ++i) {
       numbers[field] = saturatedAppend(numbers[field], b[i] - '0');
       if (field < digits.size()) digits[field] += static_cast<char>(b[i]);

@@ -22,13 +22,18 @@ struct ClaimedHeader {
   // the header says they are stored (raw, or run-length at its densest).
   std::uint64_t leastDataBytes = 0;
   std::uint64_t dataBytes = 0;  // the bytes behind the header
+  // Why the header cannot be read, for data that starts like the format
+  // but does not go on as it must; empty when it reads whole.
+  std::string problem{};
 };
 
 // The header of a BMP, TGA or PCX file; nothing for other data.
 std::optional<ClaimedHeader> readLegacyHeader(std::span<const std::uint8_t> bytes);
 
 // The header of a PNM file (P1-P6): its numbers as written, however many
-// digits they have.
+// digits they have. Data with a PNM signature whose numbers are not
+// digits gets a header with its problem: libvips's parser would read on
+// past such text and decode whatever sizes it finds there.
 std::optional<ClaimedHeader> readPnmHeader(std::span<const std::uint8_t> bytes);
 
 // PNG: the size in its IHDR chunk, and whether the chunks run whole, with

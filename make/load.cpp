@@ -107,6 +107,7 @@ void checkClaims(std::span<const std::uint8_t> b, const std::string& name) {
     checkDimensions(png->width, png->height, name);
   }
   if (const auto pnm = readPnmHeader(b)) {
+    if (!pnm->problem.empty()) throw Error(name + " is damaged: " + pnm->problem);
     checkDimensions(pnm->width, pnm->height, name, pnm->sizeText);
     checkHoldsPixels(pnm->dataBytes, pnm->leastDataBytes, pnm->width, pnm->height, name);
   }

@@ -140,6 +140,9 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"PNM one sample short", bytesOf("P6\n2 1\n255\n\x01\x02\x03\xFA\xFB"), "damaged or truncated"},
       {"16-bit PNM one byte short", bytesOf("P5\n2 1\n65535\n\x01\x02\x03"), "damaged or truncated"},
       {"PNM with no samples", bytesOf("P5 300 200 255\n"), "damaged or truncated"},
+      // libvips's own parser reads past the text to find sizes; 5x8888888
+      // pixels of nothing took 5 s.
+      {"PNM whose size is not in digits", bytesOf("P1\nPu5\n8888888#>84\x17"), "size in digits"},
       {"ASCII PNM one sample short", bytesOf("P3 2 1 255 1 2 3 4 5"), "damaged or truncated"},
       // Sizes of more digits than a 64-bit number holds, named as written.
       {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"),

@@ -259,7 +259,10 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bombs = {
       {"b.bmp", testing::bmpBomb()},  {"r.bmp", testing::runLengthBmpBomb()}, {"t.tga", testing::tgaBomb()},
       {"j.jpg", testing::jpegBomb()}, {"h.avif", testing::heifBomb()},        {"g.gif", testing::gifCanvasBomb()}};
-  std::vector<std::string> args = {"make", "-o", "out/", "--mkdir"};
+  // One picture at a time: the bound is what one bomb costs, not what as
+  // many workers as the machine has cores take between them (a sanitizer
+  // build gives every thread an allocator cache of its own).
+  std::vector<std::string> args = {"make", "-o", "out/", "--mkdir", "--jobs", "1"};
   for (const auto& [name, bytes] : bombs) {
     testing::writeFile((dir.path() / name).string(), bytes);
     args.push_back(name);
