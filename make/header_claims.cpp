@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <limits>
+#include <string_view>
 
 namespace showpic::make {
 namespace {
@@ -133,7 +134,19 @@ std::int64_t saturatedAppend(std::int64_t v, int digit) {
 }
 
 std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
-  if (b.size() < 3 || b[0] != 'P' || b[1] < '1' || b[1] > '6' || !std::isspace(b[2])) return std::nullopt;
+  // libvips's PNM loader takes any data that starts "P1" to "P6" (and its
+  // float forms "PF" and "Pf", which this file does not read: refused
+  // here), whatever follows, and reads on past text to find numbers.
+  if (b.size() < 2 || b[0] != 'P' ||
+      std::string_view("123456Ff").find(static_cast<char>(b[1])) == std::string_view::npos)
+    return std::nullopt;
+  ClaimedHeader damaged{"PNM"};
+  damaged.problem = "its header does not give the picture's size in digits";
+  if (b[1] == 'F' || b[1] == 'f') {
+    damaged.problem = "it is a floating-point PNM, which is not read";
+    return damaged;
+  }
+  if (b.size() < 3 || !std::isspace(b[2])) return damaged;
   const int kind = b[1] - '0';
   const bool bitmap = kind == PnmAsciiBitmap || kind == PnmBinaryBitmap;
   std::array<std::int64_t, 3> numbers{};  // width, height, largest sample (none for bitmaps)
@@ -144,11 +157,7 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
       if (b[i] == '#')
         while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
       else ++i;
-    if (i == b.size() || !std::isdigit(b[i])) {
-      ClaimedHeader damaged{"PNM"};
-      damaged.problem = "its header does not give the picture's size in digits";
-      return damaged;
-    }
+    if (i == b.size() || !std::isdigit(b[i])) return damaged;
     for (; i < b.size() && std::isdigit(b[i]); ++i) {
       numbers[field] = saturatedAppend(numbers[field], b[i] - '0');
       if (field < digits.size()) digits[field] += static_cast<char>(b[i]);

@@ -143,6 +143,8 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       // libvips's own parser reads past the text to find sizes; 5x8888888
       // pixels of nothing took 5 s.
       {"PNM whose size is not in digits", bytesOf("P1\nPu5\n8888888#>84\x17"), "size in digits"},
+      {"PNM signature without white space", bytesOf("P1\x12Pu5\n8888888\x17"), "size in digits"},
+      {"Floating-point PNM", bytesOf("PF\n1 1\n-1.0\n\0\0\0\0\0\0\0\0\0\0\0\0"), "floating-point"},
       {"ASCII PNM one sample short", bytesOf("P3 2 1 255 1 2 3 4 5"), "damaged or truncated"},
       // Sizes of more digits than a 64-bit number holds, named as written.
       {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"),

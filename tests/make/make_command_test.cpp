@@ -254,6 +254,14 @@ TEST(MakeCommand, RefusesEndlessAndHugeInputsAtOnce) {
   EXPECT_NE(big.err.find("3221225472 bytes, too large"), std::string::npos) << big.err;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool BuiltWithAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool BuiltWithAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool BuiltWithAddressSanitizer = false;
+#endif
+
 TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   const ScratchDir dir;
   const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bombs = {
@@ -271,8 +279,10 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   // All but the GIF, whose image is its one pixel, are refused.
   EXPECT_NE(r.err.find("5 of 6 pictures were not made"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("h.avif is refused as a decompression bomb"), std::string::npos) << r.err;
-  // A decoded 11585 x 11585 image alone would take 400 MB.
-  EXPECT_LT(r.peakKilobytes, 100 * 1024);
+  // A decoded 11585 x 11585 image alone would take 400 MB. AddressSanitizer
+  // holds freed memory back (its quarantine is 256 MB), so there the peak
+  // says nothing about what the program needs.
+  if (!BuiltWithAddressSanitizer) EXPECT_LT(r.peakKilobytes, 100 * 1024);
 }
 
 TEST(MakeCommand, SaysHowItFittedTheImage) {
