@@ -5,19 +5,20 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "files/file_error.h"
 #include "format/layout.h"
 
 namespace showpic::format {
 
 // Every fault in a picture file or in a picture handed to this library.
-// The message names the field or the row at fault.
-class FormatError : public std::runtime_error {
+// The message names the field or the row at fault. The library reads
+// bytes, not files: the file is left for the caller to name.
+class FormatError : public FileError {
  public:
-  using std::runtime_error::runtime_error;
+  using FileError::FileError;
 };
 
 struct Rgb {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 #include "format/picture.h"
@@ -15,9 +14,10 @@ namespace showpic::format {
 
 // A PNG that cannot be written or read: bad arguments, a file that is no
 // PNG, a damaged or truncated one, one larger than the limits below.
-class PngError : public std::runtime_error {
+// Bytes only, so the file is left for the caller to name.
+class PngError : public FileError {
  public:
-  using std::runtime_error::runtime_error;
+  using FileError::FileError;
 };
 
 // The largest PNG the decoder takes, so that a hostile header cannot make

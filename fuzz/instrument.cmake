@@ -9,6 +9,7 @@ endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                     -fno-omit-frame-pointer -g)
 add_link_options(-fsanitize=address,undefined)
+add_subdirectory(files)
 add_subdirectory(display)
 add_subdirectory(format)
 add_subdirectory(make)

@@ -74,7 +74,7 @@ RgbaImage fitImage(const ImageSource& source, const Target& target, Fit fit, Rgb
                     VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", components(background)));
     return renderRgba(image);
   } catch (const vips::VError& e) {
-    throw Error(source.name() + " is damaged or cannot be read: " + imageLibraryError(e));
+    throw Error::about(source.name(), " is damaged or cannot be read: " + imageLibraryError(e));
   }
 }
 

@@ -71,20 +71,20 @@ std::string dimensions(std::int64_t width, std::int64_t height) {
 // digits than a number here.
 void checkDimensions(std::int64_t width, std::int64_t height, const std::string& name, std::string asWritten = "") {
   if (asWritten.empty()) asWritten = dimensions(width, height);
-  if (width <= 0 || height <= 0) throw Error(name + " has no pixels (" + asWritten + ")");
+  if (width <= 0 || height <= 0) throw Error::about(name, " has no pixels (" + asWritten + ")");
   constexpr std::int64_t MaxSide = std::int64_t{1} << 31;
   if (width > MaxSide || height > MaxSide ||
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
-    throw Error(name + " is " + asWritten + " pixels, too large to load (at most " + std::to_string(MaxSourcePixels) +
-                " pixels)");
+    throw Error::about(name, " is " + asWritten + " pixels, too large to load (at most " +
+                                 std::to_string(MaxSourcePixels) + " pixels)");
 }
 
 void checkHoldsPixels(std::uint64_t bytes, std::uint64_t leastBytes, std::int64_t width, std::int64_t height,
                       const std::string& name) {
   if (bytes < leastBytes)
-    throw Error(name + " is damaged or truncated: its header claims " + dimensions(width, height) + " pixels, which " +
-                std::to_string(bytes) + " bytes of data cannot hold (at least " + std::to_string(leastBytes) +
-                " are needed)");
+    throw Error::about(name, " is damaged or truncated: its header claims " + dimensions(width, height) +
+                                 " pixels, which " + std::to_string(bytes) + " bytes of data cannot hold (at least " +
+                                 std::to_string(leastBytes) + " are needed)");
 }
 
 // libvips's messages are lines of "operation: text"; the first line's text
@@ -103,11 +103,11 @@ void dropLibraryWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 // data shorter than its pixels need refused before decoding.
 void checkClaims(std::span<const std::uint8_t> b, const std::string& name) {
   if (const auto png = readPngChunks(b)) {
-    if (!png->problem.empty()) throw Error(name + " is damaged or truncated: " + png->problem);
+    if (!png->problem.empty()) throw Error::about(name, " is damaged or truncated: " + png->problem);
     checkDimensions(png->width, png->height, name);
   }
   if (const auto pnm = readPnmHeader(b)) {
-    if (!pnm->problem.empty()) throw Error(name + " is damaged: " + pnm->problem);
+    if (!pnm->problem.empty()) throw Error::about(name, " is damaged: " + pnm->problem);
     checkDimensions(pnm->width, pnm->height, name, pnm->sizeText);
     checkHoldsPixels(pnm->dataBytes, pnm->leastDataBytes, pnm->width, pnm->height, name);
   }
@@ -192,7 +192,7 @@ std::string imageLibraryError(const VError& e) {
 
 ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name, int page) {
   startImageLibrary();
-  if (bytes.empty()) throw Error(name + " is empty");
+  if (bytes.empty()) throw Error::about(name, " is empty");
   ImageSource source;
   source.bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   source.name_ = std::move(name);
@@ -204,9 +204,9 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
   const char* loader = vips_foreign_find_load_source(memory.get_source());
   vips_error_clear();
   if (loader && isBlocked(loader)) {
-    throw Error(source.name_ + " is " + kindOf(loader) +
-                " file, which make does not read (libvips marks its reader unsafe for "
-                "untrusted files)");
+    throw Error::about(source.name_, " is " + kindOf(loader) +
+                                         " file, which make does not read (libvips marks its reader unsafe for "
+                                         "untrusted files)");
   } else if (loader) {
     source.loader_ = loader;
   } else if (const auto legacy = readLegacyHeader(b)) {
@@ -214,22 +214,23 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
     checkHoldsPixels(legacy->dataBytes, legacy->leastDataBytes, legacy->width, legacy->height, source.name_);
     source.loader_ = MagickLoader;
   } else {
-    throw Error(source.name_ +
-                " is not an image that can be read (PNG, JPEG, GIF, WebP, TIFF, HEIF, AVIF, JPEG XL, SVG, BMP, TGA, "
-                "PNM or PCX)");
+    throw Error::about(
+        source.name_,
+        " is not an image that can be read (PNG, JPEG, GIF, WebP, TIFF, HEIF, AVIF, JPEG XL, SVG, BMP, TGA, "
+        "PNM or PCX)");
   }
 
   try {
     const VImage header = source.decodeHeader();
     const int pages = header.get_typeof(VIPS_META_N_PAGES) != 0 ? header.get_int(VIPS_META_N_PAGES) : 1;
     if (page >= pages)
-      throw Error(source.name_ + " has " + std::to_string(pages) + (pages == 1 ? " frame" : " frames") + ", no frame " +
-                  std::to_string(page + 1));
+      throw Error::about(source.name_, " has " + std::to_string(pages) + (pages == 1 ? " frame" : " frames") +
+                                           ", no frame " + std::to_string(page + 1));
     const bool swap = orientationSwap(header);
     source.width_ = swap ? header.height() : header.width();
     source.height_ = swap ? header.width() : header.height();
   } catch (const VError& e) {
-    throw Error(source.name_ + " is damaged or cannot be read: " + imageLibraryError(e));
+    throw Error::about(source.name_, " is damaged or cannot be read: " + imageLibraryError(e));
   }
   checkDimensions(source.width_, source.height_, source.name_);
   const std::uint64_t pixels = static_cast<std::uint64_t>(source.width_) * static_cast<std::uint64_t>(source.height_);
@@ -238,9 +239,11 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
     const std::uint64_t least = (pixels + bound.most - 1) / bound.most;
     if (bound.fromPixels == 0) checkHoldsPixels(b.size(), least, source.width_, source.height_, source.name_);
     else if (b.size() < least)
-      throw Error(source.name_ + " is refused as a decompression bomb: its header claims " +
-                  dimensions(source.width_, source.height_) + " pixels in " + std::to_string(b.size()) +
-                  " bytes, fewer than a picture of that size takes (at least " + std::to_string(least) + ")");
+      throw Error::about(source.name_, " is refused as a decompression bomb: its header claims " +
+                                           dimensions(source.width_, source.height_) + " pixels in " +
+                                           std::to_string(b.size()) +
+                                           " bytes, fewer than a picture of that size takes (at least " +
+                                           std::to_string(least) + ")");
   }
   return source;
 }
@@ -297,7 +300,7 @@ VImage ImageSource::decode(double shrink) const {
   try {
     return toSrgb(load(shrink, false));
   } catch (const VError& e) {
-    throw Error(name_ + " is damaged or cannot be read: " + imageLibraryError(e));
+    throw Error::about(name_, " is damaged or cannot be read: " + imageLibraryError(e));
   }
 }
 
@@ -317,7 +320,7 @@ RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& na
   try {
     return renderRgba(source.decode());
   } catch (const VError& e) {
-    throw Error(name + " is damaged or cannot be read: " + imageLibraryError(e));
+    throw Error::about(name, " is damaged or cannot be read: " + imageLibraryError(e));
   }
 }
 

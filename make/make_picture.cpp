@@ -9,7 +9,9 @@ Tone toneFor(const MakeOptions& options) {
   return {options.brightness, options.contrast, options.gamma.value_or(twoColours ? DefaultMonochromeGamma : 1.0)};
 }
 
-MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
+namespace {
+
+MadePicture madeFrom(const ImageSource& source, const MakeOptions& options) {
   const Target& target = options.target;
   const int colours = options.colours == 0 ? target.maxColours() : options.colours;
   MadePicture made;
@@ -23,6 +25,19 @@ MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
   orderPaletteForRunLength(picture);
   made.file = composePictureFile(picture, options.encoding, options.viewer);
   return made;
+}
+
+}  // namespace
+
+MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
+  try {
+    return madeFrom(source, options);
+  } catch (const Error& e) {
+    // Colour reduction and storing see pixels, not the image they came
+    // from: the error is about this source all the same.
+    if (!e.file().empty()) throw;
+    throw Error(e.what(), source.name());
+  }
 }
 
 }  // namespace showpic::make

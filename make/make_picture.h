@@ -39,7 +39,7 @@ struct MadePicture {
 Tone toneFor(const MakeOptions& options);
 
 // Throws Error for options the target cannot take and for an image that
-// cannot be decoded or stored.
+// cannot be decoded or stored; its file() is the source's name.
 MadePicture makePicture(const ImageSource& source, const MakeOptions& options);
 
 }  // namespace showpic::make

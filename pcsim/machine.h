@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_error.h"
 #include "pcsim/events.h"
 #include "pcsim/keys.h"
 #include "pcsim/video/card.h"
@@ -157,9 +158,10 @@ struct RunResult {
 enum class ProgramFormat { Exe, Com };
 
 // The program cannot be loaded: not an executable, truncated, too big.
-class LoadError : public std::runtime_error {
+// The machine is handed bytes: the file is left for the caller to name.
+class LoadError : public showpic::FileError {
  public:
-  using std::runtime_error::runtime_error;
+  using showpic::FileError::FileError;
 };
 
 class Machine {
