@@ -14,14 +14,14 @@
 #include <filesystem>
 #include <string>
 
-#include "make/output.h"
+#include "files/output_file.h"
 #include "pcsim/events.h"
 
 namespace showpic::cli {
 
 class EventLogFile {
  public:
-  // Creates the file's temporary (throws make::Error).
+  // Creates the file's temporary (throws files::OutputError).
   EventLogFile(const std::filesystem::path& path, bool replace, uint64_t limit);
   void add(const pcsim::Event& event);
   // Writes the closing line if events were left out, and the file.
@@ -30,7 +30,7 @@ class EventLogFile {
  private:
   void flush();
 
-  make::OutputFile file_;
+  files::OutputFile file_;
   uint64_t limit_;
   uint64_t written_ = 0;
   uint64_t leftOut_ = 0;

@@ -8,9 +8,9 @@
 #include "cli/input_file.h"
 #include "cli/usage.h"
 #include "display/screen.h"
+#include "files/output_file.h"
 #include "format/parse.h"
 #include "format/png.h"
-#include "make/output.h"
 
 namespace showpic::cli {
 
@@ -64,8 +64,8 @@ std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string
 }
 
 void runExtract(const ExtractOptions& options) {
-  make::checkDistinctFiles({options.file}, {options.output});
-  make::checkMayWrite(options.output, options.force);
+  files::checkDistinctFiles({options.file}, {options.output});
+  files::checkMayWrite(options.output, options.force);
   std::vector<uint8_t> bytes = readInputFile(options.file);
   std::vector<uint8_t> png;
   try {
@@ -74,7 +74,7 @@ void runExtract(const ExtractOptions& options) {
   } catch (const F::FormatError& e) {
     throw CommandError(options.file + ": " + e.what());
   }
-  make::writeFileAtomically(options.output, png, options.force);
+  files::writeFileAtomically(options.output, png, options.force);
 }
 
 }  // namespace

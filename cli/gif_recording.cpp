@@ -8,8 +8,6 @@
 #include <memory>
 #include <unordered_map>
 
-#include "make/error.h"
-
 namespace showpic::cli {
 
 namespace {
@@ -112,7 +110,7 @@ size_t GifRecording::finish() {
   std::vector<uint8_t> bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, appendToVector, &error);
-  if (!gif) throw make::Error("cannot write " + file_.path().string() + ": " + GifErrorString(error));
+  if (!gif) throw files::cannotWrite(file_.path(), GifErrorString(error));
   EGifSetGifVersion(gif, true);
   bool ok = EGifPutScreenDesc(gif, width, height, GifColourResolution, 0, nullptr) == GIF_OK;
   // Centiseconds shown so far, so that rounding never drifts.
@@ -138,7 +136,7 @@ size_t GifRecording::finish() {
   }
   const int putError = gif->Error;
   if (EGifCloseFile(gif, &error) != GIF_OK || !ok)
-    throw make::Error("cannot write " + file_.path().string() + ": " + GifErrorString(ok ? error : putError));
+    throw files::cannotWrite(file_.path(), GifErrorString(ok ? error : putError));
   file_.write(bytes);
   file_.commit();
   return frames_.size();

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "cli/screen_watch.h"
-#include "make/output.h"
+#include "files/output_file.h"
 
 namespace showpic::cli {
 
@@ -28,7 +28,7 @@ class GifRecording : public FrameTaker {
   static constexpr double FrameSeconds = 0.02;
   static constexpr size_t MaxKeptBytes = size_t{256} << 20;
 
-  // Creates the file's temporary (throws make::Error).
+  // Creates the file's temporary (throws files::OutputError).
   GifRecording(const std::filesystem::path& path, bool replace);
   double take(double seconds, const pcsim::Image& screen, bool textMode) override;
   void end(double seconds, const pcsim::Image& screen, bool textMode) override;
@@ -45,7 +45,7 @@ class GifRecording : public FrameTaker {
     double start = 0;
   };
 
-  make::OutputFile file_;
+  files::OutputFile file_;
   pcsim::Image last_;
   std::vector<Frame> frames_;
   size_t keptBytes_ = 0;

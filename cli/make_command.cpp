@@ -19,12 +19,12 @@
 #include "cli/input_file.h"
 #include "cli/progress_bar.h"
 #include "dos/tools/viewer_image.h"
+#include "files/output_file.h"
 #include "format/picture.h"
 #include "make/batch_outputs.h"
 #include "make/colour.h"
 #include "make/error.h"
 #include "make/make_picture.h"
-#include "make/output.h"
 
 namespace showpic::cli {
 namespace {
@@ -99,7 +99,7 @@ struct Outcome {
 Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
   const ImageSource source = ImageSource::open(readInputFile(input.string()), input.string(), args.page - 1);
   const MadePicture made = makePicture(source, args.options);
-  writeFileAtomically(output, made.file.bytes, args.force);
+  files::writeFileAtomically(output, made.file.bytes, args.force);
   const Target& target = args.options.target;
   Outcome outcome;
   outcome.made = true;

@@ -19,7 +19,7 @@
 #include "display/screen.h"
 #include "format/parse.h"
 #include "format/png.h"
-#include "make/output.h"
+#include "make/batch_outputs.h"
 
 namespace showpic::cli {
 

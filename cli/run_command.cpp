@@ -22,9 +22,8 @@
 #include "cli/usage.h"
 #include "display/adapters.h"
 #include "display/screen.h"
+#include "files/output_file.h"
 #include "format/png.h"
-#include "make/error.h"
-#include "make/output.h"
 #include "pcsim/machine.h"
 
 namespace showpic::cli {
@@ -154,23 +153,23 @@ void runRun(const RunOptions& options) {
   std::vector<uint8_t> program;
   // Every output is checked and created before the run, so that a run of
   // minutes does not end in "cannot write".
-  std::optional<make::OutputFile> screenshotFile;
+  std::optional<files::OutputFile> screenshotFile;
   std::optional<EventLogFile> logFile;
   std::optional<GifRecording> recording;
-  std::vector<std::unique_ptr<make::OutputFile>> frameFiles;
+  std::vector<std::unique_ptr<files::OutputFile>> frameFiles;
   try {
     std::vector<std::filesystem::path> outputs;
     for (const std::string& path : {options.screenshot, options.log, options.record})
       if (!path.empty()) outputs.emplace_back(path);
     for (const FrameRequest& r : requests) outputs.emplace_back(r.file);
-    make::checkDistinctFiles({options.file}, outputs);
+    files::checkDistinctFiles({options.file}, outputs);
     program = readInputFile(options.file);
     if (wantScreenshot) screenshotFile.emplace(options.screenshot, options.force);
     if (!options.log.empty()) logFile.emplace(options.log, options.force, options.logLimit);
     if (!options.record.empty()) recording.emplace(options.record, options.force);
     for (const FrameRequest& r : requests)
-      frameFiles.push_back(std::make_unique<make::OutputFile>(r.file, options.force));
-  } catch (const make::Error& e) {
+      frameFiles.push_back(std::make_unique<files::OutputFile>(r.file, options.force));
+  } catch (const files::OutputError& e) {
     throw CommandError(e.what(), run_status::NotRun);
   } catch (const CommandError& e) {
     throw CommandError(e.what(), run_status::NotRun);
@@ -208,7 +207,7 @@ void runRun(const RunOptions& options) {
       screenshotFile->write(screenPng(screenshotOf(options, program, run, &held, keysGiven), options.fourThree));
       screenshotFile->commit();
     }
-  } catch (const make::Error& e) {
+  } catch (const files::OutputError& e) {
     throw CommandError(e.what(), run_status::NotRun);
   }
   throw ExitWith{exitStatus(run.result)};

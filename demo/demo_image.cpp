@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "files/output_file.h"
 #include "format/png.h"
-#include "make/output.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    showpic::make::writeFileAtomically(argv[1], showpic::format::encodeRgbPng(image), true);
+    showpic::files::writeFileAtomically(argv[1], showpic::format::encodeRgbPng(image), true);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "demo_image: %s\n", e.what());
     return 1;

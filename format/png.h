@@ -1,7 +1,7 @@
 // PNG files: pictures out as indexed PNGs with their palette or as RGB
 // screens, and any PNG back in (extracted pictures, screenshots of the
 // simulated PC and of DOSBox). Bytes in memory only: files are written by
-// the one atomic file writer, make::writeFileAtomically.
+// the one atomic file writer, files::writeFileAtomically.
 #pragma once
 
 #include <cstdint>

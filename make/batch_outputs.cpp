@@ -5,8 +5,8 @@
 #include <cctype>
 #include <set>
 
+#include "files/output_file.h"
 #include "make/error.h"
-#include "make/output.h"
 
 namespace showpic::make {
 namespace {
@@ -40,6 +40,16 @@ bool isDirectoryOutput(const std::string& output) {
 }
 
 }  // namespace
+
+std::string dosNameFor(const fs::path& input) {
+  std::string name;
+  for (char c : input.stem().string()) {
+    if (name.size() == DosStemLength) break;
+    const auto u = static_cast<unsigned char>(c);
+    name += std::isalnum(u) && u < 0x80 ? static_cast<char>(std::toupper(u)) : (c == '-' ? '-' : '_');
+  }
+  return (name.empty() ? std::string("PICTURE") : name) + std::string(DosExtension);
+}
 
 bool isDosDeviceName(std::string_view fileName) {
   std::string stem = upper(fileName.substr(0, fileName.find('.')));
@@ -102,8 +112,8 @@ void checkOutputs(const std::vector<fs::path>& outputs, const std::vector<fs::pa
         continue;
       }
       try {
-        checkMayWrite(output, replace);
-      } catch (const Error& e) {
+        files::checkMayWrite(output, replace);
+      } catch (const files::OutputError& e) {
         refusals.push_back(e.what());
       }
     }

@@ -9,6 +9,11 @@
 
 namespace showpic::make {
 
+// The DOS file name made from an input's name: its stem in capitals, cut
+// to eight characters, characters DOS names cannot hold replaced by "_",
+// and ".EXE" ("PICTURE.EXE" when nothing of the stem is left).
+std::string dosNameFor(const std::filesystem::path& input);
+
 // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 and CLOCK$, in any case, with or
 // without an extension: DOS opens the device for any of these names, so a
 // program stored under one of them cannot be started (and its device may

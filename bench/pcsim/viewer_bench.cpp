@@ -12,10 +12,10 @@
 
 #include "cli/screen_image.h"
 #include "dos/tools/viewer_image.h"
+#include "files/output_file.h"
 #include "format/codec.h"
 #include "format/compose.h"
 #include "format/png.h"
-#include "make/output.h"
 #include "pcsim/machine.h"
 
 namespace {
@@ -43,8 +43,8 @@ double simulated(const std::vector<uint8_t>& exe, const std::string& png, pcsim:
   pcsim::Machine machine({});
   machine.load(exe, {});
   result = machine.run();
-  showpic::make::writeFileAtomically(png, showpic::format::encodeRgbPng(showpic::cli::toRgbImage(machine.screen())),
-                                     true);
+  showpic::files::writeFileAtomically(png, showpic::format::encodeRgbPng(showpic::cli::toRgbImage(machine.screen())),
+                                      true);
   return secondsSince(start);
 }
 

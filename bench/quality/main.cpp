@@ -27,10 +27,10 @@
 
 #include "bench/quality/measure.h"
 #include "bench/quality/sections.h"
+#include "files/output_file.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "make/load.h"
-#include "make/output.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void writeGenerated(const fs::path& path, const Painter& paint) {
       paint(x, y, rgb);
       image.at(x, y) = {rgb[0], rgb[1], rgb[2]};
     }
-  make::writeFileAtomically(path, format::encodeRgbPng(image), true);
+  files::writeFileAtomically(path, format::encodeRgbPng(image), true);
 }
 
 std::vector<fs::path> makeInputs(const fs::path& dir) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/output_file.h"
 #include "format/parse.h"
 #include "format/png.h"
 #include "make/colour.h"
@@ -50,6 +51,8 @@ TEST(LibraryError, IsOneBaseThatCarriesTheFile) {
       {"PictureMadeFromAnImage", [] { tooManyColours(); }, typeid(make::Error), "tiny.png",
        "the colour count must be 2 to 256"},
       {"AboutNoFile", [] { make::parseColour("no colour"); }, typeid(make::Error), "", "colour 'no colour'"},
+      {"Output", [] { files::writeFileAtomically("no-such-folder/PIC.EXE", bytes("data"), false); },
+       typeid(files::OutputError), "no-such-folder/PIC.EXE", "cannot write no-such-folder/PIC.EXE: "},
       {"ProgramBytes", [] { pcsim::Machine(pcsim::MachineConfig{}).load(bytes("MZ")); }, typeid(pcsim::LoadError), "",
        ""},
   };

@@ -9,8 +9,8 @@
 
 #include "make/error.h"
 #include "make/load.h"
+#include "tests/files/scratch_dir.h"
 #include "tests/make/fixtures.h"
-#include "tests/make/scratch_dir.h"
 
 namespace showpic::make {
 namespace {
@@ -62,7 +62,7 @@ class SourceFormats : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SourceFormats, ShowAsTheirSourceShows) {
   const Case& c = GetParam();
-  const testing::ScratchDir dir;
+  const files::testing::ScratchDir dir;
   const fs::path file = dir.path() / c.file;
   run(std::string(Quad) + " " + c.writing + " " + c.prefix + file.string());
   if (c.orientationTag != 0) tagOrientation(file, c.orientationTag);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the other is written by hand.
 TEST(SourceFormatsOthers, JpegXlAndSvg) {
   startImageLibrary();
-  const testing::ScratchDir dir;
+  const files::testing::ScratchDir dir;
   const fs::path png = dir.path() / "q.png", jxl = dir.path() / "q.jxl";
   run(std::string(Quad) + " " + png.string());
   vips_operation_block_set("VipsForeignSaveJxlFile", FALSE);  // shut with the untrusted loaders
@@ -140,7 +140,7 @@ TEST(SourceFormatsOthers, JpegXlAndSvg) {
 // not sRGB's, and must be converted back.
 TEST(SourceFormatsOthers, ConvertsAnEmbeddedProfileToSrgb) {
   startImageLibrary();
-  const testing::ScratchDir dir;
+  const files::testing::ScratchDir dir;
   const fs::path png = dir.path() / "q.png", p3 = dir.path() / "p3.png";
   run(std::string(Quad) + " " + png.string());
   const vips::VImage srgb = vips::VImage::new_from_file(png.c_str());
@@ -172,7 +172,7 @@ TEST(SourceFormatsRefused, NamesAKindItDoesNotRead) {
 }
 
 TEST(SourceFormatsAlpha, KeepsTransparencyForTheFit) {
-  const testing::ScratchDir dir;
+  const files::testing::ScratchDir dir;
   const fs::path file = dir.path() / "a.png";
   run(std::string(Quad) + " -alpha set -channel A -fx \"i<32?0:1\" +channel " + file.string());
   const RgbaImage image = renderRgba(ImageSource::open(testing::readFile(file), "a.png").decode());
@@ -182,7 +182,7 @@ TEST(SourceFormatsAlpha, KeepsTransparencyForTheFit) {
 }
 
 TEST(SourceFormatsPages, RefusesAFrameThatIsNotThere) {
-  const testing::ScratchDir dir;
+  const files::testing::ScratchDir dir;
   const fs::path file = dir.path() / "q.gif";
   run(std::string(Quad) + " " + file.string());
   try {

@@ -10,9 +10,9 @@ namespace showpic::make {
 namespace {
 
 namespace fs = std::filesystem;
+using files::testing::ScratchDir;
 using testing::FileType;
 using testing::Outcome;
-using testing::ScratchDir;
 using testing::showpic;
 using testing::slurp;
 

@@ -20,8 +20,8 @@ std::string slurp(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args) {
-  const ScratchDir logs;
+Outcome showpic(const files::testing::ScratchDir& dir, const std::vector<std::string>& args) {
+  const files::testing::ScratchDir logs;
   // The shell becomes showpic (exec), so the child's usage is showpic's.
   std::string command = "cd " + quoted(dir.path().string()) + " && exec " + quoted(SHOWPIC_BINARY);
   for (const std::string& a : args) command += " " + quoted(a);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "format/parse.h"
-#include "tests/make/scratch_dir.h"
+#include "tests/files/scratch_dir.h"
 #include "tests/make/shell_run.h"
 
 namespace showpic::make::testing {
@@ -19,7 +19,7 @@ struct Outcome {
 
 // Runs showpic in `dir` with the arguments; its output goes to files
 // outside `dir`, so that `dir` holds only what showpic wrote.
-Outcome showpic(const ScratchDir& dir, const std::vector<std::string>& args);
+Outcome showpic(const files::testing::ScratchDir& dir, const std::vector<std::string>& args);
 
 std::string slurp(const std::filesystem::path& path);
 format::ParsedPicture parsedFile(const std::filesystem::path& path);

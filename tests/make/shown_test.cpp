@@ -13,7 +13,7 @@
 namespace showpic::make {
 namespace {
 
-using testing::ScratchDir;
+using files::testing::ScratchDir;
 
 struct Case {
   const char* target;

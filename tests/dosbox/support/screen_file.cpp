@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "files/output_file.h"
 #include "format/png.h"
-#include "make/output.h"
 
 namespace showpic::dosbox {
 
@@ -28,7 +28,7 @@ void saveScreen(const RgbImage& image, const std::filesystem::path& file) {
   } catch (const format::PngError& e) {
     throw std::runtime_error("cannot write PNG " + file.string() + ": " + e.what());
   }
-  make::writeFileAtomically(file, png, true);  // its errors name the file
+  files::writeFileAtomically(file, png, true);  // its errors name the file
 }
 
 }  // namespace showpic::dosbox

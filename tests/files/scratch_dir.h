@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace showpic::make::testing {
+namespace showpic::files::testing {
 
 class ScratchDir {
  public:
@@ -22,4 +22,4 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-}  // namespace showpic::make::testing
+}  // namespace showpic::files::testing

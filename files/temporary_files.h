@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace showpic::make {
+namespace showpic::files {
 
 // ".NAME.showpic-PID-NUMBER.tmp" beside `destination`: hidden, and naming
 // the process that writes it, so that a later write can tell whether its
@@ -27,4 +27,4 @@ void untrackTemporary(const std::string& path);
 // a process; failures are ignored (the files are only litter).
 void removeStaleTemporaries(const std::filesystem::path& directory);
 
-}  // namespace showpic::make
+}  // namespace showpic::files

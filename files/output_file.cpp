@@ -1,33 +1,30 @@
-#include "make/output.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <random>
 
-#include "make/error.h"
-#include "make/temporary_files.h"
+#include "files/temporary_files.h"
 
-namespace showpic::make {
+namespace showpic::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t DosStemLength = 8;
 constexpr int MaxTemporaryNameTries = 100;
 constexpr int MaxLinkHops = 40;  // as the kernel allows in one path
 
-std::string systemError(const std::string& what, const fs::path& path) {
-  return "cannot " + what + " " + path.string() + ": " + std::strerror(errno);
-}
+OutputError systemError(const fs::path& path) { return cannotWrite(path, std::strerror(errno)); }
 
-Error existsError(const fs::path& path) { return Error(path.string() + " already exists (use --force to replace it)"); }
+OutputError existsError(const fs::path& path) {
+  return OutputError(path.string() + " already exists (use --force to replace it)", path.string());
+}
 
 // The file a path names once its symbolic links are followed (it may not
 // exist: a dangling link names the file it would create).
@@ -41,7 +38,7 @@ fs::path followLinks(const fs::path& path) {
     if (ec) return p;
     p = to.is_absolute() ? to : p.parent_path() / to;
   }
-  throw Error("cannot write " + path.string() + ": too many levels of symbolic links (a link loop?)");
+  throw cannotWrite(path, "too many levels of symbolic links (a link loop?)");
 }
 
 fs::path directoryOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -74,7 +71,7 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& path)
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Error(systemError("write", path));
+    if (n < 0) throw systemError(path);
     done += static_cast<std::size_t>(n);
   }
 }
@@ -82,31 +79,25 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& path)
 // Puts the finished temporary file in place.
 void install(const fs::path& temporary, const fs::path& target, const fs::path& requested, bool replace) {
   if (replace) {
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) throw Error(systemError("write", requested));
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) throw systemError(requested);
     return;
   }
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
   if (errno == EEXIST) throw existsError(requested);
-  if (errno != EINVAL && errno != ENOSYS) throw Error(systemError("write", requested));
+  if (errno != EINVAL && errno != ENOSYS) throw systemError(requested);
   // A file system without the no-replace rename: a hard link refuses an
   // existing name just as well.
   if (::link(temporary.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) throw existsError(requested);
-    throw Error(systemError("write", requested));
+    throw systemError(requested);
   }
   ::unlink(temporary.c_str());
 }
 
 }  // namespace
 
-std::string dosNameFor(const fs::path& input) {
-  std::string name;
-  for (char c : input.stem().string()) {
-    if (name.size() == DosStemLength) break;
-    const auto u = static_cast<unsigned char>(c);
-    name += std::isalnum(u) && u < 0x80 ? static_cast<char>(std::toupper(u)) : (c == '-' ? '-' : '_');
-  }
-  return (name.empty() ? std::string("PICTURE") : name) + ".EXE";
+OutputError cannotWrite(const fs::path& path, const std::string& reason) {
+  return OutputError("cannot write " + path.string() + ": " + reason, path.string());
 }
 
 void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs) {
@@ -117,13 +108,12 @@ void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<f
     for (std::size_t i = 0; i < inputs.size(); ++i) {
       if (out[o].device || !(out[o] == in[i])) continue;
       const bool sameName = outputs[o].lexically_normal() == inputs[i].lexically_normal();
-      throw Error("cannot write " + outputs[o].string() + ": it is " +
-                  (sameName ? "an input" : "the input " + inputs[i].string()) + ", which writing would destroy");
+      throw cannotWrite(outputs[o], "it is " + (sameName ? "an input" : "the input " + inputs[i].string()) +
+                                        ", which writing would destroy");
     }
     for (std::size_t other = 0; other < o; ++other)
       if (!out[o].device && out[o] == out[other])
-        throw Error("cannot write " + outputs[o].string() + ": it is the same file as the output " +
-                    outputs[other].string());
+        throw cannotWrite(outputs[o], "it is the same file as the output " + outputs[other].string());
   }
 }
 
@@ -131,7 +121,7 @@ void checkMayWrite(const fs::path& path, bool replace) {
   const fs::path target = followLinks(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw Error("cannot write " + path.string() + ": it is a directory");
+    if (S_ISDIR(st.st_mode)) throw cannotWrite(path, "it is a directory");
     if (isSpecial(st)) return;
     if (!replace) throw existsError(path);
   } else if (!replace && ::lstat(path.c_str(), &st) == 0) {
@@ -139,7 +129,7 @@ void checkMayWrite(const fs::path& path, bool replace) {
   }
   if (::access(directoryOf(target).c_str(), W_OK | X_OK) != 0) {
     const std::string link = target == path ? "" : " (a link to " + target.string() + ")";
-    throw Error("cannot write " + path.string() + link + ": " + std::strerror(errno));
+    throw OutputError("cannot write " + path.string() + link + ": " + std::strerror(errno), path.string());
   }
 }
 
@@ -151,7 +141,7 @@ OutputFile::OutputFile(const fs::path& path, bool replace) : requested_(path), r
     // Devices and pipes are written in place: there is no file to
     // protect, and renaming over them would replace the device.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) throw Error(systemError("write", requested_));
+    if (fd_ < 0) throw systemError(requested_);
     return;
   }
   removeStaleTemporaries(directoryOf(target_));
@@ -168,7 +158,7 @@ OutputFile::OutputFile(const fs::path& path, bool replace) : requested_(path), r
     errno = error;
     if (errno != EEXIST) break;
   }
-  if (fd_ < 0) throw Error(systemError("write", requested_));
+  if (fd_ < 0) throw systemError(requested_);
 }
 
 OutputFile::~OutputFile() { discard(); }
@@ -198,7 +188,7 @@ void OutputFile::commit() {
   const bool inPlace = temporary_.empty();
   if ((!inPlace && ::fsync(fd_) != 0) || ::close(fd_) != 0) {
     fd_ = -1;
-    const Error e(systemError("write", requested_));
+    const OutputError e = systemError(requested_);
     discard();
     throw e;
   }
@@ -220,4 +210,4 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
   file.commit();
 }
 
-}  // namespace showpic::make
+}  // namespace showpic::files

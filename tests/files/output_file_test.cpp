@@ -1,4 +1,4 @@
-#include "make/output.h"
+#include "files/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,10 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "make/error.h"
-#include "tests/make/scratch_dir.h"
+#include "tests/files/scratch_dir.h"
 
-namespace showpic::make {
+namespace showpic::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,18 +23,6 @@ std::string contents(const fs::path& p) {
 }
 
 std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-TEST(DosName, IsEightCapitalsAndExe) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"photo.png", "PHOTO.EXE"},  {"dir/Holiday-2024.jpg", "HOLIDAY-.EXE"},
-      {"a b.c.gif", "A_B_C.EXE"},  {"", "PICTURE.EXE"},
-      {"x/über.bmp", "__BER.EXE"}, {"verylongname", "VERYLONG.EXE"},
-  };
-  for (const auto& [input, name] : cases) {
-    SCOPED_TRACE(input);
-    EXPECT_EQ(dosNameFor(input), name);
-  }
-}
 
 TEST(WriteAtomically, WritesWholeFilesOnlyAndReplacesOnlyWhenAllowed) {
   const testing::ScratchDir dir;
@@ -51,8 +38,9 @@ TEST(WriteAtomically, WritesWholeFilesOnlyAndReplacesOnlyWhenAllowed) {
   try {
     writeFileAtomically(file, bytes("second"), false);
     ADD_FAILURE() << "replaced";
-  } catch (const Error& e) {
+  } catch (const OutputError& e) {
     EXPECT_NE(std::string(e.what()).find("--force"), std::string::npos) << e.what();
+    EXPECT_EQ(e.file(), file.string());
   }
   EXPECT_EQ(contents(file), "first");
   writeFileAtomically(file, bytes("third"), true);
@@ -81,8 +69,9 @@ TEST(WriteAtomically, LeavesNothingBehindWhenItCannotWrite) {
     try {
       writeFileAtomically(c.path, bytes("data"), true);
       ADD_FAILURE() << "written";
-    } catch (const Error& e) {
+    } catch (const OutputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(e.file(), c.path.string()) << "the output as named";
     }
   }
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"locked", "sub"}));
@@ -99,7 +88,7 @@ TEST(WriteAtomically, WritesDevicesInPlaceAndFollowsLinks) {
   fs::create_directory(dir.path() / "real");
   writeFileAtomically(dir.path() / "real" / "PIC.EXE", bytes("old"), false);
   fs::create_symlink(dir.path() / "real" / "PIC.EXE", dir.path() / "LINK.EXE");
-  EXPECT_THROW(writeFileAtomically(dir.path() / "LINK.EXE", bytes("new"), false), Error);
+  EXPECT_THROW(writeFileAtomically(dir.path() / "LINK.EXE", bytes("new"), false), OutputError);
   writeFileAtomically(dir.path() / "LINK.EXE", bytes("new"), true);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.EXE"));
   EXPECT_EQ(contents(dir.path() / "real" / "PIC.EXE"), "new");
@@ -112,7 +101,7 @@ TEST(WriteAtomically, WritesThroughADanglingLinkAndRefusesALoop) {
   const testing::ScratchDir dir;
   fs::create_directory(dir.path() / "real");
   fs::create_symlink("real/NEW.EXE", dir.path() / "DANGLING.EXE");
-  EXPECT_THROW(writeFileAtomically(dir.path() / "DANGLING.EXE", bytes("new"), false), Error);
+  EXPECT_THROW(writeFileAtomically(dir.path() / "DANGLING.EXE", bytes("new"), false), OutputError);
   writeFileAtomically(dir.path() / "DANGLING.EXE", bytes("new"), true);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "DANGLING.EXE"));
   EXPECT_EQ(contents(dir.path() / "real" / "NEW.EXE"), "new");
@@ -121,7 +110,7 @@ TEST(WriteAtomically, WritesThroughADanglingLinkAndRefusesALoop) {
   try {
     writeFileAtomically(dir.path() / "NOWHERE.EXE", bytes("new"), true);
     ADD_FAILURE() << "written";
-  } catch (const Error& e) {
+  } catch (const OutputError& e) {
     EXPECT_NE(std::string(e.what()).find("NOWHERE.EXE (a link to " + (dir.path() / "missing/NEW.EXE").string() +
                                          "): No such file or directory"),
               std::string::npos)
@@ -134,7 +123,7 @@ TEST(WriteAtomically, WritesThroughADanglingLinkAndRefusesALoop) {
     try {
       writeFileAtomically(dir.path() / "LOOP1.EXE", bytes("x"), replace);
       ADD_FAILURE() << "written";
-    } catch (const Error& e) {
+    } catch (const OutputError& e) {
       EXPECT_EQ(std::string(e.what()), "cannot write " + (dir.path() / "LOOP1.EXE").string() +
                                            ": too many levels of symbolic links (a link loop?)");
     }
@@ -173,4 +162,4 @@ TEST(WriteAtomically, RemovesTemporariesThatKilledWritersLeft) {
 }
 
 }  // namespace
-}  // namespace showpic::make
+}  // namespace showpic::files

@@ -1,13 +1,13 @@
-#include "tests/make/scratch_dir.h"
+#include "tests/files/scratch_dir.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
-namespace showpic::make::testing {
+namespace showpic::files::testing {
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "showpic-make-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "showpic-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch directory");
   path_ = pattern;
 }
@@ -25,4 +25,4 @@ std::vector<std::string> ScratchDir::entries() const {
   return names;
 }
 
-}  // namespace showpic::make::testing
+}  // namespace showpic::files::testing

@@ -1,4 +1,4 @@
-#include "make/temporary_files.h"
+#include "files/temporary_files.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <regex>
 #include <set>
 
-namespace showpic::make {
+namespace showpic::files {
 namespace {
 
 constexpr const char* Marker = ".showpic-";
@@ -94,4 +94,4 @@ void removeStaleTemporaries(const std::filesystem::path& directory) {
   }
 }
 
-}  // namespace showpic::make
+}  // namespace showpic::files

@@ -1,5 +1,5 @@
-// Writing the made files: where each goes, and writing it so that no
-// partial file is ever left behind.
+// Writing the outputs of every command so that no partial file is ever
+// left behind, and refusing those that would destroy a file.
 #pragma once
 
 #include <cstdint>
@@ -8,24 +8,31 @@
 #include <string>
 #include <vector>
 
-namespace showpic::make {
+#include "files/file_error.h"
 
-// The DOS file name made from an input's name: its stem in capitals, cut
-// to eight characters, characters DOS names cannot hold replaced by "_",
-// and ".EXE" ("PICTURE.EXE" when nothing of the stem is left).
-std::string dosNameFor(const std::filesystem::path& input);
+namespace showpic::files {
 
-// Throws Error when an output is one of the inputs or when two outputs
-// are one file, by device and inode where the files exist (so "./a.png",
-// a hard link and a symbolic link to it are all a.png), else by the
-// absolute path with links resolved. Devices (/dev/null) may repeat.
+// An output that cannot be written. file() is the output as named.
+class OutputError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// "cannot write PATH: REASON", about PATH: also for the writers that make
+// their bytes with a library of their own (an animation's encoder).
+OutputError cannotWrite(const std::filesystem::path& path, const std::string& reason);
+
+// Throws OutputError when an output is one of the inputs or when two
+// outputs are one file, by device and inode where the files exist (so
+// "./a.png", a hard link and a symbolic link to it are all a.png), else by
+// the absolute path with links resolved. Devices (/dev/null) may repeat.
 // `--force` does not lift this: replacing an input destroys it.
 void checkDistinctFiles(const std::vector<std::filesystem::path>& inputs,
                         const std::vector<std::filesystem::path>& outputs);
 
-// Throws Error when `path` cannot be written: a directory, a symbolic link
-// loop, a directory that does not exist, or a file that exists and may not
-// be replaced (devices and pipes may always be written). Checked before
+// Throws OutputError when `path` cannot be written: a directory, a
+// symbolic link loop, a directory that does not exist, or a file that
+// exists and may not be replaced (devices and pipes may always be written). Checked before
 // any work is done, and again, without a race, when the file is written.
 void checkMayWrite(const std::filesystem::path& path, bool replace);
 
@@ -34,7 +41,7 @@ void checkMayWrite(const std::filesystem::path& path, bool replace);
 // never holds a partial file. Destroyed without commit() (an exception, a
 // failed run), or when the process gets SIGTERM, SIGINT or SIGHUP, the
 // temporary file is removed. Creating it checks as checkMayWrite does and
-// throws Error; so does every later step, naming the file. Without
+// throws OutputError; so does every later step, naming the file. Without
 // `replace` an existing destination is left alone. The file gets the
 // usual permissions (0666 less the umask). A symbolic link is followed:
 // the file it names is written, also when it does not exist yet, and the
@@ -65,4 +72,4 @@ class OutputFile {
 // An OutputFile written in one go.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool replace);
 
-}  // namespace showpic::make
+}  // namespace showpic::files
