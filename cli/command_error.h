@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "files/file_error.h"
+
 namespace showpic::cli {
 
 // Exit statuses of `showpic make`, `info` and `extract`.
@@ -33,6 +35,14 @@ class CommandError : public std::runtime_error {
  private:
   int exitCode_;
 };
+
+// A library's error as a command reports it: the library's message, led
+// by the name of the file the command handed it as bytes when the library
+// could not tell which file it was about (file() is empty). A library
+// that read a named file, or wrote one, has named it itself.
+inline std::string reportedMessage(const FileError& error, const std::string& input) {
+  return error.file().empty() ? input + ": " + error.what() : error.what();
+}
 
 // Ends the command with this status and no message of its own (`run`
 // handing back the DOS program's exit code).

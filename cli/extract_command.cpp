@@ -71,8 +71,8 @@ void runExtract(const ExtractOptions& options) {
   try {
     F::ParsedPicture picture = F::parse(bytes);
     png = options.adapter.empty() ? storedPicturePng(picture) : shownScreenPng(picture, options.adapter);
-  } catch (const F::FormatError& e) {
-    throw CommandError(options.file + ": " + e.what());
+  } catch (const FileError& e) {
+    throw CommandError(reportedMessage(e, options.file));
   }
   files::writeFileAtomically(options.output, png, options.force);
 }

@@ -188,8 +188,8 @@ Json described(const InfoOptions& options) {
   F::ParsedPicture picture;
   try {
     picture = F::parse(bytes, {.requireCompleteData = false});
-  } catch (const F::FormatError& e) {
-    throw CommandError(options.file + ": " + e.what());
+  } catch (const FileError& e) {
+    throw CommandError(reportedMessage(e, options.file));
   }
   warnOnMisplacedEntry(options.knownViewer, bytes, picture);
   return describePicture(options.file, picture, bytes, options.knownViewer);

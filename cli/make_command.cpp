@@ -20,7 +20,6 @@
 #include "cli/progress_bar.h"
 #include "dos/tools/viewer_image.h"
 #include "files/output_file.h"
-#include "format/picture.h"
 #include "make/batch_outputs.h"
 #include "make/colour.h"
 #include "make/error.h"
@@ -118,12 +117,10 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
 Outcome tryMakeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
   try {
     return makeOne(input, output, args);
-  } catch (const Error& e) {
-    return {e.what()};
+  } catch (const FileError& e) {
+    return {reportedMessage(e, input.string())};
   } catch (const CommandError& e) {
     return {e.what()};
-  } catch (const format::FormatError& e) {
-    return {input.string() + ": " + e.what()};
   } catch (const std::bad_alloc&) {
     return {input.string() + ": out of memory"};
   } catch (const vips::VError& e) {

@@ -55,14 +55,9 @@ page::PagePicture pagePicture(const std::string& path, const PageOptions& option
   p.fileName = fs::path(path).filename().string();
   p.dosName = make::dosNameFor(path);
   p.program = readInputFile(path);
-  try {
-    p.info = describePicture(p.fileName, format::parse(p.program, {.requireCompleteData = false}));
-  } catch (const format::FormatError& e) {
-    throw CommandError(path + ": " + e.what());
-  }
-
   std::optional<pcsim::Image> screen;
   try {
+    p.info = describePicture(p.fileName, format::parse(p.program, {.requireCompleteData = false}));
     if (!options.machine.empty()) {
       p.machine = page::findPageMachine(options.machine);
       screen = screenOn(*p.machine, p.program);
@@ -76,8 +71,8 @@ page::PagePicture pagePicture(const std::string& path, const PageOptions& option
       });
       if (!p.machine) throw CommandError(path + ": no PC the page offers shows this picture in the simulated PC");
     }
-  } catch (const pcsim::LoadError& e) {
-    throw CommandError(path + ": " + e.what());
+  } catch (const FileError& e) {
+    throw CommandError(reportedMessage(e, path));
   }
   format::RgbImage preview = display::scaledToFourThree(toRgbImage(*screen));
   p.previewWidth = preview.width;
@@ -94,7 +89,7 @@ void runPage(const PageOptions& options) {
         "missing: run scripts/install-deps, then build again)");
   try {
     page::checkMayWriteFolder(options.output, options.force);
-  } catch (const std::runtime_error& e) {
+  } catch (const FileError& e) {
     throw CommandError(e.what());
   }
   std::vector<page::PagePicture> pictures;

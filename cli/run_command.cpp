@@ -72,8 +72,8 @@ Run runOnce(const pcsim::MachineConfig& config, const std::vector<uint8_t>& prog
   Run run{std::make_unique<pcsim::Machine>(config), {}};
   try {
     run.machine->load(program, commandTail(options.args));
-  } catch (const pcsim::LoadError& e) {
-    throw CommandError(options.file + ": " + e.what(), run_status::NotRun);
+  } catch (const FileError& e) {
+    throw CommandError(reportedMessage(e, options.file), run_status::NotRun);
   }
   watch.attach(*run.machine);
   run.result = run.machine->run();
@@ -169,8 +169,8 @@ void runRun(const RunOptions& options) {
     if (!options.record.empty()) recording.emplace(options.record, options.force);
     for (const FrameRequest& r : requests)
       frameFiles.push_back(std::make_unique<files::OutputFile>(r.file, options.force));
-  } catch (const files::OutputError& e) {
-    throw CommandError(e.what(), run_status::NotRun);
+  } catch (const FileError& e) {
+    throw CommandError(reportedMessage(e, options.file), run_status::NotRun);
   } catch (const CommandError& e) {
     throw CommandError(e.what(), run_status::NotRun);
   }
@@ -207,8 +207,8 @@ void runRun(const RunOptions& options) {
       screenshotFile->write(screenPng(screenshotOf(options, program, run, &held, keysGiven), options.fourThree));
       screenshotFile->commit();
     }
-  } catch (const files::OutputError& e) {
-    throw CommandError(e.what(), run_status::NotRun);
+  } catch (const FileError& e) {
+    throw CommandError(reportedMessage(e, options.file), run_status::NotRun);
   }
   throw ExitWith{exitStatus(run.result)};
 }

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <string>
+
+#include "files/output_file.h"
 
 namespace showpic::cli::page {
 
@@ -19,6 +20,10 @@ const fs::path kPageMark = fs::path("assets") / "dosbox-x.js";
 
 std::string quoted(const fs::path& p) { return p.string(); }
 
+files::OutputError refused(const fs::path& p, const std::string& why) {
+  return files::OutputError(quoted(p) + why, p.string());
+}
+
 fs::path freshFolderBeside(const fs::path& folder, const char* purpose) {
   fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
   std::string name = folder.filename().string();
@@ -26,7 +31,8 @@ fs::path freshFolderBeside(const fs::path& folder, const char* purpose) {
   name.append(".").append(purpose).append("-XXXXXX");
   std::string pattern = (parent / name).string();
   if (!mkdtemp(pattern.data()))
-    throw std::runtime_error("cannot make a folder beside " + quoted(folder) + ": " + std::strerror(errno));
+    throw files::OutputError("cannot make a folder beside " + quoted(folder) + ": " + std::strerror(errno),
+                             folder.string());
   return pattern;
 }
 
@@ -35,7 +41,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + quoted(path));
+  if (!out) throw files::OutputError("cannot write " + quoted(path), path.string());
 }
 
 }  // namespace
@@ -44,11 +50,11 @@ void checkMayWriteFolder(const fs::path& folder, bool replace) {
   std::error_code error;
   fs::file_status status = fs::symlink_status(folder, error);
   if (!fs::exists(status)) return;
-  if (!fs::is_directory(status)) throw std::runtime_error(quoted(folder) + " exists and is not a folder");
+  if (!fs::is_directory(status)) throw refused(folder, " exists and is not a folder");
   if (fs::is_empty(folder)) return;
-  if (!replace) throw std::runtime_error(quoted(folder) + " exists (use --force to replace a page folder)");
+  if (!replace) throw refused(folder, " exists (use --force to replace a page folder)");
   if (!fs::exists(folder / kPageMark))
-    throw std::runtime_error(quoted(folder) + " holds files that showpic page did not write: not replacing it");
+    throw refused(folder, " holds files that showpic page did not write: not replacing it");
 }
 
 void writeFolder(const fs::path& folder, const std::vector<SiteFile>& files, bool replace) {
