@@ -10,6 +10,24 @@
 #include "make/error.h"
 #include "make/header_claims.h"
 
+// ImageMagick 6 keeps, on some damaged files that it refuses, the copy of
+// its read options that ReadImage made for the file (17 KB a file, seen
+// with a BMP whose length field is one byte short): a leak inside the
+// library, out of our reach. Builds with LeakSanitizer pass over memory
+// that ImageMagick allocated, so that fuzzing and the sanitizer suite stop
+// on leaks of our own (a blob of ours that ImageMagick was lent is
+// allocated by libvips and still counts).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SHOWPIC_LEAKS_CHECKED
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define SHOWPIC_LEAKS_CHECKED
+#endif
+#ifdef SHOWPIC_LEAKS_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libMagickCore\n"; }
+#endif
+
 namespace showpic::make {
 namespace {
 
