@@ -53,6 +53,9 @@ class EventLog {
   uint64_t count(std::string_view category) const;
   // True once the category keeps no more events (they are only counted).
   bool full(std::string_view category) const { return count(category) >= kKeptPerCategory; }
+  // True while events of the category are kept or streamed: once they are
+  // only counted, their text is needed by no one.
+  bool takesText(std::string_view category) const { return listener_ || !full(category); }
   // True when an event of the category contains the text.
   bool contains(std::string_view category, std::string_view text) const;
   // One line per event, "category: text", for messages of failing tests.

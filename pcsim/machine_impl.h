@@ -68,6 +68,7 @@ struct Machine::Impl final : CpuHost, BusObserver, MachineServices {
   void logEvent(std::string_view category, std::string text) override {
     events.add(category, std::move(text), cpu.executed());
   }
+  bool logsTextOf(std::string_view category) const override { return events.takesText(category); }
   void unsupported(std::string text) override { stop(Outcome::Unsupported, text + " " + where()); }
   void addFarCallTrap(uint32_t linear, void (*routine)(void* self, BiosRegs&), void* self) override {
     traps.push_back({linear, routine, self});

@@ -71,6 +71,10 @@ class MachineServices {
   virtual double seconds() const = 0;
   // One line in the event log, e.g. "port 3C4 <- 02 (sequencer index)".
   virtual void logEvent(std::string_view category, std::string text) = 0;
+  // Whether the log still takes the text of events of the category. Once it
+  // only counts them, an event is logged with an empty text: a program
+  // writing a port in a loop then costs no text per write.
+  virtual bool logsTextOf(std::string_view category) const = 0;
   // A BIOS function the card does not provide: the run stops with an
   // error naming the call.
   virtual void unsupported(std::string text) = 0;

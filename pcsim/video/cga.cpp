@@ -46,26 +46,22 @@ uint8_t CgaCard::in8(uint16_t p) {
 }
 
 void CgaCard::out8(uint16_t p, uint8_t value) {
-  std::string what;
   if (p >= 0x3D0 && p <= 0x3D7) {
     // The 6845 is decoded at every even (index) and odd (data) port of 3D0h..3D7h.
     if (p & 1) {
-      what = "CRTC " + Mc6845::registerName(crtc_.index());
+      logPortWrite(*machine_, p, value, [&] { return "CRTC " + Mc6845::registerName(crtc_.index()); });
       crtc_.writeData(value);
     } else {
+      logPortWrite(*machine_, p, value, "CRTC index");
       crtc_.selectIndex(value);
-      what = "CRTC index";
     }
   } else if (p == ModeControlPort) {
+    logPortWrite(*machine_, p, value, "CGA mode control");
     modeControl_ = value;
-    what = "CGA mode control";
   } else if (p == ColourSelectPort) {
+    logPortWrite(*machine_, p, value, "CGA colour select");
     colourSelect_ = value;
-    what = "CGA colour select";
-  } else {
-    return;
   }
-  logPortWrite(*machine_, p, value, what);
 }
 
 bool CgaCard::readVideo(uint32_t linear, uint8_t& value) {

@@ -16,10 +16,13 @@ std::string biosFunctionName(const BiosRegs& regs) {
   return text;
 }
 
-void logPortWrite(MachineServices& machine, uint16_t port, uint8_t value, const std::string& what) {
+std::string portWriteText(uint16_t port, uint8_t value, std::string_view what) {
   char text[24];
-  std::snprintf(text, sizeof text, "port %03X <- ", port);
-  machine.logEvent("port", text + hex2(value) + " (" + what + ")");
+  std::snprintf(text, sizeof text, "port %03X <- 0x%02X (", port, value);
+  std::string line(text);
+  line += what;
+  line += ')';
+  return line;
 }
 
 }  // namespace pcsim::video

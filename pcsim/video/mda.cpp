@@ -64,7 +64,7 @@ uint8_t MdaCard::status(double now) const {
 void MdaCard::out8(uint16_t p, uint8_t value) {
   if (p >= 0x3B0 && p <= 0x3B7) {
     if (p & 1) {
-      logPortWrite(*machine_, p, value, "CRTC " + Mc6845::registerName(crtc_.index()));
+      logPortWrite(*machine_, p, value, [&] { return "CRTC " + Mc6845::registerName(crtc_.index()); });
       crtc_.writeData(value);
     } else {
       logPortWrite(*machine_, p, value, "CRTC index");

@@ -81,10 +81,6 @@ bool PlanarCard::ownsPort(uint16_t p) const {
   return (p >= port::AttributeIndexData && p <= port::GraphicsData) || crtcPort(p);
 }
 
-void PlanarCard::logPort(uint16_t p, uint8_t value, const std::string& what) {
-  logPortWrite(*machine_, p, value, what);
-}
-
 uint8_t PlanarCard::readStatus() {
   attrExpectsData_ = false;
   const RasterTiming t = timing();
@@ -134,20 +130,22 @@ void PlanarCard::out8(uint16_t p, uint8_t value) {
 }
 
 void PlanarCard::writeSequencer(uint8_t value) {
-  logPort(port::SequencerData, value, "sequencer " + indexedName(SequencerNames, seq::Count, seqIndex_));
+  logPort(port::SequencerData, value,
+          [&] { return "sequencer " + indexedName(SequencerNames, seq::Count, seqIndex_); });
   if (seqIndex_ < seq::Count) seq_[seqIndex_] = value;
   else writeExtended(Block::Sequencer, seqIndex_, value);
 }
 
 void PlanarCard::writeGraphics(uint8_t value) {
-  logPort(port::GraphicsData, value, "graphics controller " + indexedName(GraphicsNames, gc::Count, gcIndex_));
+  logPort(port::GraphicsData, value,
+          [&] { return "graphics controller " + indexedName(GraphicsNames, gc::Count, gcIndex_); });
   if (gcIndex_ < gc::Count) gc_[gcIndex_] = value;
   else writeExtended(Block::Graphics, gcIndex_, value);
 }
 
 void PlanarCard::writeCrtc(uint8_t value) {
   const uint16_t p = colourIo() ? port::ColourCrtcData : port::MonoCrtcData;
-  logPort(p, value, "CRTC " + indexedName(CrtcNames, crtc::Count, crtcIndex_));
+  logPort(p, value, [&] { return "CRTC " + indexedName(CrtcNames, crtc::Count, crtcIndex_); });
   if (crtcIndex_ >= crtc::Count) {
     writeExtended(Block::Crtc, crtcIndex_, value);
     return;
@@ -175,7 +173,7 @@ void PlanarCard::writeAttributePort(uint8_t value) {
     paletteSource_ = value & attr::PaletteAddressSource;
     logPort(port::AttributeIndexData, value, "attribute index");
   } else {
-    logPort(port::AttributeIndexData, value, "attribute " + attributeName(attrIndex_));
+    logPort(port::AttributeIndexData, value, [&] { return "attribute " + attributeName(attrIndex_); });
     writeAttribute(attrIndex_, value);
   }
   attrExpectsData_ = !attrExpectsData_;

@@ -25,6 +25,7 @@
 
 #include "pcsim/video/bios_data.h"
 #include "pcsim/video/card.h"
+#include "pcsim/video/events.h"
 #include "pcsim/video/raster.h"
 
 namespace pcsim::video {
@@ -217,7 +218,11 @@ class PlanarCard : public Card {
   uint8_t readAttributeData() const;
   uint8_t readCrtcData() const;
 
-  void logPort(uint16_t port, uint8_t value, const std::string& what);
+  // Logs a write to one of the card's ports, `what` as logPortWrite takes it.
+  template <typename What>
+  void logPort(uint16_t port, uint8_t value, const What& what) {
+    logPortWrite(machine(), port, value, what);
+  }
 
  private:
   struct Screen;

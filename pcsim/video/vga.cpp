@@ -84,7 +84,7 @@ void VgaCard::out8(uint16_t p, uint8_t value) {
 // The DAC takes red, green and blue in turn, 6 bits each; after the third
 // the entry is stored and the index moves on to the next entry.
 void VgaCard::writeDacData(uint8_t value) {
-  logPort(port::DacData, value, "DAC data, entry " + std::to_string(dacWriteIndex_));
+  logPort(port::DacData, value, [&] { return "DAC data, entry " + std::to_string(dacWriteIndex_); });
   pending_[static_cast<size_t>(dacComponent_)] = value & 0x3F;
   if (++dacComponent_ < 3) return;
   dac_[dacWriteIndex_++] = {pending_[0], pending_[1], pending_[2]};

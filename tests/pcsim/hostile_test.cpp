@@ -228,5 +228,46 @@ TEST(StringShares, A32StoreFaultEndsTheRunWithoutAHandler) {
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(m->peek(m->programSegment() * 16u + i), 0xAB) << i;
 }
 
+// A program writing a port in a loop: the log keeps the first writes with
+// their registers named and only counts the rest, without making their
+// text; a listener (a log streamed to a file) is still given every write,
+// named.
+TEST(HostilePorts, AWriteLoopIsCountedPastTheKeptEventsAndStreamedNamed) {
+  // mov dx,3C4h; mov ax,0102h; l: out dx,ax; jmp l  (each OUT writes the
+  // sequencer index and the map mask: two events)
+  const std::vector<uint8_t> program =
+      fromHex("4d5a29000100000002000000ffff000000010000000000001c00000000000000bac403b80201efebfd");
+  constexpr uint64_t Loops = EventLog::kKeptPerCategory / 2 + 10000;
+  MachineConfig config;
+  config.adapter = "vga";
+  config.instructionBudget = 2 + 2 * Loops;
+  uint64_t streamed = 0, unnamed = 0;
+  config.eventListener = [&](const Event& e) {
+    if (e.category != "port") return;
+    ++streamed;
+    if (e.text.find("(sequencer index)") == std::string::npos &&
+        e.text.find("(sequencer map mask)") == std::string::npos)
+      ++unnamed;
+  };
+  for (const bool listening : {false, true}) {
+    SCOPED_TRACE(listening ? "streamed" : "kept only");
+    MachineConfig run = config;
+    if (!listening) run.eventListener = nullptr;
+    Machine m(run);
+    m.load(program);
+    const RunResult r = m.run();
+    ASSERT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
+    const uint64_t writes = m.events().count("port");
+    EXPECT_GE(writes, 2 * Loops - 2);
+    const std::vector<Event> kept = m.events().of("port");
+    ASSERT_EQ(kept.size(), EventLog::kKeptPerCategory);
+    EXPECT_EQ(kept.back().text, "port 3C5 <- 0x01 (sequencer map mask)");
+    if (listening) {
+      EXPECT_EQ(streamed, writes);
+      EXPECT_EQ(unnamed, 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pcsim::testing

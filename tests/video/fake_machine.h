@@ -27,6 +27,7 @@ class FakeMachine : public MachineServices {
   void logEvent(std::string_view category, std::string text) override {
     events.emplace_back(std::string(category), std::move(text));
   }
+  bool logsTextOf(std::string_view) const override { return true; }
   void unsupported(std::string text) override { unsupportedCalls.push_back(std::move(text)); }
   void addFarCallTrap(uint32_t, void (*)(void*, BiosRegs&), void*) override {}
 

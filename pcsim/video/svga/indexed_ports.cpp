@@ -24,14 +24,14 @@ uint8_t IndexedPortCard::in8(uint16_t port) {
 void IndexedPortCard::out8(uint16_t port, uint8_t value) {
   if (port == indexPort_) {
     index_ = value & indexMask_;
-    logPort(port, value, registerName_ + " index");
+    logPort(port, value, [&] { return registerName_ + " index"; });
     return;
   }
   if (port != indexPort_ + 1) {
     SvgaCard::out8(port, value);
     return;
   }
-  logPort(port, value, registerName_ + " register " + hex2(index_));
+  logPort(port, value, [&] { return registerName_ + " register " + hex2(index_); });
   const uint8_t old = regs_[index_];
   regs_[index_] = kept(index_, value);
   registerWritten(index_, old);

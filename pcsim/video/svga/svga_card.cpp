@@ -37,7 +37,8 @@ PlanarCard::PlaneAddress SvgaCard::chain4Address(uint32_t offset) const {
 void SvgaCard::selectBanks(uint32_t readOffset, uint32_t writeOffset) {
   readOffset_ = readOffset;
   writeOffset_ = writeOffset;
-  machine().logEvent("bank", bankEventText(readOffset, writeOffset));
+  constexpr std::string_view Category = "bank";
+  machine().logEvent(Category, machine().logsTextOf(Category) ? bankEventText(readOffset, writeOffset) : std::string());
 }
 
 void SvgaCard::resetForModeSet(bool extended) {
