@@ -11,11 +11,7 @@
 namespace showpic::dosbox {
 namespace {
 
-// A text as printed: DOS stops at the '$'.
-std::string printed(const char* text) {
-  const std::string all = text;
-  return all.substr(0, all.find('$'));
-}
+using viewer::printed;
 
 const std::string HelpLines = printed(viewer::HelpText);
 

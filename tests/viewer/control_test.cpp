@@ -12,13 +12,10 @@ namespace {
 
 using format::EncodingChoice;
 
-const std::string NoAdapter = viewer::NoAdapterMessage;
-const std::string WrongAdapter = viewer::WrongAdapterMessage;
-const std::string Help = viewer::HelpText;
-const std::string Version = viewer::VersionMessage;
-
-// DOS prints up to the '$'.
-std::string printed(const std::string& text) { return text.substr(0, text.find('$')); }
+const std::string NoAdapter = viewer::printed(viewer::NoAdapterMessage);
+const std::string WrongAdapter = viewer::printed(viewer::WrongAdapterMessage);
+const std::string Help = viewer::printed(viewer::HelpText);
+const std::string Version = viewer::printed(viewer::VersionMessage);
 
 std::vector<uint8_t> pictureExe(int width, int height, int bitsPerPixel) {
   return exeOf(
@@ -109,26 +106,26 @@ TEST_P(Failure, EndsWithItsMessageAndLeavesTheTextScreen) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Refused, Failure, testing::Values(
-    FailureCase{"cga", "", 640, 200, 4, 2, printed(WrongAdapter)},
-    FailureCase{"hercules", "", 720, 348, 8, 2, printed(WrongAdapter)},
-    FailureCase{"hercules", "", 320, 200, 8, 2, printed(WrongAdapter)},
-    FailureCase{"ega", "", 640, 480, 8, 2, printed(WrongAdapter)},
-    FailureCase{"cga", "", 640, 200, 8, 2, printed(WrongAdapter)},
-    FailureCase{"ega", "", 320, 200, 8, 2, printed(WrongAdapter)},
-    FailureCase{"vga", " /EGA", 320, 200, 8, 2, printed(WrongAdapter)},
-    FailureCase{"vga", " /HER", 640, 480, 4, 2, printed(WrongAdapter)},
-    FailureCase{"vga", " /CGA", 320, 200, 8, 2, printed(WrongAdapter)}));
+    FailureCase{"cga", "", 640, 200, 4, 2, WrongAdapter},
+    FailureCase{"hercules", "", 720, 348, 8, 2, WrongAdapter},
+    FailureCase{"hercules", "", 320, 200, 8, 2, WrongAdapter},
+    FailureCase{"ega", "", 640, 480, 8, 2, WrongAdapter},
+    FailureCase{"cga", "", 640, 200, 8, 2, WrongAdapter},
+    FailureCase{"ega", "", 320, 200, 8, 2, WrongAdapter},
+    FailureCase{"vga", " /EGA", 320, 200, 8, 2, WrongAdapter},
+    FailureCase{"vga", " /HER", 640, 480, 4, 2, WrongAdapter},
+    FailureCase{"vga", " /CGA", 320, 200, 8, 2, WrongAdapter}));
 
 INSTANTIATE_TEST_SUITE_P(NoAdapter, Failure, testing::Values(
-    FailureCase{"mda", "", 640, 480, 4, 1, printed(NoAdapter) + printed(Help)},
-    FailureCase{"mda", "", 720, 348, 1, 1, printed(NoAdapter) + printed(Help)}));
+    FailureCase{"mda", "", 640, 480, 4, 1, NoAdapter + Help},
+    FailureCase{"mda", "", 720, 348, 1, 1, NoAdapter + Help}));
 
 INSTANTIATE_TEST_SUITE_P(PrintingSwitches, Failure, testing::Values(
-    FailureCase{"vga", " /VER", 640, 480, 4, 0, printed(Version)},
-    FailureCase{"vga", " /ver /DIS", 640, 480, 4, 0, printed(Version)},
-    FailureCase{"vga", " ?", 640, 480, 4, 0, printed(Help) + printed(Version)},
-    FailureCase{"mda", " /CGA ?", 640, 480, 4, 0, printed(Help) + printed(Version)},
-    FailureCase{"none", " /VER", 640, 480, 4, 0, printed(Version)}));
+    FailureCase{"vga", " /VER", 640, 480, 4, 0, Version},
+    FailureCase{"vga", " /ver /DIS", 640, 480, 4, 0, Version},
+    FailureCase{"vga", " ?", 640, 480, 4, 0, Help + Version},
+    FailureCase{"mda", " /CGA ?", 640, 480, 4, 0, Help + Version},
+    FailureCase{"none", " /VER", 640, 480, 4, 0, Version}));
 // clang-format on
 
 // --- Every processor from the 8086 on ---------------------------------------------

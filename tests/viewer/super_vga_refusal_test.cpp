@@ -34,8 +34,7 @@ TEST_P(VesaRefusal, EndsWithCodeTwoAndAnUntouchedScreen) {
   EXPECT_FALSE(session.held) << session.events;
   ASSERT_EQ(session.result.outcome, pcsim::Outcome::Exited) << session.result.message;
   EXPECT_EQ(session.result.exitCode, 2);
-  const std::string message = viewer::WrongAdapterMessage;
-  EXPECT_EQ(session.result.console, message.substr(0, message.find('$')));
+  EXPECT_EQ(session.result.console, viewer::printed(viewer::WrongAdapterMessage));
   EXPECT_TRUE(session.result.textMode);
   EXPECT_TRUE(session.modeEvents.empty()) << session.events;
   // Nothing of the picture's palette reached the DAC.

@@ -12,13 +12,8 @@
 namespace viewer_test {
 namespace {
 
-std::string printed(const char* text) {
-  const std::string all = text;
-  return all.substr(0, all.find('$'));
-}
-
-const std::string Help = printed(viewer::HelpText);
-const std::string Version = printed(viewer::VersionMessage);
+const std::string Help = viewer::printed(viewer::HelpText);
+const std::string Version = viewer::printed(viewer::VersionMessage);
 
 struct TailCase {
   const char* name;

@@ -2,6 +2,11 @@
 
 namespace viewer {
 
+std::string printed(const char* text) {
+  const std::string all = text;
+  return all.substr(0, all.find('$'));
+}
+
 constinit const char NoAdapterMessage[] = "No graphics card available\r\n$";
 constinit const char WrongAdapterMessage[] = "Inappropriate video card.\r\n$";
 

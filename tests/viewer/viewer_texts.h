@@ -2,7 +2,12 @@
 // CR LF and the '$' that ends a DOS text (DOS prints up to it).
 #pragma once
 
+#include <string>
+
 namespace viewer {
+
+// The text as DOS prints it: up to the '$'.
+std::string printed(const char* text);
 
 extern const char NoAdapterMessage[];
 extern const char WrongAdapterMessage[];
