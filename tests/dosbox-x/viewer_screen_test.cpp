@@ -16,6 +16,7 @@
 #include "dosbox_display.h"
 #include "dosbox_run.h"
 #include "screen_compare.h"
+#include "tests/viewer/viewer_texts.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -88,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(Adapters, ViewerScreenInDosboxX,
                          [](const ::testing::TestParamInfo<std::tuple<Processor, ScreenCase>>& testCase) {
                            return std::string(std::get<1>(testCase.param).name) + std::get<0>(testCase.param).name;
                          });
+
+// A PC whose only display is a monochrome display adapter has no graphics
+// mode: the viewer, probing on the 8086, says so, shows its switches and
+// ends with 1.
+TEST(ViewerWithoutAGraphicsCardInDosboxX, SaysSoAndEndsWith1) {
+  SKIP_WITHOUT_DOSBOX_X();
+  const ViewerFile file = testPatternFile(640, 200, 1, EncodingChoice::Raw);
+  DosboxRun run;
+  run.program = file.path();
+  run.machine = "mda";
+  run.cputype = On8086.cputype;
+  run.captureConsole = true;
+  const DosboxOutcome outcome = runInDosboxX(run);
+  EXPECT_EQ(outcome.console, viewer::printed(viewer::NoAdapterMessage) + viewer::printed(viewer::HelpText));
+  EXPECT_EQ(outcome.exitCode, 1);
+}
 
 }  // namespace
 }  // namespace showpic::dosbox
