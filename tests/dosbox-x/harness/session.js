@@ -22,8 +22,8 @@ const path = require("path");
 const { fits, sampleDown } = require("./frame");
 const { Marker } = require("./dos_files");
 const { parseKey } = require("./keys");
+const { EmulatorDist: Dist } = require("./emulator_dist");
 
-const Dist = path.join(__dirname, "..", "node_modules", "emulators", "dist");
 const PollMs = 10;
 const KeyHoldSeconds = 0.05;  // of emulated time between a key's press and release
 
