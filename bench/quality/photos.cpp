@@ -16,7 +16,7 @@ constexpr const char* Camera = "Kleiber_by_Lukas_Baubkus.jpg";
 constexpr int Runs = 3;
 constexpr int BatchSize = 50;
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
 
 Run best(const std::string& command) {
   Run best{1e9, 0};
@@ -77,7 +77,7 @@ void batchSection(const fs::path& dir) {
     const fs::path& photo = photos[static_cast<std::size_t>(i) % photos.size()];
     const fs::path link = in / ("photo" + std::to_string(i) + ".jpg");
     fs::create_symlink(photo, link);
-    inputs += " " + quoted(link);
+    inputs.append(" ").append(quoted(link));
     megabytes += static_cast<double>(fs::file_size(photo)) / 1e6;
   }
   const std::string make =

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Cpu186", {"PUSHIMM.EXE", "--cpu", "186"}, 7, "exited with code 7"},
         StatusCase{"Usage", {"P.EXE", "--budget", "lots"}, 250, "showpic run: error: "},
         StatusCase{"NotADosProgram", {"MISSING.EXE"}, 251, "cannot open MISSING.EXE"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace showpic::cli::testing

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ExtractStored,
                                            StoredCase{"ThreeBit", 19, 6, 3, EncodingChoice::Raw, 4},
                                            StoredCase{"FourBit", 636, 5, 4, EncodingChoice::RunLength, 4},
                                            StoredCase{"EightBit", 321, 4, 8, EncodingChoice::RunLength, 8}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 // The screen as an adapter shows it, compared with the independent
 // rendering of the format library.

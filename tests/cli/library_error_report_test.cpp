@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                    251,
                    "",
                    [] { return std::string("cannot write missing/log.txt: No such file or directory"); }}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace showpic::cli::testing

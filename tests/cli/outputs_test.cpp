@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot write HARD.EXE: it is the input LINK.EXE"},
         SameFileCase{
             "MakeOverItsInput", {"make", "in.png", "-o", "./in.png", "--force"}, 1, "./in.png is one of the inputs"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 class Interrupted : public ::testing::TestWithParam<int> {};
 
@@ -103,8 +103,8 @@ TEST_P(Interrupted, RunLeavesNoTemporaryFile) {
   EXPECT_EQ(s.files(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
-  return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& testCase) {
+  return std::string(testCase.param == SIGTERM ? "Term" : testCase.param == SIGINT ? "Int" : "Hup");
 });
 
 }  // namespace

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "does not show on IBM PC/XT: 8088, CGA"},
         Refusal{"NoOutput", {"P.EXE"}, 2, "--output"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Refusal>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace showpic::cli::testing

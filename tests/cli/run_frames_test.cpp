@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"HoldWithFades", "/W02 /FAD", 8, "vga", display::ScreenMode::Vga320x200x256},
                       HoldCase{"KeyNeverComes", "/W01 /KEY", 8, "tseng", display::ScreenMode::Vga320x200x256},
                       HoldCase{"EgaHold", "/W01 /FAD", 4, "ega", display::ScreenMode::Ega640x350x16}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // How much a frame darkens the picture: the amount d for which every
 // pixel shows its palette colour less d on each component (at least 0),
@@ -113,12 +113,13 @@ TEST(FramesAt, DuringAFadeMatchTheFadeSteps) {
   s.write("P.EXE", pictureFile(picture, 8, EncodingChoice::RunLength, palette));
   std::string moments;
   constexpr int Frames = 60;
-  for (int i = 0; i < Frames; ++i) moments += (i ? "," : "") + std::to_string(i * 50) + "ms";
+  for (int i = 0; i < Frames; ++i) moments.append(i ? "," : "").append(std::to_string(i * 50)).append("ms");
   RunResult r = s.showpic({"run", "P.EXE", "--args", "/W01 /FAD", "--at", moments + "=f%d.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<int> steps;
   for (int i = 1; i <= Frames; ++i) {
-    const format::RgbImage frame = format::decodePng(s.read("f" + std::to_string(i) + ".png")).rgb;
+    const format::RgbImage frame =
+        format::decodePng(s.read(std::string("f").append(std::to_string(i)).append(".png"))).rgb;
     if (frame.width != 320) {
       EXPECT_TRUE(allBlack(frame)) << "frame " << i << " is a text screen, and a blank one";
       continue;

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"OneBitOnEga", 640, 200, 1, EncodingChoice::RunLength, "ega", "", M::Ega640x350x16},
                       ScreenCase{"OneBitOnHercules", 640, 200, 1, EncodingChoice::Raw, "hercules", "",
                                  M::Hercules720x348x2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 struct RunErrorCase {
   std::string name;
@@ -190,7 +190,9 @@ TEST_P(RunErrors, FailWithAMessageAndAnExitStatusAndWriteNothing) {
   EXPECT_EQ(s.files(), before);
   EXPECT_EQ(s.read("old.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   // An output that cannot be written fails before the run, not after it.
-  if (c.exitCode == 251 && c.name != "NoWaitForAKey") EXPECT_FALSE(contains(r.err, "showpic run: exited")) << r.err;
+  if (c.exitCode == 251 && c.name != "NoWaitForAKey") {
+    EXPECT_FALSE(contains(r.err, "showpic run: exited")) << r.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"},
                      251,
                      "the program neither waited for a key nor showed a graphics screen"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace showpic::cli::testing

@@ -123,8 +123,8 @@ std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, fo
 
 std::vector<uint8_t> dosProgram(const std::vector<uint8_t>& code) {
   constexpr size_t HeaderBytes = 64, PageBytes = 512;
-  std::vector<uint8_t> exe(HeaderBytes, 0);
   const size_t size = HeaderBytes + code.size();
+  std::vector<uint8_t> exe(size, 0);
   const auto put16 = [&exe](size_t at, size_t value) {
     exe[at] = static_cast<uint8_t>(value & 0xFF);
     exe[at + 1] = static_cast<uint8_t>(value >> 8);
@@ -138,7 +138,7 @@ std::vector<uint8_t> dosProgram(const std::vector<uint8_t>& code) {
   put16(14, (code.size() + 15) / 16);  // SS just past the code
   put16(16, 0x200);                    // SP
   put16(24, 0x1C);                     // relocation table (empty)
-  exe.insert(exe.end(), code.begin(), code.end());
+  std::copy(code.begin(), code.end(), exe.begin() + HeaderBytes);
   return exe;
 }
 

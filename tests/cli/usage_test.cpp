@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"run", "P.EXE", "--scrsenhot", "s.png"},
                   250,
                   "showpic run: error: unknown option '--scrsenhot' (did you mean '--screenshot'?)"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // Every subcommand's help says what its exit statuses mean and ends with
 // examples.

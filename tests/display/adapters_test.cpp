@@ -27,7 +27,9 @@ TEST(Adapters, EveryNameBuildsItsCardAndBootsAMachine) {
     std::unique_ptr<pcsim::Card> card = pcsim::makeCard(a.name);
     ASSERT_TRUE(card);
     EXPECT_EQ(card->name(), a.name);
-    EXPECT_NO_THROW(pcsim::Machine({.adapter = std::string(a.name)}));
+    pcsim::MachineConfig config;
+    config.adapter = a.name;
+    EXPECT_NO_THROW(pcsim::Machine{config});
     EXPECT_NE(findAdapter(a.name), nullptr);
   }
   EXPECT_EQ(pcsim::cardNames(), adapterNames());

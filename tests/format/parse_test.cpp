@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"FourBitRunLength", 636, 4, 4, EncodingChoice::RunLength, 0x337},
                       RoundTripCase{"EightBitRaw", 320, 3, 8, EncodingChoice::Raw, 0x400},
                       RoundTripCase{"EightBitRunLength", 33, 40, 8, EncodingChoice::RunLength, 0x267E}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // Another producer's viewer of another length: the data start comes from
 // the executable header, whatever the stored data offset says.
@@ -89,7 +89,7 @@ TEST(Parse, ReportsBytesBehindTheProgramImageAndTrailingData) {
   file.back() = 0;
   size_t size = file.size();
   putLe16(file, 2, size % 512);
-  putLe16(file, 4, (size + 511) / 512);
+  putLe16(file, 4, static_cast<unsigned>((size + 511) / 512));
   p = parse(file);
   ASSERT_EQ(p.warnings.size(), 1u);
   EXPECT_NE(p.warnings[0].find("1 bytes of data follow the last row"), std::string::npos) << p.warnings[0];
@@ -133,7 +133,7 @@ TEST_P(ParseBroken, FailsWithAnErrorNamingTheField) {
 // that the check under test is reached.
 void fixPages(std::vector<uint8_t>& f) {
   putLe16(f, 2, f.size() % 512);
-  putLe16(f, 4, (f.size() + 511) / 512);
+  putLe16(f, 4, static_cast<unsigned>((f.size() + 511) / 512));
 }
 auto setField(size_t fileOffset, unsigned value) {
   return [=](std::vector<uint8_t>& f) { putLe16(f, fileOffset, value); };
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.back() = 0xC5;
                    },
                    "inside row 9"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // Every cut of a file, and every single-byte change of its headers, is
 // either parsed or refused with a FormatError: never a crash or an

@@ -163,9 +163,10 @@ TEST_P(IndexedPngs, KeepIndicesPaletteAndDepth) {
 INSTANTIATE_TEST_SUITE_P(Depths, IndexedPngs,
                          ::testing::Values(IndexedCase{1, 2, 13}, IndexedCase{2, 4, 7}, IndexedCase{2, 3, 9},
                                            IndexedCase{4, 16, 11}, IndexedCase{8, 256, 17}, IndexedCase{8, 5, 3}),
-                         [](const auto& info) {
-                           return "Bits" + std::to_string(info.param.bitDepth) + "Entries" +
-                                  std::to_string(info.param.entries) + "Width" + std::to_string(info.param.width);
+                         [](const auto& testCase) {
+                           return "Bits" + std::to_string(testCase.param.bitDepth) + "Entries" +
+                                  std::to_string(testCase.param.entries) + "Width" +
+                                  std::to_string(testCase.param.width);
                          });
 
 struct EncodeErrorCase {
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "pixel value 3 is outside the palette"},
                       EncodeErrorCase{"NoPixels", IndexedImage(0, 4), 2, 1, "at least one pixel, not 0x4"},
                       EncodeErrorCase{"PixelsDoNotMatchTheSize", inconsistent(), 2, 1, "holds 3 pixels, not 4x4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Png, AnRgbImageWithoutPixelsIsRefused) {
   EXPECT_THROW(encodeRgbPng(RgbImage{}), PngError);
@@ -293,7 +294,7 @@ std::vector<DecodeCase> decodeCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Decoding, ::testing::ValuesIn(decodeCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // ---- Hostile and damaged files
 
@@ -353,7 +354,7 @@ std::vector<HostileCase> hostileCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileFiles, ::testing::ValuesIn(hostileCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace showpic::format

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"RunOf128", repeat(128, 0x00), {0xFF, 0x00, 0xFF, 0x00, 0xC2, 0x00}},
                       EncodeCase{"AlternatingHigh", {0xC0, 0xFF, 0xC0}, {0xC1, 0xC0, 0xC1, 0xFF, 0xC1, 0xC0}},
                       EncodeCase{"RunsBackToBack", join({repeat(3, 0xAA), repeat(2, 0xAB)}), {0xC3, 0xAA, 0xC2, 0xAB}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 struct DecodeCase {
   std::string name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NoCodes", {}, 2, {0xEE, 0xEE}, 0, false},
         DecodeCase{"CodesStopShort", {0x11}, 2, {0x11, 0xEE}, 1, false},
         DecodeCase{"RunWithoutValue", {0x11, 0xC3}, 4, {0x11, 0xEE, 0xEE, 0xEE}, 2, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // Lines decoded back to back: the surplus of an overshooting run never
 // carries into the next line.

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"heic", "q.heic", "-quality 90", 24}, Case{"avif", "q.avif", "-quality 90", 24},
                       Case{"animated_gif_first_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0},
                       Case{"animated_gif_second_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0, 1}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& testCase) { return std::string(testCase.param.name); });
 
 // ImageMagick 6 writes neither JPEG XL nor SVG: libvips writes the one,
 // the other is written by hand.

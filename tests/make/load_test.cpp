@@ -66,7 +66,7 @@ std::vector<std::uint8_t> pcx3x2() {
   pcx[10] = 1;    // y max
   pcx[65] = 1;    // planes
   pcx[66] = 4;    // bytes per line
-  for (std::uint8_t v : {10, 200, 0xC5, 0, 3, 4, 5, 0}) pcx.push_back(v);
+  for (int v : {10, 200, 0xC5, 0, 3, 4, 5, 0}) pcx.push_back(static_cast<std::uint8_t>(v));
   pcx.push_back(0x0C);
   for (int i = 0; i < 256; ++i)
     for (int c : {i, 255 - i, 7}) pcx.push_back(static_cast<std::uint8_t>(c));

@@ -116,7 +116,9 @@ TEST(MakeCommand, MakesThePictureForEachTarget) {
     EXPECT_EQ(p.header.width, c.width);
     EXPECT_EQ(p.header.height, c.height);
     EXPECT_EQ(p.header.bitsPerPixel, c.bits);
-    if (c.stored != Either) EXPECT_EQ(p.header.isRunLength(), c.stored == RunLength);
+    if (c.stored != Either) {
+      EXPECT_EQ(p.header.isRunLength(), c.stored == RunLength);
+    }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OUT.EXE", "in.png"}));
   }
 }
@@ -282,7 +284,9 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   // A decoded 11585 x 11585 image alone would take 400 MB. AddressSanitizer
   // holds freed memory back (its quarantine is 256 MB), so there the peak
   // says nothing about what the program needs.
-  if (!BuiltWithAddressSanitizer) EXPECT_LT(r.peakKilobytes, 100 * 1024);
+  if (!BuiltWithAddressSanitizer) {
+    EXPECT_LT(r.peakKilobytes, 100 * 1024);
+  }
 }
 
 TEST(MakeCommand, SaysHowItFittedTheImage) {

@@ -59,9 +59,10 @@ TEST(ReduceColours, StoresOnlyColoursTheDisplayShowsExactly) {
       for (std::uint8_t v : p.pixels) ASSERT_LT(v, p.palette.size());
       for (const Rgb& c : p.palette) {
         EXPECT_EQ(shownBy(s.target, c), c) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        if (s.target.colours == ColourSpace::Ega)
+        if (s.target.colours == ColourSpace::Ega) {
           for (std::uint8_t comp : {c.r, c.g, c.b})
             EXPECT_NE(std::find(EgaLevels.begin(), EgaLevels.end(), comp), EgaLevels.end());
+        }
       }
       std::set<std::uint32_t> distinct;
       for (const Rgb& c : p.palette) distinct.insert(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
@@ -199,8 +200,11 @@ TEST(OrderPaletteForRunLength, GivesLoneColoursTheOneByteValues) {
   orderPaletteForRunLength(p);
   EXPECT_EQ(p.palette[0], before.palette[0]);
   for (std::size_t i = 0; i < p.pixels.size(); ++i) ASSERT_EQ(p.palette[p.pixels[i]], before.palette[before.pixels[i]]);
-  for (std::size_t x = 0; x < row.size(); ++x)
-    if (row[x] >= 200) EXPECT_LT(p.pixels[x], 0xC0) << "colour " << int(row[x]);
+  for (std::size_t x = 0; x < row.size(); ++x) {
+    if (row[x] >= 200) {
+      EXPECT_LT(p.pixels[x], 0xC0) << "colour " << int(row[x]);
+    }
+  }
 
   // Pictures of 192 colours or fewer keep their order.
   ReducedPicture few{3, 1, 8, {2, 1, 0}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}};

@@ -24,7 +24,7 @@ Outcome showpic(const files::testing::ScratchDir& dir, const std::vector<std::st
   const files::testing::ScratchDir logs;
   // The shell becomes showpic (exec), so the child's usage is showpic's.
   std::string command = "cd " + quoted(dir.path().string()) + " && exec " + quoted(SHOWPIC_BINARY);
-  for (const std::string& a : args) command += " " + quoted(a);
+  for (const std::string& a : args) command.append(" ").append(quoted(a));
   command += " >" + quoted((logs.path() / "out").string()) + " 2>" + quoted((logs.path() / "err").string());
   const ShellRun run = runShell(command);
   return {run.exitCode, slurp(logs.path() / "out"), slurp(logs.path() / "err"), run.peakKilobytes};

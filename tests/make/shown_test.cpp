@@ -53,7 +53,9 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
       const Rgb expected = !oneBit ? p.palette[v] : v == 1 ? *foreground : Rgb{};
       ASSERT_EQ(shown, expected) << "at " << x << "," << y << ", pixel value " << int(v);
     }
-  if (foreground) EXPECT_NE(*foreground, Rgb{});
+  if (foreground) {
+    EXPECT_NE(*foreground, Rgb{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Shown,
@@ -62,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, Shown,
                                            Case{"svga256", "vesa", 640, 480}, Case{"vga16", "vga", 640, 480},
                                            Case{"ega16", "ega", 640, 350}, Case{"ega16", "vga", 640, 480},
                                            Case{"cga", "cga", 640, 200}, Case{"hercules", "hercules", 720, 348}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.target) + "_on_" + info.param.adapter;
+                         [](const ::testing::TestParamInfo<Case>& testCase) {
+                           return std::string(testCase.param.target) + "_on_" + testCase.param.adapter;
                          });
 
 }  // namespace
