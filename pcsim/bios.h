@@ -23,34 +23,34 @@
 
 namespace pcsim::bios {
 
-inline constexpr uint16_t kRomSegment = 0xF000;
-inline constexpr uint16_t kStubTable = 0xE000;  // F000:E000h + n: vector n's IRET
-inline constexpr uint16_t kTimerEntry = 0xE100;
-inline constexpr uint16_t kDateOffset = 0xFFF5;   // "MM/DD/YY"
-inline constexpr uint16_t kModelOffset = 0xFFFE;  // machine model byte
-inline constexpr uint8_t kModelAt = 0xFC;
+inline constexpr uint16_t RomSegment = 0xF000;
+inline constexpr uint16_t StubTable = 0xE000;  // F000:E000h + n: vector n's IRET
+inline constexpr uint16_t TimerEntry = 0xE100;
+inline constexpr uint16_t DateOffset = 0xFFF5;   // "MM/DD/YY"
+inline constexpr uint16_t ModelOffset = 0xFFFE;  // machine model byte
+inline constexpr uint8_t ModelAt = 0xFC;
 
-inline constexpr uint8_t kTimerVector = 0x08;
-inline constexpr uint8_t kUserTickVector = 0x1C;
+inline constexpr uint8_t TimerVector = 0x08;
+inline constexpr uint8_t UserTickVector = 0x1C;
 
 // Fields of the BIOS data area (linear addresses).
-inline constexpr uint32_t kBdaEquipment = video::bda::Equipment;  // word
-inline constexpr uint32_t kBdaMemoryKb = 0x413;                   // word
-inline constexpr uint32_t kBdaKeyboardFlags = 0x417;              // byte
-inline constexpr uint32_t kBdaKeyBufferHead = 0x41A;              // word
-inline constexpr uint32_t kBdaKeyBufferTail = 0x41C;              // word
-inline constexpr uint32_t kBdaKeyBufferStart = 0x480;             // word
-inline constexpr uint32_t kBdaKeyBufferEnd = 0x482;               // word
-inline constexpr uint32_t kBdaTicks = 0x46C;                      // dword, since midnight
-inline constexpr uint32_t kBdaMidnight = 0x470;                   // byte, set at rollover
+inline constexpr uint32_t BdaEquipment = video::bda::Equipment;  // word
+inline constexpr uint32_t BdaMemoryKb = 0x413;                   // word
+inline constexpr uint32_t BdaKeyboardFlags = 0x417;              // byte
+inline constexpr uint32_t BdaKeyBufferHead = 0x41A;              // word
+inline constexpr uint32_t BdaKeyBufferTail = 0x41C;              // word
+inline constexpr uint32_t BdaKeyBufferStart = 0x480;             // word
+inline constexpr uint32_t BdaKeyBufferEnd = 0x482;               // word
+inline constexpr uint32_t BdaTicks = 0x46C;                      // dword, since midnight
+inline constexpr uint32_t BdaMidnight = 0x470;                   // byte, set at rollover
 
-inline constexpr uint32_t kTicksPerDay = 0x1800B0;
-inline constexpr uint16_t kConventionalKb = 640;
+inline constexpr uint32_t TicksPerDay = 0x1800B0;
+inline constexpr uint16_t ConventionalKb = 640;
 
-constexpr FarPtr stub(int vector) { return {kRomSegment, static_cast<uint16_t>(kStubTable + vector)}; }
-constexpr FarPtr timerEntry() { return {kRomSegment, kTimerEntry}; }
+constexpr FarPtr stub(int vector) { return {RomSegment, static_cast<uint16_t>(StubTable + vector)}; }
+constexpr FarPtr timerEntry() { return {RomSegment, TimerEntry}; }
 // The power-on vector: the stub, or the timer routine for INT 8.
-constexpr FarPtr powerOnVector(int vector) { return vector == kTimerVector ? timerEntry() : stub(vector); }
+constexpr FarPtr powerOnVector(int vector) { return vector == TimerVector ? timerEntry() : stub(vector); }
 
 // Writes the ROM, the vector table and the BIOS data area. `monochrome`
 // selects the equipment word's initial video mode (80x25 mono or colour).

@@ -9,15 +9,15 @@ namespace pcsim {
 namespace {
 
 enum KeyboardFunction : uint8_t {
-  kReadKey = 0x00,
-  kKeyStatus = 0x01,
-  kShiftFlags = 0x02,
-  kReadExtendedKey = 0x10,
-  kExtendedKeyStatus = 0x11,
-  kExtendedShiftFlags = 0x12,
+  ReadKey = 0x00,
+  KeyStatus = 0x01,
+  ShiftFlags = 0x02,
+  ReadExtendedKey = 0x10,
+  ExtendedKeyStatus = 0x11,
+  ExtendedShiftFlags = 0x12,
 };
 
-enum TimeFunction : uint8_t { kGetTicks = 0x00, kSetTicks = 0x01 };
+enum TimeFunction : uint8_t { GetTicks = 0x00, SetTicks = 0x01 };
 
 std::string keyText(const ScriptedKey& k) {
   char buf[32];
@@ -36,11 +36,11 @@ std::string callName(const char* what, uint8_t vector, uint8_t ah) {
 bool Machine::Impl::keyboardCall(BiosRegs& r) {
   const uint8_t function = r.ah();
   switch (function) {
-    case kReadKey:
-    case kReadExtendedKey:
+    case ReadKey:
+    case ReadExtendedKey:
       if (auto key = keys.take(seconds())) {
         r.ax = static_cast<uint16_t>((key->scan << 8) | key->ascii);
-        events.add("key", "read " + keyText(*key) + " (INT 16h AH=" + (function == kReadKey ? "00h)" : "10h)"),
+        events.add("key", "read " + keyText(*key) + " (INT 16h AH=" + (function == ReadKey ? "00h)" : "10h)"),
                    cpu.executed());
         return true;
       }
@@ -50,8 +50,8 @@ bool Machine::Impl::keyboardCall(BiosRegs& r) {
       }
       stop(Outcome::WaitingForKey, "the program waits for a key (INT 16h) and the key script has none left");
       return false;
-    case kKeyStatus:
-    case kExtendedKeyStatus:
+    case KeyStatus:
+    case ExtendedKeyStatus:
       if (auto key = keys.peek(seconds())) {
         r.ax = static_cast<uint16_t>((key->scan << 8) | key->ascii);
         r.zero = false;
@@ -59,24 +59,24 @@ bool Machine::Impl::keyboardCall(BiosRegs& r) {
         r.zero = true;
       }
       return true;
-    case kShiftFlags:
-    case kExtendedShiftFlags: r.setAl(bus.hostRead8(bios::kBdaKeyboardFlags)); return true;
+    case ShiftFlags:
+    case ExtendedShiftFlags: r.setAl(bus.hostRead8(bios::BdaKeyboardFlags)); return true;
     default: stop(Outcome::Unsupported, callName("unsupported keyboard call", 0x16, function) + where()); return false;
   }
 }
 
 bool Machine::Impl::timeCall(BiosRegs& r) {
   switch (r.ah()) {
-    case kGetTicks:
-      r.dx = bus.hostRead16(bios::kBdaTicks);
-      r.cx = bus.hostRead16(bios::kBdaTicks + 2);
-      r.setAl(bus.hostRead8(bios::kBdaMidnight));
-      bus.hostWrite8(bios::kBdaMidnight, 0);
+    case GetTicks:
+      r.dx = bus.hostRead16(bios::BdaTicks);
+      r.cx = bus.hostRead16(bios::BdaTicks + 2);
+      r.setAl(bus.hostRead8(bios::BdaMidnight));
+      bus.hostWrite8(bios::BdaMidnight, 0);
       return true;
-    case kSetTicks:
-      bus.hostWrite16(bios::kBdaTicks, r.dx);
-      bus.hostWrite16(bios::kBdaTicks + 2, r.cx);
-      bus.hostWrite8(bios::kBdaMidnight, 0);
+    case SetTicks:
+      bus.hostWrite16(bios::BdaTicks, r.dx);
+      bus.hostWrite16(bios::BdaTicks + 2, r.cx);
+      bus.hostWrite8(bios::BdaMidnight, 0);
       return true;
     default: stop(Outcome::Unsupported, callName("unsupported time call", 0x1A, r.ah()) + where()); return false;
   }

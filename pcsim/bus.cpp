@@ -8,11 +8,11 @@ using namespace memory_map;
 
 namespace {
 // Address space with nothing behind it reads as an open bus.
-constexpr uint8_t kOpenBus = 0xFF;
+constexpr uint8_t OpenBus = 0xFF;
 }  // namespace
 
-Bus::Bus(Card& card, BusObserver& observer) : card_(card), observer_(observer), memory_(kAddressSpaceEnd, 0) {
-  std::fill(memory_.begin() + kOptionRomStart, memory_.begin() + kHmaStart, kOpenBus);
+Bus::Bus(Card& card, BusObserver& observer) : card_(card), observer_(observer), memory_(AddressSpaceEnd, 0) {
+  std::fill(memory_.begin() + OptionRomStart, memory_.begin() + HmaStart, OpenBus);
 }
 
 bool Bus::allowed(uint32_t linear) const {
@@ -22,25 +22,25 @@ bool Bus::allowed(uint32_t linear) const {
 }
 
 uint8_t Bus::read8(uint32_t linear) {
-  if (linear < kVideoStart) return memory_[linear];
-  if (linear < kVideoEnd) {
-    uint8_t value = kOpenBus;
-    return card_.readVideo(linear, value) ? value : kOpenBus;
+  if (linear < VideoStart) return memory_[linear];
+  if (linear < VideoEnd) {
+    uint8_t value = OpenBus;
+    return card_.readVideo(linear, value) ? value : OpenBus;
   }
-  return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus;
+  return linear < AddressSpaceEnd ? memory_[linear] : OpenBus;
 }
 
 // Every store the processor makes goes through here and lands in the
-// array only below kAddressSpaceEnd: a 32-bit offset can form any linear
+// array only below AddressSpaceEnd: a 32-bit offset can form any linear
 // address up to 4 GB.
 void Bus::write8(uint32_t linear, uint8_t value) {
-  if (linear < kVideoStart) {
+  if (linear < VideoStart) {
     writeRam(linear, value);
-  } else if (linear < kVideoEnd) {
+  } else if (linear < VideoEnd) {
     card_.writeVideo(linear, value);
-  } else if (linear < kHmaStart) {
+  } else if (linear < HmaStart) {
     observer_.strayWrite(linear, value, "read-only memory");
-  } else if (linear < kAddressSpaceEnd) {
+  } else if (linear < AddressSpaceEnd) {
     memory_[linear] = value;
     observer_.strayWrite(linear, value, "the high memory area");
   } else {
@@ -51,11 +51,11 @@ void Bus::write8(uint32_t linear, uint8_t value) {
 void Bus::writeRam(uint32_t linear, uint8_t value) {
   if (allowed(linear)) {
     memory_[linear] = value;
-  } else if (linear < kIvtEnd) {
+  } else if (linear < IvtEnd) {
     if (memory_[linear] == value) return;
     memory_[linear] = value;
     observer_.vectorWritten(static_cast<int>(linear / 4));
-  } else if (linear < kBdaEnd) {
+  } else if (linear < BdaEnd) {
     memory_[linear] = value;
   } else {
     memory_[linear] = value;
@@ -65,22 +65,22 @@ void Bus::writeRam(uint32_t linear, uint8_t value) {
 
 uint8_t Bus::in8(uint16_t port) {
   if (card_.ownsPort(port)) return card_.in8(port);
-  if (port == kPicMaskPort) return picMask_;
-  if (port == kPicCommandPort) return 0;  // the request register: the machine keeps requests itself
-  return kOpenBus;
+  if (port == PicMaskPort) return picMask_;
+  if (port == PicCommandPort) return 0;  // the request register: the machine keeps requests itself
+  return OpenBus;
 }
 
 void Bus::out8(uint16_t port, uint8_t value) {
   if (card_.ownsPort(port)) {
     card_.out8(port, value);
-  } else if (port == kPicMaskPort) {
+  } else if (port == PicMaskPort) {
     picMask_ = value;
     observer_.portWritten(port, value, "interrupt mask");
-  } else if (port == kPicCommandPort) {
+  } else if (port == PicCommandPort) {
     // End of interrupt, which every timer tick's handler sends: not logged.
-    if (value == kNonSpecificEoi) {
+    if (value == NonSpecificEoi) {
       picInService_ &= static_cast<uint8_t>(picInService_ - 1);  // the lowest line: highest priority
-    } else if ((value & ~7) == kSpecificEoi) {
+    } else if ((value & ~7) == SpecificEoi) {
       picInService_ &= static_cast<uint8_t>(~(1u << (value & 7)));
     } else {
       observer_.portWritten(port, value, "interrupt controller command");
@@ -90,14 +90,14 @@ void Bus::out8(uint16_t port, uint8_t value) {
   }
 }
 
-uint8_t Bus::hostRead8(uint32_t linear) const { return linear < kAddressSpaceEnd ? memory_[linear] : kOpenBus; }
+uint8_t Bus::hostRead8(uint32_t linear) const { return linear < AddressSpaceEnd ? memory_[linear] : OpenBus; }
 
 uint16_t Bus::hostRead16(uint32_t linear) const {
   return static_cast<uint16_t>(hostRead8(linear) | (hostRead8(linear + 1) << 8));
 }
 
 void Bus::hostWrite8(uint32_t linear, uint8_t value) {
-  if (linear < kAddressSpaceEnd) memory_[linear] = value;
+  if (linear < AddressSpaceEnd) memory_[linear] = value;
 }
 
 void Bus::hostWrite16(uint32_t linear, uint16_t value) {
@@ -113,8 +113,8 @@ void Bus::allowWrites(uint32_t begin, uint32_t end) {
   // Only RAM can be a program's own: an area reaching into the video window
   // or the ROMs (a stack segment set there by the MZ header) keeps what
   // lies below A0000h, or nothing.
-  begin = std::min(begin, kVideoStart);
-  end = std::min(end, kVideoStart);
+  begin = std::min(begin, VideoStart);
+  end = std::min(end, VideoStart);
   if (begin < end) allowed_.push_back({begin, end});
 }
 

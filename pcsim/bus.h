@@ -32,10 +32,10 @@ class Bus {
   // The 8259 interrupt controller's ports. The machine models its mask
   // register and its in-service bits: an interrupt taken blocks its line
   // until the handler writes an end-of-interrupt command.
-  static constexpr uint16_t kPicCommandPort = 0x20;
-  static constexpr uint16_t kPicMaskPort = 0x21;
-  static constexpr uint8_t kNonSpecificEoi = 0x20;
-  static constexpr uint8_t kSpecificEoi = 0x60;  // + the line's number
+  static constexpr uint16_t PicCommandPort = 0x20;
+  static constexpr uint16_t PicMaskPort = 0x21;
+  static constexpr uint8_t NonSpecificEoi = 0x20;
+  static constexpr uint8_t SpecificEoi = 0x60;  // + the line's number
 
   Bus(Card& card, BusObserver& observer);
 
@@ -52,7 +52,7 @@ class Bus {
   void hostWrite8(uint32_t linear, uint8_t value);
   void hostWrite16(uint32_t linear, uint16_t value);
   void hostWrite(uint32_t linear, std::span<const uint8_t> bytes);
-  // Direct view of the array (at most kAddressSpaceEnd bytes) for decoding
+  // Direct view of the array (at most AddressSpaceEnd bytes) for decoding
   // instructions; never covers the video window's contents.
   const uint8_t* array() const { return memory_.data(); }
 

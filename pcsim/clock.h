@@ -10,8 +10,8 @@ namespace pcsim {
 class VirtualClock {
  public:
   // The 8253 timer's input clock and the BIOS's divisor: 18.2065 ticks/s.
-  static constexpr uint64_t kTimerInputHz = 1193182;
-  static constexpr uint64_t kTickDivisor = 65536;
+  static constexpr uint64_t TimerInputHz = 1193182;
+  static constexpr uint64_t TickDivisor = 65536;
 
   explicit VirtualClock(uint32_t instructionsPerSecond) : rate_(instructionsPerSecond) {}
 
@@ -22,13 +22,13 @@ class VirtualClock {
   uint64_t cyclesAt(double seconds) const {
     if (!(seconds > 0)) return 0;
     const double cycles = std::ceil(seconds * rate_);
-    constexpr double kBeyond = 18446744073709551616.0;  // 2^64
-    return cycles >= kBeyond ? UINT64_MAX : static_cast<uint64_t>(cycles);
+    constexpr double Beyond = 18446744073709551616.0;  // 2^64
+    return cycles >= Beyond ? UINT64_MAX : static_cast<uint64_t>(cycles);
   }
   // The cycle at which timer tick n (counted from 1) comes.
   uint64_t tickCycle(uint64_t n) const {
-    const Wide c = static_cast<Wide>(n) * kTickDivisor * rate_;
-    return static_cast<uint64_t>((c + kTimerInputHz - 1) / kTimerInputHz);
+    const Wide c = static_cast<Wide>(n) * TickDivisor * rate_;
+    return static_cast<uint64_t>((c + TimerInputHz - 1) / TimerInputHz);
   }
 
  private:

@@ -19,9 +19,9 @@ using namespace memory_map;
 namespace {
 
 // FLAGS bits 12-15: IOPL (12-13), NT (14) and bit 15.
-constexpr uint32_t kUpperFlags = 0xF000;
-constexpr uint32_t kNestedTaskAndIopl = 0x7000;
-constexpr uint32_t kAlwaysOne = 0x0002;  // FLAGS bit 1
+constexpr uint32_t UpperFlags = 0xF000;
+constexpr uint32_t NestedTaskAndIopl = 0x7000;
+constexpr uint32_t AlwaysOne = 0x0002;  // FLAGS bit 1
 
 // What the decoder before each instruction looks for. Lacking: the model
 // does not have this prefix or opcode; TwoByte: it has some 0Fh opcodes,
@@ -41,7 +41,7 @@ enum Kind : uint8_t {
   ShiftByCl,
   Bound
 };
-constexpr uint8_t kPushSp = 0x54, kShiftByteByCl = 0xD2, kShiftWordByCl = 0xD3, kBound = 0x62;
+constexpr uint8_t PushSpOpcode = 0x54, ShiftByteByClOpcode = 0xD2, ShiftWordByClOpcode = 0xD3, BoundOpcode = 0x62;
 
 constexpr std::array<uint8_t, 256> makeKinds() {
   std::array<uint8_t, 256> k{};
@@ -56,27 +56,27 @@ constexpr std::array<uint8_t, 256> makeKinds() {
     if (string_instruction::isString(static_cast<uint8_t>(op))) k[op] = String;
   return k;
 }
-constexpr std::array<uint8_t, 256> kKinds = makeKinds();
+constexpr std::array<uint8_t, 256> Kinds = makeKinds();
 
 std::array<uint8_t, 256> kindsFor(CpuModel model) {
-  std::array<uint8_t, 256> k = kKinds;
+  std::array<uint8_t, 256> k = Kinds;
   for (int b = 0; b < 256; ++b)
     if (instruction_set::lacksByte(model, static_cast<uint8_t>(b))) k[b] = Lacking;
-  if (k[instruction_set::kTwoByteEscape] == Plain) k[instruction_set::kTwoByteEscape] = TwoByte;
+  if (k[instruction_set::TwoByteEscape] == Plain) k[instruction_set::TwoByteEscape] = TwoByte;
   // PUSH SP stores SP after the decrement on an 8086 and 186, before it
   // from the 286 on; shift counts in CL differ from 32 on.
-  if (model == CpuModel::I8086 || model == CpuModel::I186) k[kPushSp] = PushSp;
-  k[kShiftByteByCl] = k[kShiftWordByCl] = ShiftByCl;
-  if (k[kBound] == Plain) k[kBound] = Bound;  // the library has no BOUND
+  if (model == CpuModel::I8086 || model == CpuModel::I186) k[PushSpOpcode] = PushSp;
+  k[ShiftByteByClOpcode] = k[ShiftWordByClOpcode] = ShiftByCl;
+  if (k[BoundOpcode] == Plain) k[BoundOpcode] = Bound;  // the library has no BOUND
   return k;
 }
 
-constexpr uint8_t kRepne = 0xF2, kRep = 0xF3, kOperandSize = 0x66, kAddressSize = 0x67, kTwoByte = 0x0F;
-constexpr uint32_t kDirection = 0x0400;  // FLAGS.DF: string instructions step down
-constexpr uint8_t kDivideErrorVector = 0x00, kGeneralProtectionVector = 0x0D;
-constexpr int kNoFault = -1;
-constexpr int kDoneHere = -2;  // the instruction was refused or done here: the library must not run it
-constexpr uint8_t kAam = 0xD4, kIdivReg = 7;
+constexpr uint8_t Repne = 0xF2, Rep = 0xF3, OperandSize = 0x66, AddressSize = 0x67;
+constexpr uint32_t DirectionFlag = 0x0400;  // FLAGS.DF: string instructions step down
+constexpr uint8_t DivideErrorVector = 0x00, GeneralProtectionVector = 0x0D;
+constexpr int NoFault = -1;
+constexpr int DoneHere = -2;  // the instruction was refused or done here: the library must not run it
+constexpr uint8_t Aam = 0xD4, IdivReg = 7;
 constexpr bool isSegmentOverride(uint8_t op) {
   return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0x64 || op == 0x65;
 }
@@ -101,15 +101,15 @@ constexpr std::array<bool, 256> makeModrmTwoByte() {
   for (int op = 0xB0; op <= 0xBF; ++op) m[op] = op != 0xB8 && op != 0xB9;
   return m;
 }
-constexpr std::array<bool, 256> kModrmOneByte = makeModrmOneByte();
-constexpr std::array<bool, 256> kModrmTwoByte = makeModrmTwoByte();
+constexpr std::array<bool, 256> ModrmOneByte = makeModrmOneByte();
+constexpr std::array<bool, 256> ModrmTwoByte = makeModrmTwoByte();
 // ModR/M mod = 01, r/m = 101: [EBP + disp8] with 32-bit addressing.
-constexpr uint8_t kModRmMask = 0xC7, kEbpDisp8 = 0x45;
-constexpr int kMaxInstructionBytes = 15;
-constexpr int kModrmRegShift = 3;
-constexpr int kSsRegister = 2;
+constexpr uint8_t ModRmMask = 0xC7, EbpDisp8 = 0x45;
+constexpr int MaxInstructionBytes = 15;
+constexpr int ModrmRegShift = 3;
+constexpr int SsRegister = 2;
 
-constexpr bool inVideoWindow(uint32_t linear) { return linear - kVideoStart < kVideoEnd - kVideoStart; }
+constexpr bool inVideoWindow(uint32_t linear) { return linear - VideoStart < VideoEnd - VideoStart; }
 
 // "0F FF 12 34".
 std::string hexBytes(std::span<const uint8_t> bytes) {
@@ -138,16 +138,16 @@ Cpu::Cpu(Bus& bus, CpuHost& host, CpuModel model)
     : bus_(bus), host_(host), emu_(x86emu_new(0, 0)), model_(model), kinds_(kindsFor(model)) {
   switch (model) {
     case CpuModel::I8086:
-    case CpuModel::I186: flagsKeep_ = ~0u, flagsSet_ = kUpperFlags | kAlwaysOne; break;
-    case CpuModel::I286: flagsKeep_ = ~kUpperFlags, flagsSet_ = kAlwaysOne; break;
-    case CpuModel::I386: flagsKeep_ = ~(kUpperFlags & ~kNestedTaskAndIopl), flagsSet_ = kAlwaysOne; break;
+    case CpuModel::I186: flagsKeep_ = ~0u, flagsSet_ = UpperFlags | AlwaysOne; break;
+    case CpuModel::I286: flagsKeep_ = ~UpperFlags, flagsSet_ = AlwaysOne; break;
+    case CpuModel::I386: flagsKeep_ = ~(UpperFlags & ~NestedTaskAndIopl), flagsSet_ = AlwaysOne; break;
   }
   emu_->_private = this;
   x86emu_set_memio_handler(emu_, &Cpu::onMemory);
   x86emu_set_intr_handler(emu_, &Cpu::onInterrupt);
   x86emu_set_code_handler(emu_, &Cpu::onCode);
   emu_->x86.R_IDT_BASE = 0;
-  emu_->x86.R_IDT_LIMIT = kIvtEnd - 1;
+  emu_->x86.R_IDT_LIMIT = IvtEnd - 1;
 }
 
 Cpu::~Cpu() { x86emu_done(emu_); }
@@ -169,9 +169,9 @@ Cpu::Stop Cpu::run(uint64_t instructions) {
   // A restart ends the slice early; the caller simply goes on.
   if (restart_ || sliceDone_ || (why & X86EMU_RUN_MAX_INSTR)) return Stop::Slice;
   // Otherwise the library stopped by itself: HLT is the only reason it has.
-  constexpr uint8_t kHlt = 0xF4;
+  constexpr uint8_t Hlt = 0xF4;
   const FarPtr at = codeAddress();
-  const bool halted = bus_.hostRead8(memory_map::linear(at.segment, static_cast<uint16_t>(at.offset - 1))) == kHlt;
+  const bool halted = bus_.hostRead8(memory_map::linear(at.segment, static_cast<uint16_t>(at.offset - 1))) == Hlt;
   return halted ? Stop::Halt : Stop::Unexplained;
 }
 
@@ -187,7 +187,7 @@ void Cpu::stop() {
 // --- hooks ------------------------------------------------------------------
 
 uint32_t Cpu::readMemory(uint32_t addr, unsigned bytes) {
-  if (addr < kVideoStart && bytes <= kVideoStart - addr) {
+  if (addr < VideoStart && bytes <= VideoStart - addr) {
     // Fixed-size loads: a variable-length copy into a word costs a stall
     // on every instruction fetch.
     const uint8_t* p = bus_.array() + addr;
@@ -282,12 +282,12 @@ int Cpu::beforeInstruction() {
     hostStop_ = true;
     return 1;
   }
-  if (wantInterrupt_ && (emu_->x86.R_FLG & kInterrupt) && !shadow_) {
+  if (wantInterrupt_ && (emu_->x86.R_FLG & InterruptFlag) && !shadow_) {
     interruptStop_ = true;
     return 1;
   }
   const uint32_t linear = emu_->x86.R_CS_BASE + emu_->x86.R_EIP;
-  if (linear >= kOptionRomStart) {
+  if (linear >= OptionRomStart) {
     switch (host_.atRom(linear)) {
       case RomAction::Execute: break;
       case RomAction::Restart:
@@ -298,39 +298,39 @@ int Cpu::beforeInstruction() {
     }
   }
   const int verdict = classify(linear);
-  if (verdict == kDoneHere) return 1;
-  if (verdict != kNoFault) return raiseFault(static_cast<uint8_t>(verdict));
+  if (verdict == DoneHere) return 1;
+  if (verdict != NoFault) return raiseFault(static_cast<uint8_t>(verdict));
   return 0;
 }
 
 // Looks at the instruction about to run; returns the vector of a fault it
-// raises before it runs, kDoneHere when the processor lacks it (the run
+// raises before it runs, DoneHere when the processor lacks it (the run
 // stops, or the invalid-opcode exception was raised) or it was done here,
-// else kNoFault.
+// else NoFault.
 int Cpu::classify(uint32_t linear) {
   shadow_ = false;
   // Code in video memory (or at the very top of the address space) is not
   // in the array: its prefixes, opcode and the two bytes after go through
   // the bus, as the processor's own fetch of them does.
-  std::array<uint8_t, kMaxInstructionBytes + 2> fetched{};
+  std::array<uint8_t, MaxInstructionBytes + 2> fetched{};
   const uint8_t* code = bus_.array() + linear;
-  if ((linear >= kVideoStart && linear < kVideoEnd) || linear + kMaxInstructionBytes + 2 >= kAddressSpaceEnd) {
+  if ((linear >= VideoStart && linear < VideoEnd) || linear + MaxInstructionBytes + 2 >= AddressSpaceEnd) {
     uint32_t n = 0;  // prefixes and the opcode
     do fetched[n] = bus_.read8(linear + n);
-    while (kKinds[fetched[n++]] == Prefix && n < kMaxInstructionBytes);
+    while (Kinds[fetched[n++]] == Prefix && n < MaxInstructionBytes);
     for (int more = 0; more < 2 && n < fetched.size(); ++more, ++n) fetched[n] = bus_.read8(linear + n);
     code = fetched.data();
   }
   uint8_t kind = kinds_[code[0]];
-  if (kind == Plain) return kNoFault;
+  if (kind == Plain) return NoFault;
   uint8_t rep = 0;
   bool address32 = false, operand32 = false, override = false;
   uint8_t segment = 0;  // the last segment override
   int i = 0;
-  for (; kind == Prefix && i < kMaxInstructionBytes - 1; kind = kinds_[code[++i]]) {
-    if (code[i] == kRep || code[i] == kRepne) rep = code[i];
-    if (code[i] == kAddressSize) address32 = !address32;
-    if (code[i] == kOperandSize) operand32 = !operand32;
+  for (; kind == Prefix && i < MaxInstructionBytes - 1; kind = kinds_[code[++i]]) {
+    if (code[i] == Rep || code[i] == Repne) rep = code[i];
+    if (code[i] == AddressSize) address32 = !address32;
+    if (code[i] == OperandSize) operand32 = !operand32;
     if (isSegmentOverride(code[i])) override = true, segment = code[i];
   }
   if (address32 && !override) useStackForEbpDisp8(code + i);
@@ -339,34 +339,34 @@ int Cpu::classify(uint32_t linear) {
     case PushSp: pendingPushSp_ = pending_ = true; break;
     case ShiftByCl: shiftCountOfModel(code + i, operand32); break;
     case HoldsInterrupts: shadow_ = true; break;
-    case MovSegment: shadow_ = ((code[i + 1] >> kModrmRegShift) & 7) == kSsRegister; break;
-    case String: return planString(code[i], rep, address32, operand32) ? kNoFault : kGeneralProtectionVector;
-    case Divide: return quotientFits(code[i], code[i + 1], operand32) ? kNoFault : kDivideErrorVector;
-    case Bound: return !address32 && !operand32 ? bound(code + i, i, segment) : kNoFault;
+    case MovSegment: shadow_ = ((code[i + 1] >> ModrmRegShift) & 7) == SsRegister; break;
+    case String: return planString(code[i], rep, address32, operand32) ? NoFault : GeneralProtectionVector;
+    case Divide: return quotientFits(code[i], code[i + 1], operand32) ? NoFault : DivideErrorVector;
+    case Bound: return !address32 && !operand32 ? bound(code + i, i, segment) : NoFault;
     case Lacking: return refuse(code);
-    case TwoByte: return instruction_set::lacksTwoByteOpcode(model_, code[i + 1]) ? refuse(code) : kNoFault;
+    case TwoByte: return instruction_set::lacksTwoByteOpcode(model_, code[i + 1]) ? refuse(code) : NoFault;
   }
-  return kNoFault;
+  return NoFault;
 }
 
 int Cpu::refuse(const uint8_t* code) {
   // Name the first byte the model lacks: a prefix, the opcode, or the
   // opcode behind 0Fh; show the prefixes and the opcode.
   int i = 0, lacking = -1;
-  for (; i < kMaxInstructionBytes - 1 && instruction_set::isPrefix(code[i]); ++i)
+  for (; i < MaxInstructionBytes - 1 && instruction_set::isPrefix(code[i]); ++i)
     if (lacking < 0 && instruction_set::lacksByte(model_, code[i])) lacking = i;
   if (lacking < 0) lacking = i;
-  const int opcodeBytes = i + (code[i] == kTwoByte ? 2 : 1);
+  const int opcodeBytes = i + (code[i] == instruction_set::TwoByteEscape ? 2 : 1);
   const ProcessorFault fault{model_, codeAddress(), hexBytes(std::span(code, static_cast<size_t>(opcodeBytes))),
                              instruction_set::nameOf(code[lacking], code[lacking + 1])};
   if (host_.lacksInstruction(fault)) {
     hostStop_ = true;
-    return kDoneHere;
+    return DoneHere;
   }
   // As a 186 or later does: the exception returns to the instruction.
-  interrupt(kInvalidOpcodeVector);
+  interrupt(InvalidOpcodeVector);
   restart_ = true;
-  return kDoneHere;
+  return DoneHere;
 }
 
 // The divisions whose divide error the library does not raise itself but
@@ -375,8 +375,8 @@ int Cpu::refuse(const uint8_t* code) {
 // whose quotient no divisor keeps within its register.
 bool Cpu::quotientFits(uint8_t opcode, uint8_t next, bool operand32) const {
   const auto& x = emu_->x86;
-  if (opcode == kAam) return next != 0;
-  if (((next >> kModrmRegShift) & 7) != kIdivReg) return true;
+  if (opcode == Aam) return next != 0;
+  if (((next >> ModrmRegShift) & 7) != IdivReg) return true;
   return operand32 ? !(x.R_EDX == 0x80000000u && x.R_EAX == 0) : !(x.R_DX == 0x8000 && x.R_AX == 0);
 }
 
@@ -394,7 +394,7 @@ bool Cpu::planString(uint8_t opcode, uint8_t rep, bool address32, bool operand32
   uint64_t share = count;
   if (address32) {
     const unsigned bytes = S::elementBytes(opcode, operand32);
-    const bool down = x.R_FLG & kDirection;
+    const bool down = x.R_FLG & DirectionFlag;
     if (S::usesSource(opcode)) share = std::min<uint64_t>(share, S::iterationsInSegment(x.R_ESI, bytes, down));
     if (S::usesDestination(opcode)) share = std::min<uint64_t>(share, S::iterationsInSegment(x.R_EDI, bytes, down));
     if (share == 0) return false;
@@ -428,8 +428,8 @@ int Cpu::raiseFault(uint8_t vector) {
   // instructions; counting them also makes a handler that faults again at
   // once (the vector pointing at the faulting instruction) use up the
   // budget instead of looping for ever without running an instruction.
-  constexpr uint64_t kFaultEntryInstructions = 7;
-  charge(kFaultEntryInstructions);
+  constexpr uint64_t FaultEntryInstructions = 7;
+  charge(FaultEntryInstructions);
   interrupt(vector);
   restart_ = true;
   return 1;
@@ -439,9 +439,9 @@ int Cpu::raiseFault(uint8_t vector) {
 // EBP-based address defaults to SS. Telling the library the segment before
 // it decodes the instruction does what an SS: prefix would.
 void Cpu::useStackForEbpDisp8(const uint8_t* opcode) {
-  const bool twoByte = opcode[0] == kTwoByte;
-  const bool hasModrm = twoByte ? kModrmTwoByte[opcode[1]] : kModrmOneByte[opcode[0]];
-  if (hasModrm && (opcode[twoByte ? 2 : 1] & kModRmMask) == kEbpDisp8) emu_->x86.default_seg = emu_->x86.R_SS_SEL;
+  const bool twoByte = opcode[0] == instruction_set::TwoByteEscape;
+  const bool hasModrm = twoByte ? ModrmTwoByte[opcode[1]] : ModrmOneByte[opcode[0]];
+  if (hasModrm && (opcode[twoByte ? 2 : 1] & ModRmMask) == EbpDisp8) emu_->x86.default_seg = emu_->x86.R_SS_SEL;
 }
 
 // BOUND r16, m16&16 as a 186 and later do it, which the library does not
@@ -449,12 +449,12 @@ void Cpu::useStackForEbpDisp8(const uint8_t* opcode) {
 // register operand). In the bounds the instruction is done here; outside
 // them it raises the BOUND exception (INT 5), which returns to it.
 int Cpu::bound(const uint8_t* opcode, int prefixBytes, uint8_t segment) {
-  constexpr uint8_t kBoundVector = 0x05;
-  constexpr int kDirect = 6;  // mod 0, r/m 6: a 16-bit address alone
+  constexpr uint8_t BoundVector = 0x05;
+  constexpr int Direct = 6;  // mod 0, r/m 6: a 16-bit address alone
   auto& x = emu_->x86;
   const uint8_t modrm = opcode[1];
   const int mod = modrm >> 6, rm = modrm & 7;
-  if (mod == 3) return kNoFault;
+  if (mod == 3) return NoFault;
   const std::array<uint16_t, 8> base = {static_cast<uint16_t>(x.R_BX + x.R_SI),
                                         static_cast<uint16_t>(x.R_BX + x.R_DI),
                                         static_cast<uint16_t>(x.R_BP + x.R_SI),
@@ -466,10 +466,10 @@ int Cpu::bound(const uint8_t* opcode, int prefixBytes, uint8_t segment) {
   const std::array<uint16_t, 8> registers = {x.R_AX, x.R_CX, x.R_DX, x.R_BX, x.R_SP, x.R_BP, x.R_SI, x.R_DI};
   int displacementBytes = mod;
   uint16_t offset = base[rm];
-  if (mod == 0 && rm == kDirect) displacementBytes = 2, offset = 0;
+  if (mod == 0 && rm == Direct) displacementBytes = 2, offset = 0;
   if (displacementBytes == 1) offset = static_cast<uint16_t>(offset + static_cast<int8_t>(opcode[2]));
   if (displacementBytes == 2) offset = static_cast<uint16_t>(offset + (opcode[2] | (opcode[3] << 8)));
-  const bool stackBased = rm == 2 || rm == 3 || (rm == kDirect && mod != 0);
+  const bool stackBased = rm == 2 || rm == 3 || (rm == Direct && mod != 0);
   uint32_t segmentBase = stackBased ? x.R_SS_BASE : x.R_DS_BASE;
   switch (segment) {
     case 0x26: segmentBase = x.R_ES_BASE; break;
@@ -481,15 +481,15 @@ int Cpu::bound(const uint8_t* opcode, int prefixBytes, uint8_t segment) {
   }
   const auto lower = static_cast<int16_t>(readMemory(segmentBase + offset, 2));
   const auto upper = static_cast<int16_t>(readMemory(segmentBase + static_cast<uint16_t>(offset + 2), 2));
-  const auto value = static_cast<int16_t>(registers[(modrm >> kModrmRegShift) & 7]);
+  const auto value = static_cast<int16_t>(registers[(modrm >> ModrmRegShift) & 7]);
   const int bytes = prefixBytes + 2 + displacementBytes;
   traffic_.codeBytes += static_cast<unsigned>(bytes);
   traffic_.memoryReadBytes += 4;
-  if (value < lower || value > upper) return kBoundVector;
+  if (value < lower || value > upper) return BoundVector;
   charge(1);
   x.R_EIP = static_cast<uint16_t>(x.R_IP + bytes);
   restart_ = true;
-  return kDoneHere;
+  return DoneHere;
 }
 
 // An 8086 shifts and rotates by the whole count in CL, the 186 and later by
@@ -498,17 +498,17 @@ int Cpu::bound(const uint8_t* opcode, int prefixBytes, uint8_t segment) {
 // model's result, and CL is put back afterwards. A shift of CL by itself
 // is left to the library.
 void Cpu::shiftCountOfModel(const uint8_t* opcode, bool operand32) {
-  constexpr unsigned kCountMask = 31;
-  constexpr uint8_t kModRmRegisterCl = 0xC1;  // mod 3, r/m 1: CL (or CX)
+  constexpr unsigned CountMask = 31;
+  constexpr uint8_t ModRmRegisterCl = 0xC1;  // mod 3, r/m 1: CL (or CX)
   const uint8_t count = emu_->x86.R_CL;
   const uint8_t modrm = opcode[1];
-  if ((modrm & kModRmMask) == kModRmRegisterCl) return;
-  const unsigned width = opcode[0] == kShiftByteByCl ? 8 : operand32 ? 32 : 16;
-  unsigned n = model_ == CpuModel::I8086 ? count : count & kCountMask;
-  switch ((modrm >> kModrmRegShift) & 7) {
+  if ((modrm & ModRmMask) == ModRmRegisterCl) return;
+  const unsigned width = opcode[0] == ShiftByteByClOpcode ? 8 : operand32 ? 32 : 16;
+  unsigned n = model_ == CpuModel::I8086 ? count : count & CountMask;
+  switch ((modrm >> ModrmRegShift) & 7) {
     case 0:  // ROL
     case 1:  // ROR: every 32 positions come round to the same
-      n &= kCountMask;
+      n &= CountMask;
       break;
     case 2:  // RCL
     case 3:  // RCR: width + 1 positions with the carry
@@ -518,7 +518,7 @@ void Cpu::shiftCountOfModel(const uint8_t* opcode, bool operand32) {
       n = std::min(n, width - 1);
       break;
     default:  // SHL, SHR, SAL: from the width on, every bit is out
-      n = std::min(n, kCountMask);
+      n = std::min(n, CountMask);
       break;
   }
   if (n == count) return;
@@ -544,7 +544,7 @@ bool Cpu::finishPrevious() {
     // The library pushes bits 12-15 clear; put in what this processor shows.
     const uint32_t high = emu_->x86.R_SS_BASE + emu_->x86.R_SP + 1;
     const uint8_t pushed = bus_.read8(high);
-    bus_.write8(high, static_cast<uint8_t>((pushed & 0x0F) | ((emu_->x86.R_FLG & kUpperFlags) >> 8)));
+    bus_.write8(high, static_cast<uint8_t>((pushed & 0x0F) | ((emu_->x86.R_FLG & UpperFlags) >> 8)));
     pendingPushf_ = false;
   }
   if (pendingRep_) {
@@ -555,8 +555,8 @@ bool Cpu::finishPrevious() {
     pendingRep_ = false;
     if (repHeldBack_) {
       // The share ran out (not a REPE/REPNE ending on ZF): go on with the rest.
-      const bool zero = emu_->x86.R_FLG & kZero;
-      const bool endedOnFlag = (repEndsOnZero_ == kRep && !zero) || (repEndsOnZero_ == kRepne && zero);
+      const bool zero = emu_->x86.R_FLG & ZeroFlag;
+      const bool endedOnFlag = (repEndsOnZero_ == Rep && !zero) || (repEndsOnZero_ == Repne && zero);
       resume = now == 0 && !endedOnFlag;
       setRepCount(now + repHeldBack_);
       repHeldBack_ = 0;
@@ -578,8 +578,8 @@ BiosRegs Cpu::regs() const {
   r.ax = x.R_AX, r.bx = x.R_BX, r.cx = x.R_CX, r.dx = x.R_DX;
   r.si = x.R_SI, r.di = x.R_DI, r.bp = x.R_BP;
   r.ds = x.R_DS, r.es = x.R_ES;
-  r.carry = x.R_FLG & kCarry;
-  r.zero = x.R_FLG & kZero;
+  r.carry = x.R_FLG & CarryFlag;
+  r.zero = x.R_FLG & ZeroFlag;
   return r;
 }
 
@@ -589,7 +589,7 @@ void Cpu::setRegs(const BiosRegs& r) {
   x.R_SI = r.si, x.R_DI = r.di, x.R_BP = r.bp;
   x86emu_set_seg_register(emu_, x.R_DS_SEL, r.ds);
   x86emu_set_seg_register(emu_, x.R_ES_SEL, r.es);
-  x.R_FLG = (x.R_FLG & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0);
+  x.R_FLG = (x.R_FLG & ~(CarryFlag | ZeroFlag)) | (r.carry ? CarryFlag : 0) | (r.zero ? ZeroFlag : 0);
 }
 
 void Cpu::start(FarPtr code, FarPtr stack, uint16_t dataSegment) {
@@ -600,7 +600,7 @@ void Cpu::start(FarPtr code, FarPtr stack, uint16_t dataSegment) {
   x86emu_set_seg_register(emu_, x.R_ES_SEL, dataSegment);
   x.R_EIP = code.offset;
   x.R_ESP = stack.offset;
-  x.R_FLG = kInterrupt;
+  x.R_FLG = InterruptFlag;
   normaliseFlags();
 }
 
@@ -629,7 +629,7 @@ void Cpu::interrupt(uint8_t vector) {
   push16(static_cast<uint16_t>(x.R_FLG));
   push16(x.R_CS);
   push16(x.R_IP);
-  x.R_FLG &= ~(kInterrupt | kTrap);
+  x.R_FLG &= ~(InterruptFlag | TrapFlag);
   x.R_EIP = bus_.hostRead16(vector * 4u);
   x86emu_set_seg_register(emu_, x.R_CS_SEL, bus_.hostRead16(vector * 4u + 2));
   shadow_ = false;

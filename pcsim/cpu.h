@@ -70,11 +70,11 @@ class Cpu {
     Unexplained,  // the interpreter stopped for a reason of its own
   };
 
-  static constexpr uint32_t kCarry = 0x0001;
-  static constexpr uint32_t kZero = 0x0040;
-  static constexpr uint32_t kTrap = 0x0100;
-  static constexpr uint32_t kInterrupt = 0x0200;
-  static constexpr uint8_t kInvalidOpcodeVector = 0x06;
+  static constexpr uint32_t CarryFlag = 0x0001;
+  static constexpr uint32_t ZeroFlag = 0x0040;
+  static constexpr uint32_t TrapFlag = 0x0100;
+  static constexpr uint32_t InterruptFlag = 0x0200;
+  static constexpr uint8_t InvalidOpcodeVector = 0x06;
 
   Cpu(Bus& bus, CpuHost& host, CpuModel model);
   ~Cpu();
@@ -105,7 +105,7 @@ class Cpu {
   FarPtr instructionAddress() const;  // CS:IP of the instruction executing
   FarPtr stackAddress() const;        // SS:SP
   uint32_t flags() const;
-  bool interruptsEnabled() const { return flags() & kInterrupt; }
+  bool interruptsEnabled() const { return flags() & InterruptFlag; }
   // True right after an instruction that holds off interrupts for one more.
   bool inShadow() const { return shadow_; }
 

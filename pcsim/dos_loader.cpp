@@ -14,23 +14,23 @@ namespace layout = showpic::layout;
 
 namespace {
 
-constexpr uint8_t kInt = 0xCD, kRetf = 0xCB, kCarriageReturn = 0x0D;
-constexpr uint8_t kExitVector = 0x20, kDosVector = 0x21;
-constexpr uint8_t kMcbLast = 'Z';
-constexpr int kFcbNameBytes = 11;
-constexpr int kHandleSlots = 20;
+constexpr uint8_t Int = 0xCD, Retf = 0xCB, CarriageReturn = 0x0D;
+constexpr uint8_t ExitVector = 0x20, DosVector = 0x21;
+constexpr uint8_t McbLast = 'Z';
+constexpr int FcbNameBytes = 11;
+constexpr int HandleSlots = 20;
 // Handles 0-4 are standard input, output, error, auxiliary and printer.
-constexpr std::array<uint8_t, 5> kStandardHandles{0x01, 0x01, 0x01, 0x00, 0x02};
-constexpr uint8_t kClosedHandle = 0xFF;
+constexpr std::array<uint8_t, 5> StandardHandles{0x01, 0x01, 0x01, 0x00, 0x02};
+constexpr uint8_t ClosedHandle = 0xFF;
 // The environment: variables, an empty string, a count of 1 and the
 // program's own path.
-constexpr char kEnvironmentText[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\PROGRAM.EXE";
-constexpr std::string_view kEnvironment{kEnvironmentText, sizeof kEnvironmentText};
+constexpr char EnvironmentText[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\PROGRAM.EXE";
+constexpr std::string_view Environment{EnvironmentText, sizeof EnvironmentText};
 // The fixed part of an MZ header, up to and including the overlay number.
-constexpr size_t kFixedHeaderBytes = 0x1C;
-constexpr uint32_t kComStackBytes = 2;
-constexpr uint16_t kComEntry = 0x100;
-constexpr uint32_t kSegmentBytes = 0x10000;
+constexpr size_t FixedHeaderBytes = 0x1C;
+constexpr uint32_t ComStackBytes = 2;
+constexpr uint16_t ComEntry = 0x100;
+constexpr uint32_t SegmentBytes = 0x10000;
 
 [[noreturn]] void fail(const std::string& why) { throw LoadError(why); }
 
@@ -43,38 +43,38 @@ std::string formatString(const char* fmt, auto... args) {
 uint16_t word(std::span<const uint8_t> f, size_t at) { return static_cast<uint16_t>(f[at] | (f[at + 1] << 8)); }
 
 void buildPsp(Bus& bus, uint16_t psp, uint16_t memoryEnd, std::string_view tail) {
-  if (tail.size() > kMaxTail)
-    fail(formatString("the command tail has %zu characters; DOS allows at most %zu", tail.size(), kMaxTail));
+  if (tail.size() > MaxTail)
+    fail(formatString("the command tail has %zu characters; DOS allows at most %zu", tail.size(), MaxTail));
   const uint32_t base = linear(psp, 0);
-  for (uint32_t i = 0; i < kPspParagraphs * 16u; ++i) bus.hostWrite8(base + i, 0);
+  for (uint32_t i = 0; i < PspParagraphs * 16u; ++i) bus.hostWrite8(base + i, 0);
   // The memory control block in front of the program's block.
   const uint32_t mcb = linear(static_cast<uint16_t>(psp - 1), 0);
-  bus.hostWrite8(mcb, kMcbLast);
+  bus.hostWrite8(mcb, McbLast);
   bus.hostWrite16(mcb + 1, psp);
   bus.hostWrite16(mcb + 3, static_cast<uint16_t>(memoryEnd - psp));
 
-  bus.hostWrite8(base + kPspExitCall, kInt);
-  bus.hostWrite8(base + kPspExitCall + 1, kExitVector);
-  bus.hostWrite16(base + kPspMemoryEnd, memoryEnd);
-  bus.hostWrite16(base + kPspParent, psp);
-  for (int i = 0; i < kHandleSlots; ++i)
-    bus.hostWrite8(base + kPspHandles + i,
-                   i < static_cast<int>(kStandardHandles.size()) ? kStandardHandles[i] : kClosedHandle);
-  bus.hostWrite16(base + kPspEnvironment, kEnvironmentSegment);
-  bus.hostWrite16(base + kPspHandleCount, kHandleSlots);
-  bus.hostWrite16(base + kPspHandlePointer, kPspHandles);
-  bus.hostWrite16(base + kPspHandlePointer + 2, psp);
-  const std::array<uint8_t, 3> dosCall{kInt, kDosVector, kRetf};
-  bus.hostWrite(base + kPspDosCall, dosCall);
-  for (uint16_t fcb : {kPspFcb1, kPspFcb2})
-    for (int i = 0; i < kFcbNameBytes; ++i) bus.hostWrite8(base + fcb + 1 + i, ' ');
-  bus.hostWrite8(base + kPspTailLength, static_cast<uint8_t>(tail.size()));
+  bus.hostWrite8(base + PspExitCall, Int);
+  bus.hostWrite8(base + PspExitCall + 1, ExitVector);
+  bus.hostWrite16(base + PspMemoryEnd, memoryEnd);
+  bus.hostWrite16(base + PspParent, psp);
+  for (int i = 0; i < HandleSlots; ++i)
+    bus.hostWrite8(base + PspHandles + i,
+                   i < static_cast<int>(StandardHandles.size()) ? StandardHandles[i] : ClosedHandle);
+  bus.hostWrite16(base + PspEnvironment, EnvironmentSegment);
+  bus.hostWrite16(base + PspHandleCount, HandleSlots);
+  bus.hostWrite16(base + PspHandlePointer, PspHandles);
+  bus.hostWrite16(base + PspHandlePointer + 2, psp);
+  const std::array<uint8_t, 3> dosCall{Int, DosVector, Retf};
+  bus.hostWrite(base + PspDosCall, dosCall);
+  for (uint16_t fcb : {PspFcb1, PspFcb2})
+    for (int i = 0; i < FcbNameBytes; ++i) bus.hostWrite8(base + fcb + 1 + i, ' ');
+  bus.hostWrite8(base + PspTailLength, static_cast<uint8_t>(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i)
-    bus.hostWrite8(base + kPspTail + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
-  bus.hostWrite8(base + kPspTail + static_cast<uint32_t>(tail.size()), kCarriageReturn);
+    bus.hostWrite8(base + PspTail + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
+  bus.hostWrite8(base + PspTail + static_cast<uint32_t>(tail.size()), CarriageReturn);
 
-  for (size_t i = 0; i < kEnvironment.size(); ++i)
-    bus.hostWrite8(linear(kEnvironmentSegment, 0) + static_cast<uint32_t>(i), static_cast<uint8_t>(kEnvironment[i]));
+  for (size_t i = 0; i < Environment.size(); ++i)
+    bus.hostWrite8(linear(EnvironmentSegment, 0) + static_cast<uint32_t>(i), static_cast<uint8_t>(Environment[i]));
 }
 
 uint32_t kilobytes(uint32_t paragraphs) { return (paragraphs * 16 + 1023) / 1024; }
@@ -86,8 +86,8 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
     if (f.size() < 2) fail(formatString("not an MZ executable: the file has only %zu bytes", f.size()));
     fail(formatString("not an MZ executable: it starts with %02X %02X, not \"MZ\"", f[0], f[1]));
   }
-  if (f.size() < kFixedHeaderBytes)
-    fail(formatString("truncated MZ header: %zu bytes, the fixed fields need %zu", f.size(), kFixedHeaderBytes));
+  if (f.size() < FixedHeaderBytes)
+    fail(formatString("truncated MZ header: %zu bytes, the fixed fields need %zu", f.size(), FixedHeaderBytes));
 
   const uint32_t lastPageBytes = word(f, layout::ExeFieldLastPageBytes);
   const uint32_t pages = word(f, layout::ExeFieldPages);
@@ -103,7 +103,7 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
   const uint32_t declared = pages * layout::ExePageBytes - (lastPageBytes ? layout::ExePageBytes - lastPageBytes : 0);
   if (declared > f.size())
     fail(formatString("truncated: the MZ header declares %u bytes, the file has %zu", declared, f.size()));
-  if (headerBytes < kFixedHeaderBytes || headerBytes > declared)
+  if (headerBytes < FixedHeaderBytes || headerBytes > declared)
     fail(formatString("the MZ header's size of %u bytes does not fit a %u-byte executable", headerBytes, declared));
   if (relocations && relocationTable + relocations * 4 > declared)
     fail(formatString("the relocation table (%u entries at %u) runs past the end of the executable", relocations,
@@ -111,14 +111,14 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
 
   const uint32_t imageBytes = declared - headerBytes;
   const uint32_t imageParagraphs = (imageBytes + 15) / 16;
-  const uint32_t available = kMemoryEndSegment - kProgramSegment;
-  const uint32_t needed = kPspParagraphs + imageParagraphs + minExtra;
+  const uint32_t available = MemoryEndSegment - ProgramSegment;
+  const uint32_t needed = PspParagraphs + imageParagraphs + minExtra;
   if (needed > available)
     fail(formatString("the program needs %u KB of memory, this machine has %u KB free", kilobytes(needed),
                       kilobytes(available)));
-  const uint32_t allocated = std::min(available, kPspParagraphs + imageParagraphs + maxExtra);
+  const uint32_t allocated = std::min(available, PspParagraphs + imageParagraphs + maxExtra);
 
-  const uint16_t loadSegment = kProgramSegment + kPspParagraphs;
+  const uint16_t loadSegment = ProgramSegment + PspParagraphs;
   const uint32_t loadBase = linear(loadSegment, 0);
   bus.hostWrite(loadBase, f.subspan(headerBytes, imageBytes));
   for (uint32_t i = 0; i < relocations; ++i) {
@@ -128,39 +128,39 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
       fail(formatString("relocation %u points at image offset %u, outside the %u-byte image", i, at, imageBytes));
     bus.hostWrite16(loadBase + at, static_cast<uint16_t>(bus.hostRead16(loadBase + at) + loadSegment));
   }
-  buildPsp(bus, kProgramSegment, static_cast<uint16_t>(kProgramSegment + allocated), tail);
+  buildPsp(bus, ProgramSegment, static_cast<uint16_t>(ProgramSegment + allocated), tail);
 
   LoadedProgram p;
-  p.psp = kProgramSegment;
+  p.psp = ProgramSegment;
   p.entry = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialCs)),
              word(f, layout::ExeFieldInitialIp)};
   p.stack = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialSs)),
              word(f, layout::ExeFieldInitialSp)};
-  p.imageBegin = linear(kProgramSegment, 0);
+  p.imageBegin = linear(ProgramSegment, 0);
   p.imageEnd = loadBase + imageBytes + minExtra * 16;
   p.stackBegin = linear(p.stack.segment, 0);
-  p.stackEnd = p.stackBegin + (p.stack.offset ? p.stack.offset : kSegmentBytes);
+  p.stackEnd = p.stackBegin + (p.stack.offset ? p.stack.offset : SegmentBytes);
   return p;
 }
 
 LoadedProgram loadCom(Bus& bus, std::span<const uint8_t> f, std::string_view tail) {
-  const size_t maxBytes = kSegmentBytes - kComEntry - kComStackBytes;
+  const size_t maxBytes = SegmentBytes - ComEntry - ComStackBytes;
   if (f.size() > maxBytes)
     fail(formatString("a .COM program can have at most %zu bytes, this one has %zu", maxBytes, f.size()));
-  const uint32_t base = linear(kProgramSegment, 0);
-  bus.hostWrite(base + kComEntry, f);
-  buildPsp(bus, kProgramSegment, kMemoryEndSegment, tail);
+  const uint32_t base = linear(ProgramSegment, 0);
+  bus.hostWrite(base + ComEntry, f);
+  buildPsp(bus, ProgramSegment, MemoryEndSegment, tail);
   // The stack starts with a zero word, so that a RET ends the program
   // through the INT 20h at PSP:0000.
-  const uint16_t sp = static_cast<uint16_t>(kSegmentBytes - kComStackBytes);
+  const uint16_t sp = static_cast<uint16_t>(SegmentBytes - ComStackBytes);
   bus.hostWrite16(base + sp, 0);
 
   LoadedProgram p;
-  p.psp = kProgramSegment;
-  p.entry = {kProgramSegment, kComEntry};
-  p.stack = {kProgramSegment, sp};
+  p.psp = ProgramSegment;
+  p.entry = {ProgramSegment, ComEntry};
+  p.stack = {ProgramSegment, sp};
   p.imageBegin = p.stackBegin = base;
-  p.imageEnd = p.stackEnd = base + kSegmentBytes;
+  p.imageEnd = p.stackEnd = base + SegmentBytes;
   return p;
 }
 

@@ -14,25 +14,25 @@ namespace pcsim::dos {
 
 // Where this DOS puts things: the environment block, then the program's
 // memory block from its PSP up to the end of conventional memory.
-inline constexpr uint16_t kEnvironmentSegment = 0x0F00;
-inline constexpr uint16_t kProgramSegment = 0x1000;
-inline constexpr uint16_t kMemoryEndSegment = 0xA000;
+inline constexpr uint16_t EnvironmentSegment = 0x0F00;
+inline constexpr uint16_t ProgramSegment = 0x1000;
+inline constexpr uint16_t MemoryEndSegment = 0xA000;
 
 // Fields of the program segment prefix.
-inline constexpr uint16_t kPspExitCall = 0x00;  // INT 20h
-inline constexpr uint16_t kPspMemoryEnd = 0x02;
-inline constexpr uint16_t kPspParent = 0x16;
-inline constexpr uint16_t kPspHandles = 0x18;
-inline constexpr uint16_t kPspEnvironment = 0x2C;
-inline constexpr uint16_t kPspHandleCount = 0x32;
-inline constexpr uint16_t kPspHandlePointer = 0x34;
-inline constexpr uint16_t kPspDosCall = 0x50;  // INT 21h, RETF
-inline constexpr uint16_t kPspFcb1 = 0x5C;
-inline constexpr uint16_t kPspFcb2 = 0x6C;
-inline constexpr uint16_t kPspTailLength = 0x80;
-inline constexpr uint16_t kPspTail = 0x81;
-inline constexpr uint16_t kPspParagraphs = 0x10;
-inline constexpr size_t kMaxTail = 126;  // length byte, text and CR fill 0x80..0xFF
+inline constexpr uint16_t PspExitCall = 0x00;  // INT 20h
+inline constexpr uint16_t PspMemoryEnd = 0x02;
+inline constexpr uint16_t PspParent = 0x16;
+inline constexpr uint16_t PspHandles = 0x18;
+inline constexpr uint16_t PspEnvironment = 0x2C;
+inline constexpr uint16_t PspHandleCount = 0x32;
+inline constexpr uint16_t PspHandlePointer = 0x34;
+inline constexpr uint16_t PspDosCall = 0x50;  // INT 21h, RETF
+inline constexpr uint16_t PspFcb1 = 0x5C;
+inline constexpr uint16_t PspFcb2 = 0x6C;
+inline constexpr uint16_t PspTailLength = 0x80;
+inline constexpr uint16_t PspTail = 0x81;
+inline constexpr uint16_t PspParagraphs = 0x10;
+inline constexpr size_t MaxTail = 126;  // length byte, text and CR fill 0x80..0xFF
 
 struct LoadedProgram {
   uint16_t psp = 0;

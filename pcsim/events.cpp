@@ -5,7 +5,7 @@ namespace pcsim {
 void EventLog::add(std::string_view category, std::string text, uint64_t instruction) {
   auto it = counts_.find(category);
   if (it == counts_.end()) it = counts_.emplace(std::string(category), 0).first;
-  const bool kept = ++it->second <= kKeptPerCategory;
+  const bool kept = ++it->second <= KeptPerCategory;
   if (!kept && !listener_) return;
   Event event{std::string(category), std::move(text), instruction, clock_ ? clock_() : 0.0};
   if (listener_) listener_(event);

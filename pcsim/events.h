@@ -37,7 +37,7 @@ class EventLog {
   // Categories keep at most this many events each; count() goes on counting
   // beyond it, so a program that writes all over memory cannot exhaust the
   // host's memory through its log.
-  static constexpr size_t kKeptPerCategory = 100000;
+  static constexpr size_t KeptPerCategory = 100000;
 
   void add(std::string_view category, std::string text, uint64_t instruction);
 
@@ -52,7 +52,7 @@ class EventLog {
   // Every event added in the category, also those not kept.
   uint64_t count(std::string_view category) const;
   // True once the category keeps no more events (they are only counted).
-  bool full(std::string_view category) const { return count(category) >= kKeptPerCategory; }
+  bool full(std::string_view category) const { return count(category) >= KeptPerCategory; }
   // True while events of the category are kept or streamed: once they are
   // only counted, their text is needed by no one.
   bool takesText(std::string_view category) const { return listener_ || !full(category); }

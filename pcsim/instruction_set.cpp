@@ -8,7 +8,7 @@ namespace pcsim::instruction_set {
 
 namespace {
 
-constexpr uint8_t kFsPrefix = 0x64, kGsPrefix = 0x65, kOperandSize = 0x66, kAddressSize = 0x67;
+constexpr uint8_t FsPrefix = 0x64, GsPrefix = 0x65, OperandSize = 0x66, AddressSize = 0x67;
 
 struct Range {
   uint8_t first, last;
@@ -32,29 +32,29 @@ constexpr Range k8086Lacks[] = {{0x0F, 0x0F}, {0x60, 0x6F}, {0xC0, 0xC1}, {0xC8,
 // The 186 raises its invalid-opcode exception for 0Fh and 63h-67h.
 constexpr Range k186Lacks[] = {{0x0F, 0x0F}, {0x63, 0x67}};
 // FS, GS and the operand- and address-size prefixes are the 386's.
-constexpr Range k286Lacks[] = {{kFsPrefix, kAddressSize}};
+constexpr Range k286Lacks[] = {{FsPrefix, AddressSize}};
 
-constexpr auto kLacks8086 = setOf(k8086Lacks);
-constexpr auto kLacks186 = setOf(k186Lacks);
-constexpr auto kLacks286 = setOf(k286Lacks);
+constexpr auto Lacks8086 = setOf(k8086Lacks);
+constexpr auto Lacks186 = setOf(k186Lacks);
+constexpr auto Lacks286 = setOf(k286Lacks);
 
 // The 0Fh opcodes of the 286: its protected mode's descriptor and task
 // instructions (SLDT ... VERW, SGDT ... LMSW), LAR, LSL, LOADALL and CLTS.
 constexpr Range k286TwoByte[] = {{0x00, 0x03}, {0x05, 0x06}};
-constexpr auto kHas286TwoByte = setOf(k286TwoByte);
+constexpr auto Has286TwoByte = setOf(k286TwoByte);
 // 0Fh opcodes of the 486 and later, which a 386 does not have: INVD,
 // WBINVD, prefetch and hint NOPs, the model-specific registers and time
 // stamp, CMOVcc, CPUID, CMPXCHG, XADD, CMPXCHG8B and BSWAP.
-constexpr Range kAfter386TwoByte[] = {{0x08, 0x09}, {0x0D, 0x0D}, {0x18, 0x1F}, {0x30, 0x37},
-                                      {0x40, 0x4F}, {0xA2, 0xA2}, {0xB0, 0xB1}, {0xC0, 0xCF}};
-constexpr auto kLacks386TwoByte = setOf(kAfter386TwoByte);
+constexpr Range After386TwoByte[] = {{0x08, 0x09}, {0x0D, 0x0D}, {0x18, 0x1F}, {0x30, 0x37},
+                                     {0x40, 0x4F}, {0xA2, 0xA2}, {0xB0, 0xB1}, {0xC0, 0xCF}};
+constexpr auto Lacks386TwoByte = setOf(After386TwoByte);
 
 struct Name {
   Range bytes;
   std::string_view name;
 };
 
-constexpr Name kOneByteNames[] = {
+constexpr Name OneByteNames[] = {
     {{0x60, 0x60}, "PUSHA"},
     {{0x61, 0x61}, "POPA"},
     {{0x62, 0x62}, "BOUND"},
@@ -77,7 +77,7 @@ constexpr Name kOneByteNames[] = {
     {{0xC9, 0xC9}, "LEAVE"},
 };
 
-constexpr Name kTwoByteNames[] = {
+constexpr Name TwoByteNames[] = {
     {{0x00, 0x00}, "SLDT/STR/LLDT/LTR/VERR/VERW"},
     {{0x01, 0x01}, "SGDT/SIDT/LGDT/LIDT/SMSW/LMSW"},
     {{0x02, 0x02}, "LAR"},
@@ -142,10 +142,10 @@ bool isPrefix(uint8_t byte) {
     case 0x2E:
     case 0x36:
     case 0x3E:  // ES, CS, SS, DS
-    case kFsPrefix:
-    case kGsPrefix:
-    case kOperandSize:
-    case kAddressSize:
+    case FsPrefix:
+    case GsPrefix:
+    case OperandSize:
+    case AddressSize:
     case 0xF0:
     case 0xF2:
     case 0xF3:  // LOCK, REPNE, REP
@@ -156,9 +156,9 @@ bool isPrefix(uint8_t byte) {
 
 bool lacksByte(CpuModel model, uint8_t byte) {
   switch (model) {
-    case CpuModel::I8086: return kLacks8086[byte];
-    case CpuModel::I186: return kLacks186[byte];
-    case CpuModel::I286: return kLacks286[byte];
+    case CpuModel::I8086: return Lacks8086[byte];
+    case CpuModel::I186: return Lacks186[byte];
+    case CpuModel::I286: return Lacks286[byte];
     case CpuModel::I386: return false;
   }
   return false;
@@ -168,18 +168,18 @@ bool lacksTwoByteOpcode(CpuModel model, uint8_t second) {
   switch (model) {
     case CpuModel::I8086:
     case CpuModel::I186: return true;
-    case CpuModel::I286: return !kHas286TwoByte[second];
-    case CpuModel::I386: return kLacks386TwoByte[second];
+    case CpuModel::I286: return !Has286TwoByte[second];
+    case CpuModel::I386: return Lacks386TwoByte[second];
   }
   return false;
 }
 
 std::string nameOf(uint8_t byte, uint8_t second) {
-  if (byte == kTwoByteEscape) {
-    const std::string_view name = find(kTwoByteNames, second);
+  if (byte == TwoByteEscape) {
+    const std::string_view name = find(TwoByteNames, second);
     return name.empty() ? hexBytes("opcode 0F %02X", second) : std::string(name);
   }
-  const std::string_view name = find(kOneByteNames, byte);
+  const std::string_view name = find(OneByteNames, byte);
   return name.empty() ? hexBytes("opcode %02X", byte) : std::string(name);
 }
 

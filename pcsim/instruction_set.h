@@ -11,7 +11,7 @@
 
 namespace pcsim::instruction_set {
 
-inline constexpr uint8_t kTwoByteEscape = 0x0F;
+inline constexpr uint8_t TwoByteEscape = 0x0F;
 
 // A prefix byte of any model: segment overrides, operand and address size,
 // LOCK, REPNE and REP.

@@ -16,7 +16,7 @@ struct CharKey {
   char plain, shifted;
   uint8_t scan;
 };
-constexpr std::array<CharKey, 47> kCharKeys{{
+constexpr std::array<CharKey, 47> CharKeys{{
     {'1', '!', 0x02},  {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},  {'6', '^', 0x07},
     {'7', '&', 0x08},  {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B}, {'-', '_', 0x0C},  {'=', '+', 0x0D},
     {'q', 'Q', 0x10},  {'w', 'W', 0x11}, {'e', 'E', 0x12}, {'r', 'R', 0x13}, {'t', 'T', 0x14},  {'y', 'Y', 0x15},
@@ -31,7 +31,7 @@ struct NamedKey {
   std::string_view name;
   uint8_t ascii, scan;
 };
-constexpr std::array<NamedKey, 20> kNamedKeys{{
+constexpr std::array<NamedKey, 20> NamedKeys{{
     {"enter", 0x0D, 0x1C}, {"esc", 0x1B, 0x01},       {"escape", 0x1B, 0x01}, {"space", 0x20, 0x39},
     {"tab", 0x09, 0x0F},   {"backspace", 0x08, 0x0E}, {"comma", ',', 0x33},   {"at", '@', 0x03},
     {"f11", 0x00, 0x85},   {"f12", 0x00, 0x86},       {"home", 0x00, 0x47},   {"up", 0x00, 0x48},
@@ -39,8 +39,8 @@ constexpr std::array<NamedKey, 20> kNamedKeys{{
     {"down", 0x00, 0x50},  {"pgdn", 0x00, 0x51},      {"ins", 0x00, 0x52},    {"del", 0x00, 0x53},
 }};
 // F1..F10 have consecutive scan codes (F11 and F12 came later, elsewhere).
-constexpr uint8_t kScanF1 = 0x3B;
-constexpr int kLastNumberedF = 10;
+constexpr uint8_t ScanF1 = 0x3B;
+constexpr int LastNumberedF = 10;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -54,7 +54,7 @@ std::string lower(std::string_view s) {
 
 std::optional<ScriptedKey> characterKey(char c) {
   if (c == ' ') return ScriptedKey{0x20, 0x39, 0};
-  for (const CharKey& k : kCharKeys) {
+  for (const CharKey& k : CharKeys) {
     if (k.plain == c || k.shifted == c) return ScriptedKey{static_cast<uint8_t>(c), k.scan, 0};
   }
   return std::nullopt;
@@ -68,13 +68,13 @@ ScriptedKey namedKey(std::string_view token, std::string_view name) {
     bad(token, "not a key on the keyboard");
   }
   const std::string n = lower(name);
-  for (const NamedKey& k : kNamedKeys)
+  for (const NamedKey& k : NamedKeys)
     if (k.name == n) return {k.ascii, k.scan, 0};
   if (n.size() >= 2 && n[0] == 'f') {
     int number = 0;
     auto [end, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), number);
-    if (ec == std::errc() && end == n.data() + n.size() && number >= 1 && number <= kLastNumberedF)
-      return {0, static_cast<uint8_t>(kScanF1 + number - 1), 0};
+    if (ec == std::errc() && end == n.data() + n.size() && number >= 1 && number <= LastNumberedF)
+      return {0, static_cast<uint8_t>(ScanF1 + number - 1), 0};
   }
   const bool ctrl = n.starts_with("ctrl-"), alt = n.starts_with("alt-");
   if (ctrl || alt) {
@@ -97,8 +97,8 @@ ScriptedKey namedKey(std::string_view token, std::string_view name) {
 double arrivalTime(std::string_view token, std::string_view text) {
   const std::optional<double> seconds = parseVirtualSeconds(text);
   if (!seconds) bad(token, "the time after '@' must be a number of seconds (\"2.5s\", \"500ms\")");
-  if (*seconds > kLatestKeySeconds)
-    bad(token, "a key can arrive at most " + std::to_string(static_cast<long>(kLatestKeySeconds)) +
+  if (*seconds > LatestKeySeconds)
+    bad(token, "a key can arrive at most " + std::to_string(static_cast<long>(LatestKeySeconds)) +
                    " s into the run (runs end long before)");
   return *seconds;
 }

@@ -30,11 +30,11 @@ struct ScriptedKey {
 //           arrives together with the key before it (the first at 0 s,
 //           typed before the program starts). Times may not go backwards.
 // Names are case-insensitive except single characters. A time beyond
-// kLatestKeySeconds is refused. Throws
+// LatestKeySeconds is refused. Throws
 // std::invalid_argument naming the offending key.
 std::vector<ScriptedKey> parseKeyScript(std::string_view script);
 // About 11.6 days of virtual time: far beyond any run's time limit.
-inline constexpr double kLatestKeySeconds = 1'000'000;
+inline constexpr double LatestKeySeconds = 1'000'000;
 
 // A moment of virtual time as key scripts and `showpic run --at` write
 // it: "2.5s", "2.5" (seconds) or "500ms"; nothing for anything else,

@@ -15,17 +15,17 @@ using namespace memory_map;
 
 namespace {
 
-constexpr uint8_t kDivideErrorVector = 0x00;
-constexpr uint8_t kGeneralProtectionVector = 0x0D;
-constexpr uint8_t kVideoVector = 0x10, kEquipmentVector = 0x11, kMemorySizeVector = 0x12;
-constexpr uint8_t kKeyboardVector = 0x16, kTimeVector = 0x1A;
-constexpr uint8_t kExitVector = 0x20, kDosVector = 0x21;
-constexpr int kFaultBytesShown = 6;
+constexpr uint8_t DivideErrorVector = 0x00;
+constexpr uint8_t GeneralProtectionVector = 0x0D;
+constexpr uint8_t VideoVector = 0x10, EquipmentVector = 0x11, MemorySizeVector = 0x12;
+constexpr uint8_t KeyboardVector = 0x16, TimeVector = 0x1A;
+constexpr uint8_t ExitVector = 0x20, DosVector = 0x21;
+constexpr int FaultBytesShown = 6;
 
 // Vectors whose BIOS handler does nothing but return: the hardware
 // interrupts other than the timer, Ctrl-Break and the user tick.
 bool quietVector(int n) {
-  return (n > bios::kTimerVector && n <= 0x0F) || n == 0x1B || n == bios::kUserTickVector || (n >= 0x70 && n <= 0x77);
+  return (n > bios::TimerVector && n <= 0x0F) || n == 0x1B || n == bios::UserTickVector || (n >= 0x70 && n <= 0x77);
 }
 
 std::string hex(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
@@ -48,7 +48,7 @@ std::string secondsText(double seconds) {
 }  // namespace
 
 namespace {
-constexpr std::array<CpuModel, 4> kCpuModels = {CpuModel::I8086, CpuModel::I186, CpuModel::I286, CpuModel::I386};
+constexpr std::array<CpuModel, 4> CpuModels = {CpuModel::I8086, CpuModel::I186, CpuModel::I286, CpuModel::I386};
 }  // namespace
 
 std::string_view cpuModelName(CpuModel model) {
@@ -61,10 +61,10 @@ std::string_view cpuModelName(CpuModel model) {
   return "unknown";
 }
 
-std::span<const CpuModel> cpuModels() { return kCpuModels; }
+std::span<const CpuModel> cpuModels() { return CpuModels; }
 
 std::optional<CpuModel> cpuModelNamed(std::string_view name) {
-  for (CpuModel m : kCpuModels)
+  for (CpuModel m : CpuModels)
     if (cpuModelName(m) == name) return m;
   return std::nullopt;
 }
@@ -98,12 +98,12 @@ Machine::Impl::Impl(MachineConfig cfg, std::unique_ptr<Card> c)
       clock(config.instructionsPerSecond),
       bus(*card, *this),
       cpu(bus, *this, config.cpu) {
-  constexpr int kMonochromeTextMode = 7;
-  bios::powerOn(bus, card->currentMode() == kMonochromeTextMode);
+  constexpr int MonochromeTextMode = 7;
+  bios::powerOn(bus, card->currentMode() == MonochromeTextMode);
   const auto rom = card->rom();
-  if (rom.size() > kSystemRomStart - kOptionRomStart)
+  if (rom.size() > SystemRomStart - OptionRomStart)
     throw std::invalid_argument("the card's ROM is larger than the option ROM space");
-  bus.hostWrite(kOptionRomStart, rom);
+  bus.hostWrite(OptionRomStart, rom);
   card->attach(*this);
   for (int n = 0; n < 256; ++n) powerOnVectors[n] = vector(n);
   for (const ScriptedKey& k : config.keys) keys.add(k);
@@ -192,7 +192,7 @@ void Machine::Impl::step() {
     timerRequest = false;
     waitingForKeyUntil.reset();
     bus.acknowledgeIrq(0);
-    cpu.interrupt(bios::kTimerVector);
+    cpu.interrupt(bios::TimerVector);
     return;
   }
   if (waitingForKeyUntil) {
@@ -310,22 +310,22 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
   const uint32_t flagsAt = linear(sp.segment, static_cast<uint16_t>(sp.offset + 4));
   const uint16_t callerFlags = bus.hostRead16(flagsAt);
   BiosRegs r = cpu.regs();
-  r.carry = callerFlags & Cpu::kCarry;
-  r.zero = callerFlags & Cpu::kZero;
+  r.carry = callerFlags & Cpu::CarryFlag;
+  r.zero = callerFlags & Cpu::ZeroFlag;
   if (config.logCalls) logCall(n, r);
   bool done = true;
   switch (n) {
-    case kVideoVector: card->videoBios(r); break;
-    case kEquipmentVector: r.ax = bus.hostRead16(bios::kBdaEquipment); break;
-    case kMemorySizeVector: r.ax = bus.hostRead16(bios::kBdaMemoryKb); break;
-    case kKeyboardVector: done = keyboardCall(r); break;
-    case kTimeVector: done = timeCall(r); break;
-    case kExitVector:
+    case VideoVector: card->videoBios(r); break;
+    case EquipmentVector: r.ax = bus.hostRead16(bios::BdaEquipment); break;
+    case MemorySizeVector: r.ax = bus.hostRead16(bios::BdaMemoryKb); break;
+    case KeyboardVector: done = keyboardCall(r); break;
+    case TimeVector: done = timeCall(r); break;
+    case ExitVector:
       exitProgram(0, "INT 20h");
       done = false;
       break;
-    case kDosVector: done = dosCall(r); break;
-    case kDivideErrorVector:
+    case DosVector: done = dosCall(r); break;
+    case DivideErrorVector:
       stop(Outcome::Fault, "divide error " + where());
       done = false;
       break;
@@ -337,8 +337,8 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
   }
   if (!done || stopped) return RomAction::Stop;
   cpu.setRegs(r);
-  bus.hostWrite16(flagsAt, static_cast<uint16_t>((callerFlags & ~(Cpu::kCarry | Cpu::kZero)) |
-                                                 (r.carry ? Cpu::kCarry : 0) | (r.zero ? Cpu::kZero : 0)));
+  bus.hostWrite16(flagsAt, static_cast<uint16_t>((callerFlags & ~(Cpu::CarryFlag | Cpu::ZeroFlag)) |
+                                                 (r.carry ? Cpu::CarryFlag : 0) | (r.zero ? Cpu::ZeroFlag : 0)));
   return RomAction::Execute;
 }
 
@@ -354,17 +354,17 @@ bool Machine::Impl::exception(int n) {
   const FarPtr at = cpu.instructionAddress();
   std::string what;
   switch (n) {
-    case kDivideErrorVector: what = "divide error"; break;
-    case Cpu::kInvalidOpcodeVector: what = "invalid opcode"; break;
-    case kGeneralProtectionVector: what = "general protection fault (an offset beyond FFFFh?)"; break;
+    case DivideErrorVector: what = "divide error"; break;
+    case Cpu::InvalidOpcodeVector: what = "invalid opcode"; break;
+    case GeneralProtectionVector: what = "general protection fault (an offset beyond FFFFh?)"; break;
     default: what = hex("processor exception %02Xh", static_cast<unsigned>(n)); break;
   }
-  stop(Outcome::Fault, what + " " + where() + " (bytes " + cpu.bytesAt(at, kFaultBytesShown) + ")");
+  stop(Outcome::Fault, what + " " + where() + " (bytes " + cpu.bytesAt(at, FaultBytesShown) + ")");
   return true;
 }
 
 bool Machine::Impl::lacksInstruction(const ProcessorFault& fault) {
-  if (fault.cpu != CpuModel::I8086 && vector(Cpu::kInvalidOpcodeVector) != bios::stub(Cpu::kInvalidOpcodeVector))
+  if (fault.cpu != CpuModel::I8086 && vector(Cpu::InvalidOpcodeVector) != bios::stub(Cpu::InvalidOpcodeVector))
     return false;  // the program handles the exception itself
   if (stopped) return true;
   processorFault = fault;

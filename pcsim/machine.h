@@ -62,7 +62,7 @@ std::span<const CpuModel> cpuModels();  // oldest first
 std::optional<CpuModel> cpuModelNamed(std::string_view name);
 
 // A 386DX at about 25 MHz averages some five million instructions a second.
-inline constexpr uint32_t kDefaultInstructionsPerSecond = 5'000'000;
+inline constexpr uint32_t DefaultInstructionsPerSecond = 5'000'000;
 
 struct MachineConfig {
   // The display card, by its `showpic run --adapter` name (cardNames()).
@@ -82,7 +82,7 @@ struct MachineConfig {
   // The keys typed during the run (parseKeyScript).
   std::vector<ScriptedKey> keys;
   // The virtual clock: instructions per virtual second.
-  uint32_t instructionsPerSecond = kDefaultInstructionsPerSecond;
+  uint32_t instructionsPerSecond = DefaultInstructionsPerSecond;
   // Log every DOS and BIOS call the machine services, with its registers,
   // in the event category "call" (for finding out what a program does).
   bool logCalls = false;

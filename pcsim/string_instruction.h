@@ -14,37 +14,37 @@
 namespace pcsim::string_instruction {
 
 enum Opcode : uint8_t {
-  kInsb = 0x6C,
-  kInsw = 0x6D,
-  kOutsb = 0x6E,
-  kOutsw = 0x6F,
-  kMovsb = 0xA4,
-  kMovsw = 0xA5,
-  kCmpsb = 0xA6,
-  kCmpsw = 0xA7,
-  kStosb = 0xAA,
-  kStosw = 0xAB,
-  kLodsb = 0xAC,
-  kLodsw = 0xAD,
-  kScasb = 0xAE,
-  kScasw = 0xAF,
+  Insb = 0x6C,
+  Insw = 0x6D,
+  Outsb = 0x6E,
+  Outsw = 0x6F,
+  Movsb = 0xA4,
+  Movsw = 0xA5,
+  Cmpsb = 0xA6,
+  Cmpsw = 0xA7,
+  Stosb = 0xAA,
+  Stosw = 0xAB,
+  Lodsb = 0xAC,
+  Lodsw = 0xAD,
+  Scasb = 0xAE,
+  Scasw = 0xAF,
 };
-inline constexpr uint32_t kSegmentLimit = 0xFFFF;
+inline constexpr uint32_t SegmentLimit = 0xFFFF;
 
 // The opcode (after its prefixes) is one of the string instructions.
 constexpr bool isString(uint8_t op) {
-  return (op >= kInsb && op <= kOutsw) || (op >= kMovsb && op <= kCmpsw) || (op >= kStosb && op <= kScasw);
+  return (op >= Insb && op <= Outsw) || (op >= Movsb && op <= Cmpsw) || (op >= Stosb && op <= Scasw);
 }
 // Reads DS:(E)SI (or the override's segment): MOVS, CMPS, LODS, OUTS.
 constexpr bool usesSource(uint8_t op) {
-  return op == kOutsb || op == kOutsw || (op >= kMovsb && op <= kCmpsw) || op == kLodsb || op == kLodsw;
+  return op == Outsb || op == Outsw || (op >= Movsb && op <= Cmpsw) || op == Lodsb || op == Lodsw;
 }
 // Reads or writes ES:(E)DI: MOVS, CMPS, STOS, SCAS, INS.
 constexpr bool usesDestination(uint8_t op) {
-  return isString(op) && op != kOutsb && op != kOutsw && op != kLodsb && op != kLodsw;
+  return isString(op) && op != Outsb && op != Outsw && op != Lodsb && op != Lodsw;
 }
 // CMPS and SCAS, which a REPE or REPNE prefix also ends on ZF.
-constexpr bool endsOnZeroFlag(uint8_t op) { return op == kCmpsb || op == kCmpsw || op == kScasb || op == kScasw; }
+constexpr bool endsOnZeroFlag(uint8_t op) { return op == Cmpsb || op == Cmpsw || op == Scasb || op == Scasw; }
 // The bytes each iteration moves: 1 for the byte form (the even opcode of
 // each pair), else 2 or 4 by the operand size.
 constexpr unsigned elementBytes(uint8_t op, bool operand32) { return (op & 1) == 0 ? 1 : operand32 ? 4 : 2; }
@@ -54,8 +54,8 @@ constexpr unsigned elementBytes(uint8_t op, bool operand32) { return (op & 1) ==
 // while an access's last byte is inside, down until the offset would go
 // below 0. 0: the first access already faults.
 constexpr uint32_t iterationsInSegment(uint32_t offset, unsigned bytes, bool down) {
-  if (offset > kSegmentLimit + 1 - bytes) return 0;
-  return down ? offset / bytes + 1 : (kSegmentLimit + 1 - offset) / bytes;
+  if (offset > SegmentLimit + 1 - bytes) return 0;
+  return down ? offset / bytes + 1 : (SegmentLimit + 1 - offset) / bytes;
 }
 
 }  // namespace pcsim::string_instruction

@@ -86,7 +86,7 @@ int main() {
   std::printf("             %.0fx slower than the host running the same loop (%.1f M rounds/s)\n",
               loop.hostSeconds / native, rounds / native / 1e6);
   std::printf("             %.2fx the speed of the simulated processor (%u instructions/s)\n",
-              loopRate / pcsim::kDefaultInstructionsPerSecond, pcsim::kDefaultInstructionsPerSecond);
+              loopRate / pcsim::DefaultInstructionsPerSecond, pcsim::DefaultInstructionsPerSecond);
 
   constexpr int kCopies = 400;
   constexpr size_t kCopyBytes = 30000;

@@ -10,7 +10,7 @@ namespace {
 // The option ROM and the system ROM as the processor reads them.
 std::vector<std::uint8_t> roms(const pcsim::Machine& m) {
   std::vector<std::uint8_t> bytes;
-  for (std::uint32_t a = pcsim::memory_map::kOptionRomStart; a < pcsim::memory_map::kHmaStart; ++a)
+  for (std::uint32_t a = pcsim::memory_map::OptionRomStart; a < pcsim::memory_map::HmaStart; ++a)
     bytes.push_back(m.peek(a));
   return bytes;
 }

@@ -132,7 +132,7 @@ TEST(RepCounting, VirtualTimeRunsDuringABigCopy) {
   auto m = guestMachine("repcount", "65535 0");
   const RunResult r = m->run();
   ASSERT_EQ(r.outcome, Outcome::Exited);
-  EXPECT_NEAR(r.seconds, 65535.0 / kDefaultInstructionsPerSecond, 0.0005);
+  EXPECT_NEAR(r.seconds, 65535.0 / DefaultInstructionsPerSecond, 0.0005);
 }
 
 struct TrafficCase {

@@ -183,7 +183,7 @@ TEST(HostileRep, StopsAtTheVirtualTimeLimit) {
   const RunResult r = m.run();
   EXPECT_EQ(r.outcome, Outcome::BudgetExhausted) << r.message;
   EXPECT_NE(r.message.find("virtual time limit"), std::string::npos) << r.message;
-  EXPECT_EQ(r.instructions, 0.001 * kDefaultInstructionsPerSecond);
+  EXPECT_EQ(r.instructions, 0.001 * DefaultInstructionsPerSecond);
 }
 
 // A key due beyond what 64 bits of cycles hold (the key script refuses
@@ -237,7 +237,7 @@ TEST(HostilePorts, AWriteLoopIsCountedPastTheKeptEventsAndStreamedNamed) {
   // sequencer index and the map mask: two events)
   const std::vector<uint8_t> program =
       fromHex("4d5a29000100000002000000ffff000000010000000000001c00000000000000bac403b80201efebfd");
-  constexpr uint64_t Loops = EventLog::kKeptPerCategory / 2 + 10000;
+  constexpr uint64_t Loops = EventLog::KeptPerCategory / 2 + 10000;
   MachineConfig config;
   config.adapter = "vga";
   config.instructionBudget = 2 + 2 * Loops;
@@ -260,7 +260,7 @@ TEST(HostilePorts, AWriteLoopIsCountedPastTheKeptEventsAndStreamedNamed) {
     const uint64_t writes = m.events().count("port");
     EXPECT_GE(writes, 2 * Loops - 2);
     const std::vector<Event> kept = m.events().of("port");
-    ASSERT_EQ(kept.size(), EventLog::kKeptPerCategory);
+    ASSERT_EQ(kept.size(), EventLog::KeptPerCategory);
     EXPECT_EQ(kept.back().text, "port 3C5 <- 0x01 (sequencer map mask)");
     if (listening) {
       EXPECT_EQ(streamed, writes);

@@ -16,7 +16,7 @@ constexpr double kTickSeconds = 65536.0 / 1193182.0;
 struct TickCase {
   int ticks;
   bool halt;
-  uint32_t rate = kDefaultInstructionsPerSecond;
+  uint32_t rate = DefaultInstructionsPerSecond;
 };
 
 class TimerTicks : public ::testing::TestWithParam<TickCase> {};

@@ -41,7 +41,7 @@ TEST_P(Watch, ComesAtItsMomentsAndChangesNothing) {
   EXPECT_EQ(watched.exitCode, unwatched.exitCode);
 
   ASSERT_GE(calls.size(), static_cast<size_t>(kTicks * kTickSeconds / (kEvery + kTickSeconds)));
-  const double lateness = halt ? kTickSeconds : 1.0 / kDefaultInstructionsPerSecond * 64;
+  const double lateness = halt ? kTickSeconds : 1.0 / DefaultInstructionsPerSecond * 64;
   for (const auto& [want, came] : calls) {
     EXPECT_GE(came, want - 1e-9);
     EXPECT_LE(came, want + lateness) << "wanted at " << want;

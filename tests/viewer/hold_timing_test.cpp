@@ -15,8 +15,8 @@ namespace {
 
 // Timer ticks that have come by `seconds` of virtual time since power-on.
 long ticksBy(double seconds) {
-  return static_cast<long>(std::floor(seconds * pcsim::VirtualClock::kTimerInputHz /
-                                      static_cast<double>(pcsim::VirtualClock::kTickDivisor)));
+  return static_cast<long>(
+      std::floor(seconds * pcsim::VirtualClock::TimerInputHz / static_cast<double>(pcsim::VirtualClock::TickDivisor)));
 }
 
 bool someKeyWasRead(const Session& session) { return session.events.find("key: read") != std::string::npos; }
