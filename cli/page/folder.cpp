@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What an earlier `showpic page` leaves in its folder.
-const fs::path kPageMark = fs::path("assets") / "dosbox-x.js";
+const fs::path PageMark = fs::path("assets") / "dosbox-x.js";
 
 std::string quoted(const fs::path& p) { return p.string(); }
 
@@ -53,7 +53,7 @@ void checkMayWriteFolder(const fs::path& folder, bool replace) {
   if (!fs::is_directory(status)) throw refused(folder, " exists and is not a folder");
   if (fs::is_empty(folder)) return;
   if (!replace) throw refused(folder, " exists (use --force to replace a page folder)");
-  if (!fs::exists(folder / kPageMark))
+  if (!fs::exists(folder / PageMark))
     throw refused(folder, " holds files that showpic page did not write: not replacing it");
 }
 

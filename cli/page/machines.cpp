@@ -11,7 +11,7 @@ using pcsim::CpuModel;
 // cycles: DOSBox-X's emulated instructions a millisecond, near what each
 // PC executed (an 8088 at 4.77 MHz some 0.3 million instructions a second,
 // an 8 MHz 286 about 1.2 million, a 25 MHz 386 and a 66 MHz 486 far more).
-constexpr std::array kMachines{
+constexpr std::array Machines{
     PageMachine{"xt-cga", "IBM PC/XT: 8088, CGA", "cga", CpuModel::I8086, "cga", "8086", 300},
     PageMachine{"xt-hercules", "IBM PC/XT: 8088, Hercules", "hercules", CpuModel::I8086, "hercules", "8086", 300},
     PageMachine{"at-ega", "IBM AT: 286, EGA", "ega", CpuModel::I286, "ega", "286", 1200},
@@ -32,23 +32,23 @@ bool showsWhole(const nlohmann::ordered_json& info, std::string_view adapter) {
 
 }  // namespace
 
-std::span<const PageMachine> pageMachines() { return kMachines; }
+std::span<const PageMachine> pageMachines() { return Machines; }
 
 const PageMachine* findPageMachine(std::string_view id) {
-  for (const PageMachine& m : kMachines)
+  for (const PageMachine& m : Machines)
     if (m.id == id) return &m;
   return nullptr;
 }
 
 const PageMachine* machineFor(const nlohmann::ordered_json& info, const ShowsOn& showsOn) {
-  for (const PageMachine& m : kMachines)
+  for (const PageMachine& m : Machines)
     if (showsWhole(info, m.adapter) && showsOn(m)) return &m;
   return nullptr;
 }
 
 nlohmann::ordered_json machinesJson() {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const PageMachine& m : kMachines)
+  for (const PageMachine& m : Machines)
     list.push_back({{"id", m.id},
                     {"label", m.label},
                     {"dosbox", m.dosboxMachine},

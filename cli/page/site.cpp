@@ -19,7 +19,7 @@ struct Switch {
   const char* text;
   const char* meaning;
 };
-constexpr Switch kSwitches[] = {
+constexpr Switch Switches[] = {
     {"/W05", "hold 5 seconds instead of waiting for a key"},
     {"/KEY", "let a key cut a /W hold short"},
     {"/FAD", "fade in and out (VGA and Super VGA)"},
@@ -67,7 +67,7 @@ std::string emulatorVersion(std::string_view pack) {
 
 Json pageData(const PagePicture& p, const std::string& title) {
   Json switches = Json::array();
-  for (const Switch& s : kSwitches) switches.push_back({{"switch", s.text}, {"meaning", s.meaning}});
+  for (const Switch& s : Switches) switches.push_back({{"switch", s.text}, {"meaning", s.meaning}});
   std::string_view program(reinterpret_cast<const char*>(p.program.data()), p.program.size());
   return Json{{"title", title},           {"dosName", p.dosName},
               {"machine", p.machine->id}, {"machines", machinesJson()},
