@@ -76,10 +76,10 @@ double memcpySeconds(size_t bytes, int times) {
 }  // namespace
 
 int main() {
-  constexpr int kLoopRepeats = 150;  // x 65536 rounds of DEC CX / JNZ
-  const Timed loop = runGuest("bench_loop", std::to_string(kLoopRepeats));
+  constexpr int LoopRepeats = 150;  // x 65536 rounds of DEC CX / JNZ
+  const Timed loop = runGuest("bench_loop", std::to_string(LoopRepeats));
   const double loopRate = static_cast<double>(loop.result.instructions) / loop.hostSeconds;
-  const double rounds = kLoopRepeats * 65536.0;
+  const double rounds = LoopRepeats * 65536.0;
   const double native = nativeLoopSeconds(rounds);
   std::printf("tight loop:  %.1f M simulated instructions/s (%llu in %.3f s)\n", loopRate / 1e6,
               static_cast<unsigned long long>(loop.result.instructions), loop.hostSeconds);
@@ -88,11 +88,11 @@ int main() {
   std::printf("             %.2fx the speed of the simulated processor (%u instructions/s)\n",
               loopRate / pcsim::DefaultInstructionsPerSecond, pcsim::DefaultInstructionsPerSecond);
 
-  constexpr int kCopies = 400;
-  constexpr size_t kCopyBytes = 30000;
-  const Timed copy = runGuest("bench_copy", std::to_string(kCopies));
-  const double copied = static_cast<double>(kCopies) * kCopyBytes;
-  const double host = memcpySeconds(kCopyBytes, kCopies);
+  constexpr int Copies = 400;
+  constexpr size_t CopyBytes = 30000;
+  const Timed copy = runGuest("bench_copy", std::to_string(Copies));
+  const double copied = static_cast<double>(Copies) * CopyBytes;
+  const double host = memcpySeconds(CopyBytes, Copies);
   std::printf("rep movsb:   %.1f MB/s simulated (%.1f MB in %.3f s, %llu instructions counted)\n",
               copied / copy.hostSeconds / 1e6, copied / 1e6, copy.hostSeconds,
               static_cast<unsigned long long>(copy.result.instructions));
@@ -100,11 +100,11 @@ int main() {
               copy.hostSeconds / host, copied / host / 1e6);
   std::printf("             %.2fx the speed of the simulated processor\n", copy.result.seconds / copy.hostSeconds);
 
-  constexpr int kDecodes = 400;
+  constexpr int Decodes = 400;
   std::printf("decoding:    run-length decoding loop, 8086 code, on each processor model\n");
   double rate386 = 0;
   for (auto it = pcsim::cpuModels().rbegin(); it != pcsim::cpuModels().rend(); ++it) {
-    const Timed decode = runGuest("bench_decode", std::to_string(kDecodes), *it);
+    const Timed decode = runGuest("bench_decode", std::to_string(Decodes), *it);
     const double rate = static_cast<double>(decode.result.instructions) / decode.hostSeconds;
     if (*it == pcsim::CpuModel::I386) rate386 = rate;
     std::printf("             %-4s %.1f M simulated instructions/s, %.3fx the 386 model's\n",

@@ -11,7 +11,7 @@
 //  - bank selects of the 640x480 256-colour Super VGA mode (five for its
 //    64 KB banks: banks 0 to 4);
 //  - the time an IBM PC's 4.77 MHz 8088 would take for it, estimated from
-//    those counts (see kClocksPerBusByte), also for CGA, Hercules and EGA
+//    those counts (see ClocksPerBusByte), also for CGA, Hercules and EGA
 //    pictures, which the reference does not draw.
 // Both run on the processor model --cpu names; by default the 8086 when
 // the viewer runs there, else the 386. Prints figures; never fails on them.
@@ -47,8 +47,8 @@ namespace display = showpic::display;
 // 10 clocks a byte (10), REP STOSW 14 a word (14), REP MOVSW 22 a word (25),
 // LODSB 14 (12 plus its fetch), LOOP 14 (17). Wait states of video memory
 // (a CGA's are several clocks an access) are not counted.
-constexpr double kClocksPerBusByte = 4;
-constexpr double kClocksPerInstruction = 6;
+constexpr double ClocksPerBusByte = 4;
+constexpr double ClocksPerInstruction = 6;
 constexpr double k8088Hertz = 4'772'727;
 
 // A display card that passes everything on to a real one and takes the
@@ -91,8 +91,8 @@ struct Measure {
   pcsim::Image screen;
   bool held() const { return result.outcome == pcsim::Outcome::WaitingForKey; }
   double clocks8088() const {
-    return kClocksPerBusByte * static_cast<double>(traffic.busBytes()) +
-           kClocksPerInstruction * static_cast<double>(instructions);
+    return ClocksPerBusByte * static_cast<double>(traffic.busBytes()) +
+           ClocksPerInstruction * static_cast<double>(instructions);
   }
 };
 
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
       "last byte drawn; ratio: the viewer's over the reference's (lower is better). video B/B: bytes written\n"
       "into video memory per shown byte. 8088 ms: %.0f clocks a bus byte plus %.0f an instruction (each REP\n"
       "iteration one) at 4.77 MHz, without the wait states of video memory.\n",
-      kClocksPerBusByte, kClocksPerInstruction);
+      ClocksPerBusByte, ClocksPerInstruction);
   for (const std::string& w : warnings) std::printf("%s\n", w.c_str());
   return 0;
 }

@@ -156,16 +156,16 @@ class BusCounting : public ::testing::TestWithParam<TrafficCase> {};
 // alone: every byte fetched, read, written or moved through a port once.
 TEST_P(BusCounting, CountsEveryByteOnceIncludingEachRepIteration) {
   const TrafficCase& c = GetParam();
-  constexpr int kUnits = 1000;
+  constexpr int Units = 1000;
   // Counts of as many digits: the guest parses them in as many steps.
-  const BusTraffic d = trafficFor(2 * kUnits, c.kind) - trafficFor(kUnits, c.kind);
+  const BusTraffic d = trafficFor(2 * Units, c.kind) - trafficFor(Units, c.kind);
   const BusTraffic& u = c.perUnit;
-  EXPECT_EQ(d.codeBytes, u.codeBytes * kUnits);
-  EXPECT_EQ(d.memoryReadBytes, u.memoryReadBytes * kUnits);
-  EXPECT_EQ(d.memoryWriteBytes, u.memoryWriteBytes * kUnits);
-  EXPECT_EQ(d.videoReadBytes, u.videoReadBytes * kUnits);
-  EXPECT_EQ(d.videoWriteBytes, u.videoWriteBytes * kUnits);
-  EXPECT_EQ(d.portBytes, u.portBytes * kUnits);
+  EXPECT_EQ(d.codeBytes, u.codeBytes * Units);
+  EXPECT_EQ(d.memoryReadBytes, u.memoryReadBytes * Units);
+  EXPECT_EQ(d.memoryWriteBytes, u.memoryWriteBytes * Units);
+  EXPECT_EQ(d.videoReadBytes, u.videoReadBytes * Units);
+  EXPECT_EQ(d.videoWriteBytes, u.videoWriteBytes * Units);
+  EXPECT_EQ(d.portBytes, u.portBytes * Units);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BusCounting,
@@ -234,20 +234,20 @@ TEST(Budget, VirtualTimeLimitEndsAnEndlessSleep) {
 }
 
 TEST(Garbage, RandomProgramsEndWithinTheBudgetWithAClearResult) {
-  constexpr uint64_t kBudget = 200000;
+  constexpr uint64_t Budget = 200000;
   std::set<Outcome> seen;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 random(seed);
     std::vector<uint8_t> program(4096);
     for (uint8_t& b : program) b = static_cast<uint8_t>(random());
-    Machine m(smallBudget(kBudget), std::make_unique<TextCard>());
+    Machine m(smallBudget(Budget), std::make_unique<TextCard>());
     m.load(program, {}, ProgramFormat::Com);
     const RunResult r = m.run();
     if (r.outcome == Outcome::Exited) {
       EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 255) << seed;
     }
     EXPECT_FALSE(r.message.empty()) << "seed " << seed;
-    EXPECT_LE(r.instructions, kBudget + 65536) << "seed " << seed << ": " << r.message;
+    EXPECT_LE(r.instructions, Budget + 65536) << "seed " << seed << ": " << r.message;
     seen.insert(r.outcome);
   }
   // Random bytes meet unsupported calls and invalid instructions.

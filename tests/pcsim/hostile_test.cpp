@@ -38,7 +38,7 @@ struct HostileProgram {
 
 // The BIOS's INT 21h entry in ROM (F000:E021 here), which the second
 // program tries to overwrite.
-constexpr uint32_t kDosStubLinear = 0xFE021;
+constexpr uint32_t DosStubLinear = 0xFE021;
 
 class HostileProgramRun : public ::testing::TestWithParam<HostileProgram> {};
 
@@ -48,7 +48,7 @@ TEST_P(HostileProgramRun, EndsBoundedAndLeavesTheHostAndRomAlone) {
   config.adapter = p.adapter;
   config.instructionBudget = p.budget;
   Machine m(config);
-  const uint8_t romBefore = m.peek(kDosStubLinear);
+  const uint8_t romBefore = m.peek(DosStubLinear);
   m.load(fromHex(p.hex));
   const RunResult r = m.run();
   EXPECT_EQ(r.outcome, p.outcome) << r.message;
@@ -57,7 +57,7 @@ TEST_P(HostileProgramRun, EndsBoundedAndLeavesTheHostAndRomAlone) {
   if (r.outcome == Outcome::Exited) {
     EXPECT_EQ(r.exitCode, 0);
   }
-  EXPECT_EQ(m.peek(kDosStubLinear), romBefore);
+  EXPECT_EQ(m.peek(DosStubLinear), romBefore);
   if (p.check) p.check(m, r);
 }
 

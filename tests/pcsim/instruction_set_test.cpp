@@ -28,10 +28,10 @@ struct IsaCase {
 void PrintTo(const IsaCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr CpuModel I8086 = CpuModel::I8086, I186 = CpuModel::I186, I286 = CpuModel::I286, I386 = CpuModel::I386;
-constexpr uint16_t kGuestSegment = 0x1000;
-constexpr uint16_t kCasesAt = 0x300, kCaseBytes = 0x10;
+constexpr uint16_t GuestSegment = 0x1000;
+constexpr uint16_t CasesAt = 0x300, CaseBytes = 0x10;
 
-const IsaCase kCases[] = {
+const IsaCase Cases[] = {
     {"Pusha", 0, "60", I186, "PUSHA"},
     {"Popa", 1, "61", I186, "POPA"},
     {"Bound", 2, "62", I186, "BOUND"},
@@ -81,10 +81,10 @@ TEST_P(InstructionSets, EachModelRunsWhatItHasAndRefusesTheRest) {
   const auto& [c, model] = GetParam();
   auto m = guestMachine("isa", std::to_string(c.number), on(model));
   const RunResult r = m->run();
-  const uint16_t at = static_cast<uint16_t>(kCasesAt + c.number * kCaseBytes);
+  const uint16_t at = static_cast<uint16_t>(CasesAt + c.number * CaseBytes);
   if (c.since && model >= *c.since && !c.runs) {
     char expected[40];
-    std::snprintf(expected, sizeof expected, "invalid opcode at %04X:%04X", kGuestSegment, at);
+    std::snprintf(expected, sizeof expected, "invalid opcode at %04X:%04X", GuestSegment, at);
     EXPECT_EQ(r.outcome, Outcome::Fault);
     EXPECT_NE(r.message.find(expected), std::string::npos) << r.message;
     EXPECT_FALSE(r.processorFault);
@@ -100,7 +100,7 @@ TEST_P(InstructionSets, EachModelRunsWhatItHasAndRefusesTheRest) {
   ASSERT_TRUE(r.processorFault) << r.message;
   const ProcessorFault& f = *r.processorFault;
   EXPECT_EQ(f.cpu, model);
-  EXPECT_EQ(f.at, (FarPtr{kGuestSegment, at}));
+  EXPECT_EQ(f.at, (FarPtr{GuestSegment, at}));
   EXPECT_EQ(f.bytes, c.bytes);
   EXPECT_EQ(f.instruction, model == I386 && c.lackedOn386 ? c.lackedOn386 : c.lacked);
   EXPECT_EQ(r.message, f.text());
@@ -109,7 +109,7 @@ TEST_P(InstructionSets, EachModelRunsWhatItHasAndRefusesTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InstructionSets,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(cpuModels())),
+                         ::testing::Combine(::testing::ValuesIn(Cases), ::testing::ValuesIn(cpuModels())),
                          [](const auto& param) {
                            return std::string(std::get<0>(param.param).name) + "On" +
                                   std::string(cpuModelName(std::get<1>(param.param)));
@@ -134,7 +134,7 @@ class InvalidOpcodeVector : public ::testing::TestWithParam<TrapCase> {};
 // (and so its BOUND exception).
 TEST_P(InvalidOpcodeVector, TakenByTheProgramOnA186AndLater) {
   const TrapCase c = GetParam();
-  const uint16_t at = static_cast<uint16_t>(kCasesAt + c.number * kCaseBytes);
+  const uint16_t at = static_cast<uint16_t>(CasesAt + c.number * CaseBytes);
   const RunResult r = runGuest("isa", std::to_string(c.number) + (c.vector == 6 ? " 1" : " 2"), on(c.model));
   if (c.model == I8086) {
     EXPECT_EQ(r.outcome, Outcome::Fault) << r.message;

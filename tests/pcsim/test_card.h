@@ -16,21 +16,21 @@ namespace pcsim::testing {
 
 class TextCard final : public Card {
  public:
-  static constexpr uint16_t kCrtcIndex = 0x3D4;
-  static constexpr uint16_t kCrtcData = 0x3D5;
-  static constexpr uint32_t kTextStart = 0xB8000;
-  static constexpr uint32_t kTextBytes = 0x8000;
-  static constexpr int kColumns = 80, kRows = 25;
-  static constexpr uint8_t kTextMode = 3;
+  static constexpr uint16_t CrtcIndex = 0x3D4;
+  static constexpr uint16_t CrtcData = 0x3D5;
+  static constexpr uint32_t TextStart = 0xB8000;
+  static constexpr uint32_t TextBytes = 0x8000;
+  static constexpr int Columns = 80, Rows = 25;
+  static constexpr uint8_t TextMode = 3;
   // A mode this card pretends is graphics (nothing more), so tests can see
   // "not in text mode" at the end of a run.
-  static constexpr uint8_t kFakeGraphicsMode = 0x13;
-  static constexpr uint32_t kFarRoutine = 0xC0020;  // C000:0020
+  static constexpr uint8_t FakeGraphicsMode = 0x13;
+  static constexpr uint32_t FarRoutine = 0xC0020;  // C000:0020
 
   TextCard();
   std::string_view name() const override { return "test-text"; }
   void attach(MachineServices& machine) override;
-  bool ownsPort(uint16_t port) const override { return port == kCrtcIndex || port == kCrtcData; }
+  bool ownsPort(uint16_t port) const override { return port == CrtcIndex || port == CrtcData; }
   uint8_t in8(uint16_t port) override;
   void out8(uint16_t port, uint8_t value) override;
   bool readVideo(uint32_t linear, uint8_t& value) override;
@@ -38,7 +38,7 @@ class TextCard final : public Card {
   std::span<const uint8_t> rom() const override { return rom_; }
   void videoBios(BiosRegs& regs) override;
   int currentMode() const override { return mode_; }
-  bool inTextMode() const override { return mode_ == kTextMode; }
+  bool inTextMode() const override { return mode_ == TextMode; }
   // One pixel per character cell: red = character, green = attribute.
   Image render() const override;
 
@@ -50,7 +50,7 @@ class TextCard final : public Card {
   std::vector<uint8_t> rom_;
   std::array<uint8_t, 32> crtc_{};
   uint8_t crtcIndex_ = 0;
-  int mode_ = kTextMode;
+  int mode_ = TextMode;
   int cursor_ = 0;  // cell of the teletype's next character
 };
 

@@ -11,7 +11,7 @@
 namespace pcsim::testing {
 namespace {
 
-constexpr double kTickSeconds = 65536.0 / 1193182.0;
+constexpr double TickSeconds = 65536.0 / 1193182.0;
 
 struct TickCase {
   int ticks;
@@ -32,7 +32,7 @@ TEST_P(TimerTicks, ComeAtTheTimerRateOfVirtualTime) {
   char bios[8];
   std::snprintf(bios, sizeof bios, "%04X", c.ticks);
   EXPECT_EQ(r.console, bios);  // the BIOS counted the same ticks
-  EXPECT_NEAR(r.seconds, c.ticks * kTickSeconds, 0.002);
+  EXPECT_NEAR(r.seconds, c.ticks * TickSeconds, 0.002);
   if (c.halt) {
     EXPECT_LT(r.instructions, 50u * c.ticks + 1000);  // the wait itself is idle
   } else {

@@ -11,9 +11,9 @@
 namespace pcsim::testing {
 namespace {
 
-constexpr double kTickSeconds = 65536.0 / 1193182.0;
-constexpr double kEvery = 0.1;  // seconds between two looks
-constexpr int kTicks = 20;      // about 1.1 s of virtual time
+constexpr double TickSeconds = 65536.0 / 1193182.0;
+constexpr double Every = 0.1;  // seconds between two looks
+constexpr int Ticks = 20;      // about 1.1 s of virtual time
 
 class Watch : public ::testing::TestWithParam<bool> {};  // the guest halts between ticks, or spins
 
@@ -22,7 +22,7 @@ class Watch : public ::testing::TestWithParam<bool> {};  // the guest halts betw
 // same as without a watcher.
 TEST_P(Watch, ComesAtItsMomentsAndChangesNothing) {
   const bool halt = GetParam();
-  const std::string tail = std::to_string(kTicks) + (halt ? " 1" : " 0");
+  const std::string tail = std::to_string(Ticks) + (halt ? " 1" : " 0");
   const RunResult unwatched = runGuest("ticks", tail);
 
   auto machine = guestMachine("ticks", tail);
@@ -30,7 +30,7 @@ TEST_P(Watch, ComesAtItsMomentsAndChangesNothing) {
   double wanted = 0;
   machine->watch(0, [&](double seconds) {
     calls.emplace_back(wanted, seconds);
-    wanted = seconds + kEvery;
+    wanted = seconds + Every;
     return wanted;
   });
   const RunResult watched = machine->run();
@@ -40,8 +40,8 @@ TEST_P(Watch, ComesAtItsMomentsAndChangesNothing) {
   EXPECT_EQ(watched.console, unwatched.console);
   EXPECT_EQ(watched.exitCode, unwatched.exitCode);
 
-  ASSERT_GE(calls.size(), static_cast<size_t>(kTicks * kTickSeconds / (kEvery + kTickSeconds)));
-  const double lateness = halt ? kTickSeconds : 1.0 / DefaultInstructionsPerSecond * 64;
+  ASSERT_GE(calls.size(), static_cast<size_t>(Ticks * TickSeconds / (Every + TickSeconds)));
+  const double lateness = halt ? TickSeconds : 1.0 / DefaultInstructionsPerSecond * 64;
   for (const auto& [want, came] : calls) {
     EXPECT_GE(came, want - 1e-9);
     EXPECT_LE(came, want + lateness) << "wanted at " << want;
