@@ -5,6 +5,7 @@
 #include <string>
 
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Cpu186", {"PUSHIMM.EXE", "--cpu", "186"}, 7, "exited with code 7"},
         StatusCase{"Usage", {"P.EXE", "--budget", "lots"}, 250, "showpic run: error: "},
         StatusCase{"NotADosProgram", {"MISSING.EXE"}, 251, "cannot open MISSING.EXE"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::cli::testing

@@ -10,6 +10,7 @@
 #include "format/png.h"
 #include "format/run_length.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ExtractStored,
                                            StoredCase{"ThreeBit", 19, 6, 3, EncodingChoice::Raw, 4},
                                            StoredCase{"FourBit", 636, 5, 4, EncodingChoice::RunLength, 4},
                                            StoredCase{"EightBit", 321, 4, 8, EncodingChoice::RunLength, 8}),
-                         [](const auto& testCase) { return testCase.param.name; });
+                         test_cases::ByName());
 
 // The screen as an adapter shows it, compared with the independent
 // rendering of the format library.

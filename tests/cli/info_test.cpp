@@ -10,6 +10,7 @@
 #include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"Vga16", 640, 480, 4, "vga16"}, TargetCase{"Ega16", 640, 350, 4, "ega16"},
                       TargetCase{"Cga", 640, 200, 1, "cga"}, TargetCase{"Hercules", 720, 348, 1, "hercules"},
                       TargetCase{"CustomSize", 100, 50, 8, "custom"}, TargetCase{"CustomDepth", 640, 480, 2, "custom"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 TEST(Info, ReportsDataThatEndsBeforeTheLastRow) {
   Scratch s;
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "unknown command 'paint'; the commands are make, info, extract, run, page"},
         ErrorCase{"MisspeltSubcommand", {"inof", "X.EXE"}, 2, "unknown command 'inof' (did you mean 'info'?)"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 TEST(Info, HelpAndVersionSucceed) {
   Scratch s;

@@ -12,6 +12,7 @@
 #include "make/load.h"
 #include "pcsim/machine.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                    251,
                    "",
                    [] { return std::string("cannot write missing/log.txt: No such file or directory"); }}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::cli::testing

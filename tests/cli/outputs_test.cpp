@@ -14,6 +14,7 @@
 
 #include "format/png.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot write HARD.EXE: it is the input LINK.EXE"},
         SameFileCase{
             "MakeOverItsInput", {"make", "in.png", "-o", "./in.png", "--force"}, 1, "./in.png is one of the inputs"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 class Interrupted : public ::testing::TestWithParam<int> {};
 

@@ -12,6 +12,7 @@
 
 #include "format/png.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "does not show on IBM PC/XT: 8088, CGA"},
         Refusal{"NoOutput", {"P.EXE"}, 2, "--output"}),
-    [](const ::testing::TestParamInfo<Refusal>& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::cli::testing

@@ -13,6 +13,7 @@
 #include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"HoldWithFades", "/W02 /FAD", 8, "vga", display::ScreenMode::Vga320x200x256},
                       HoldCase{"KeyNeverComes", "/W01 /KEY", 8, "tseng", display::ScreenMode::Vga320x200x256},
                       HoldCase{"EgaHold", "/W01 /FAD", 4, "ega", display::ScreenMode::Ega640x350x16}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 // How much a frame darkens the picture: the amount d for which every
 // pixel shows its palette colour less d on each component (at least 0),

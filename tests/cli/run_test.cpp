@@ -9,6 +9,7 @@
 #include "format/parse.h"
 #include "format/png.h"
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"OneBitOnEga", 640, 200, 1, EncodingChoice::RunLength, "ega", "", M::Ega640x350x16},
                       ScreenCase{"OneBitOnHercules", 640, 200, 1, EncodingChoice::Raw, "hercules", "",
                                  M::Hercules720x348x2}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 struct RunErrorCase {
   std::string name;
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"},
                      251,
                      "the program neither waited for a key nor showed a graphics screen"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::cli::testing

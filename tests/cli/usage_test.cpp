@@ -5,6 +5,7 @@
 #include <string>
 
 #include "showpic_runner.h"
+#include "tests/case_names.h"
 
 namespace showpic::cli::testing {
 namespace {
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"run", "P.EXE", "--scrsenhot", "s.png"},
                   250,
                   "showpic run: error: unknown option '--scrsenhot' (did you mean '--screenshot'?)"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 // Every subcommand's help says what its exit statuses mean and ends with
 // examples.

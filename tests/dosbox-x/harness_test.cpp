@@ -10,6 +10,7 @@
 #include "dosbox_run.h"
 #include "guest_screens.h"
 #include "screen_compare.h"
+#include "tests/case_names.h"
 
 namespace showpic::dosbox {
 namespace {
@@ -74,14 +75,15 @@ TEST_P(KeyExitCodeInDosboxX, TheKeyTypedEndsTheWaitWithItsCharacterCode) {
   EXPECT_TRUE(screensMatch(*outcome.screen, pattern13Screen()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyExitCodeInDosboxX,
-    ::testing::Values(KeyCase{"ShiftZ", "shift+z", 'Z'}, KeyCase{"CapitalLetter", "Q", 'Q'}, KeyCase{"Digit", "7", '7'},
-                      KeyCase{"Return", "Return", 13}, KeyCase{"Escape", "Escape", 27}, KeyCase{"CtrlB", "ctrl+b", 2},
-                      KeyCase{"F1", "F1", 0}, KeyCase{"Space", "space", ' '}, KeyCase{"Minus", "minus", '-'},
-                      // At a time instead of once the screen stands still.
-                      KeyCase{"AtOneSecond", "t@1", 't'}),
-    [](const ::testing::TestParamInfo<KeyCase>& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyExitCodeInDosboxX,
+                         ::testing::Values(KeyCase{"ShiftZ", "shift+z", 'Z'}, KeyCase{"CapitalLetter", "Q", 'Q'},
+                                           KeyCase{"Digit", "7", '7'}, KeyCase{"Return", "Return", 13},
+                                           KeyCase{"Escape", "Escape", 27}, KeyCase{"CtrlB", "ctrl+b", 2},
+                                           KeyCase{"F1", "F1", 0}, KeyCase{"Space", "space", ' '},
+                                           KeyCase{"Minus", "minus", '-'},
+                                           // At a time instead of once the screen stands still.
+                                           KeyCase{"AtOneSecond", "t@1", 't'}),
+                         test_cases::ByName());
 
 // --- Console text, command tail, exit codes ----------------------------------
 
@@ -110,9 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, ConsoleCaptureInDosboxX,
                          ::testing::Values(ConsoleCase{"Zero", "0", 0}, ConsoleCase{"One", "1", 1},
                                            ConsoleCase{"WithSwitches", "128 /VER ?", 128},
                                            ConsoleCase{"Highest", "255", 255}, ConsoleCase{"NoNumber", "/W5 /KEY", 0}),
-                         [](const ::testing::TestParamInfo<ConsoleCase>& testCase) {
-                           return std::string(testCase.param.name);
-                         });
+                         test_cases::ByName());
 
 // --- The processor types -------------------------------------------------------
 // DOSBox-X takes an unknown type silently for its default: each name must

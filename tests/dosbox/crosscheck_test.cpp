@@ -15,6 +15,7 @@
 #include "pcsim/machine.h"
 #include "screen_compare.h"
 #include "test_pictures.h"
+#include "tests/case_names.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -117,8 +118,7 @@ TEST_P(GuestOnBothMachines, LeavesTheSameScreenAndExitCode) {
   expectSameInBoth({c.file, pcsim::ProgramFormat::Com}, c.machine, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Guests, GuestOnBothMachines, ::testing::ValuesIn(guestCases()),
-                         [](const ::testing::TestParamInfo<GuestCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Guests, GuestOnBothMachines, ::testing::ValuesIn(guestCases()), test_cases::ByName());
 
 // --- The viewer, which drives every base adapter ---------------------------------
 
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"VesaS3", "svga_s3", "", 640, 480, 8, EncodingChoice::Raw},
                       PictureCase{"VesaWithoutLinearFrameBuffer", "vesa_nolfb", "", 640, 480, 8,
                                   EncodingChoice::RunLength}),
-    [](const ::testing::TestParamInfo<PictureCase>& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::dosbox

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dosbox_run.h"
+#include "tests/case_names.h"
 #include "tests/viewer/viewer_texts.h"
 #include "viewer_file.h"
 
@@ -77,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, PrintingSwitch,
                                            PrintingCase{"HelpAfterASwitch", "/DIS ?", Printed::HelpThenVersion},
                                            // "/W5 " is one switch of four characters; the scan then meets the "?".
                                            PrintingCase{"HelpAfterAHoldTime", "/W5 ?", Printed::HelpThenVersion}),
-                         [](const ::testing::TestParamInfo<PrintingCase>& testCase) {
-                           return std::string(testCase.param.name);
-                         });
+                         test_cases::ByName());
 
 // --- Every processor type DOSBox has runs the viewer silently ------------------
 // "/W0" shows the picture without holding it, so the run ends by itself.
@@ -119,14 +118,14 @@ TEST_P(RefusedPicture, SaysSoAndEndsWithExitCodeTwo) {
   EXPECT_EQ(outcome.exitCode, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, RefusedPicture,
-    ::testing::Values(RefusalCase{"CgaSixteenColours", "cga", "", 64, 32, 4},
-                      RefusalCase{"HerculesTwoHundredFiftySixColours", "hercules", "", 64, 32, 8},
-                      RefusalCase{"EgaSwitchTwoHundredFiftySixColours", "vgaonly", "/EGA", 320, 200, 8},
-                      // Probing finds the EGA; a 320x200 picture needs no Super VGA search.
-                      RefusalCase{"EgaProbedTwoHundredFiftySixColours", "ega", "", 320, 200, 8}),
-    [](const ::testing::TestParamInfo<RefusalCase>& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Adapters, RefusedPicture,
+                         ::testing::Values(RefusalCase{"CgaSixteenColours", "cga", "", 64, 32, 4},
+                                           RefusalCase{"HerculesTwoHundredFiftySixColours", "hercules", "", 64, 32, 8},
+                                           RefusalCase{"EgaSwitchTwoHundredFiftySixColours", "vgaonly", "/EGA", 320,
+                                                       200, 8},
+                                           // Probing finds the EGA; a 320x200 picture needs no Super VGA search.
+                                           RefusalCase{"EgaProbedTwoHundredFiftySixColours", "ega", "", 320, 200, 8}),
+                         test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::dosbox

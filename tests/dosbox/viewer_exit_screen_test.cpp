@@ -9,6 +9,7 @@
 #include "dosbox_run.h"
 #include "screen_compare.h"
 #include "test_pictures.h"
+#include "tests/case_names.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExitCase{"Vga16Colours", "vgaonly", "/DIS", 640, 480, 4, ScreenMode::Vga640x480x16},
                       ExitCase{"Vga256Colours", "vgaonly", "/dis", 320, 200, 8, ScreenMode::Vga320x200x256},
                       ExitCase{"Hercules", "hercules", "/DIS", 720, 348, 1, ScreenMode::Hercules720x348x2}),
-    [](const ::testing::TestParamInfo<ExitCase>& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::dosbox

@@ -9,6 +9,7 @@
 #include "dosbox_display.h"
 #include "dosbox_run.h"
 #include "screen_compare.h"
+#include "tests/case_names.h"
 #include "viewer_file.h"
 
 namespace showpic::dosbox {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ScreenMode::Vga320x200x256, nullptr, 0},
                       ScreenCase{"TimedHoldCutShortByAKey", "vgaonly", "/W30 /KEY", 640, 480, 4, EncodingChoice::Raw,
                                  ScreenMode::Vga640x480x16, "k", 'k'}),
-    [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 // Super VGA: 640x480 with 256 colours in 64 KB banks, the chip found by
 // probing or named by its switch. Rows 102, 204, 307 and 409 cross a bank.
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Smaller than the screen: the rest shows colour 0.
                       ScreenCase{"ParadiseOddSize", "svga_paradise", "/PAR", 517, 411, 8, EncodingChoice::RunLength,
                                  ScreenMode::Svga640x480x256, "i", 'i'}),
-    [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::dosbox

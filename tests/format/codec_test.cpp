@@ -4,6 +4,7 @@
 
 #include "format/codec.h"
 #include "test_files.h"
+#include "tests/case_names.h"
 
 namespace showpic::format {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, CodecRoundTrip,
                                            CodecCase{"TwoBit", 9, 4, 2}, CodecCase{"ThreeBit", 15, 6, 3},
                                            CodecCase{"FourBit636", 636, 3, 4}, CodecCase{"EightBit", 321, 4, 8},
                                            CodecCase{"SinglePixel", 1, 1, 8}),
-                         [](const auto& testCase) { return testCase.param.name; });
+                         test_cases::ByName());
 
 TEST(Codec, PacksPlanesWithBitSevenLeftmost) {
   IndexedImage image(10, 1);

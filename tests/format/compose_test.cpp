@@ -7,6 +7,7 @@
 #include "format/compose.h"
 #include "format/parse.h"
 #include "test_files.h"
+#include "tests/case_names.h"
 
 namespace showpic::format {
 namespace {
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x11 bytes are single pixel codes: 10 of them fill two 5-byte lines.
         ComposeErrorCase{"RunLengthShort", 0x400, runLength(rawHeader(5, 3, 5, 8)), 10, "inside row 2"},
         ComposeErrorCase{"RunLengthLong", 0x400, runLength(rawHeader(5, 1, 5, 8)), 6, "beyond its 1 rows"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 TEST(Compose, RefusesAViewerWithoutAnEntryJump) {
   std::vector<uint8_t> viewer = syntheticViewer(0x400);

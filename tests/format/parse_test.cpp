@@ -5,6 +5,7 @@
 
 #include "format/parse.h"
 #include "test_files.h"
+#include "tests/case_names.h"
 
 namespace showpic::format {
 namespace {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"FourBitRunLength", 636, 4, 4, EncodingChoice::RunLength, 0x337},
                       RoundTripCase{"EightBitRaw", 320, 3, 8, EncodingChoice::Raw, 0x400},
                       RoundTripCase{"EightBitRunLength", 33, 40, 8, EncodingChoice::RunLength, 0x267E}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 // Another producer's viewer of another length: the data start comes from
 // the executable header, whatever the stored data offset says.
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.back() = 0xC5;
                    },
                    "inside row 9"}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 // Every cut of a file, and every single-byte change of its headers, is
 // either parsed or refused with a FormatError: never a crash or an

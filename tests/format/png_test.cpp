@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "format/png.h"
+#include "tests/case_names.h"
 
 namespace showpic::format {
 namespace {
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "pixel value 3 is outside the palette"},
                       EncodeErrorCase{"NoPixels", IndexedImage(0, 4), 2, 1, "at least one pixel, not 0x4"},
                       EncodeErrorCase{"PixelsDoNotMatchTheSize", inconsistent(), 2, 1, "holds 3 pixels, not 4x4"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 TEST(Png, AnRgbImageWithoutPixelsIsRefused) {
   EXPECT_THROW(encodeRgbPng(RgbImage{}), PngError);
@@ -293,8 +294,7 @@ std::vector<DecodeCase> decodeCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Decoding, ::testing::ValuesIn(decodeCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, Decoding, ::testing::ValuesIn(decodeCases()), test_cases::ByName());
 
 // ---- Hostile and damaged files
 
@@ -353,8 +353,7 @@ std::vector<HostileCase> hostileCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileFiles, ::testing::ValuesIn(hostileCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostileFiles, ::testing::ValuesIn(hostileCases()), test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::format

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "format/run_length.h"
+#include "tests/case_names.h"
 
 namespace showpic::format {
 namespace {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"RunOf128", repeat(128, 0x00), {0xFF, 0x00, 0xFF, 0x00, 0xC2, 0x00}},
                       EncodeCase{"AlternatingHigh", {0xC0, 0xFF, 0xC0}, {0xC1, 0xC0, 0xC1, 0xFF, 0xC1, 0xC0}},
                       EncodeCase{"RunsBackToBack", join({repeat(3, 0xAA), repeat(2, 0xAB)}), {0xC3, 0xAA, 0xC2, 0xAB}}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 struct DecodeCase {
   std::string name;
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NoCodes", {}, 2, {0xEE, 0xEE}, 0, false},
         DecodeCase{"CodesStopShort", {0x11}, 2, {0x11, 0xEE}, 1, false},
         DecodeCase{"RunWithoutValue", {0x11, 0xC3}, 4, {0x11, 0xEE, 0xEE, 0xEE}, 2, false}),
-    [](const auto& testCase) { return testCase.param.name; });
+    test_cases::ByName());
 
 // Lines decoded back to back: the surplus of an overshooting run never
 // carries into the next line.

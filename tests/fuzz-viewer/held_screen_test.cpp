@@ -12,6 +12,7 @@
 #include "format/little_endian.h"
 #include "held_screen.h"
 #include "hostile_run.h"
+#include "tests/case_names.h"
 
 namespace fuzz_viewer {
 namespace {
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"AdapterSwitch", "vga", " /VGA", "", 40, 30, 8, false},
                       CheckCase{"CardTheHostDoesNotModel", "mda", " /HER", "", 40, 30, 1, false},
                       CheckCase{"PictureTheAdapterRefuses", "cga", "", "", 40, 30, 4, false}),
-    [](const auto& param) { return param.param.name; });
+    test_cases::ByName());
 
 // Run byte C0h: the two decoders agree.
 TEST(HeldScreenCheck, CountZeroRunIsNoNewFault) {

@@ -14,6 +14,7 @@
 #include "format/compose.h"
 #include "format/little_endian.h"
 #include "hostile_run.h"
+#include "tests/case_names.h"
 
 namespace fuzz_viewer {
 namespace {
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ParadiseNamedOnTseng", "tseng", " /PAR /W00", 8, Raw},
         HostileCase{"OakNamedOnAti", "ati", " /OAK /W00", 8, Raw},
         HostileCase{"TridentNamedOnVesa", "vesa", " /TRI /W00", 8, Raw}),
-    [](const auto& param) { return param.param.name; });
+    test_cases::ByName());
 
 // Depths outside the format, on each card that takes them, with fades.
 class HostileDepth : public ::testing::TestWithParam<int> {};

@@ -9,6 +9,7 @@
 
 #include "make/error.h"
 #include "make/load.h"
+#include "tests/case_names.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/make/fixtures.h"
 
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"heic", "q.heic", "-quality 90", 24}, Case{"avif", "q.avif", "-quality 90", 24},
                       Case{"animated_gif_first_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0},
                       Case{"animated_gif_second_frame", "q.gif", "-delay 10 -size 64x48 xc:yellow", 0, 1}),
-    [](const ::testing::TestParamInfo<Case>& testCase) { return std::string(testCase.param.name); });
+    test_cases::ByName());
 
 // ImageMagick 6 writes neither JPEG XL nor SVG: libvips writes the one,
 // the other is written by hand.

@@ -11,6 +11,7 @@
 
 #include "guest.h"
 #include "test_card.h"
+#include "tests/case_names.h"
 
 namespace pcsim::testing {
 namespace {
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BusCounting,
                                            // LODSB, STOSB and LOOP are four bytes of code.
                                            TrafficCase{"LoopOfLodsbStosb", 3, {4, 1, 1, 0, 0, 0}},
                                            TrafficCase{"LoopOfOutIn", 4, {4, 0, 0, 0, 0, 2}}),
-                         [](const auto& param) { return param.param.name; });
+                         test_cases::ByName());
 
 TEST(BusCounting, MachineAndRunResultAgree) {
   auto m = guestMachine("traffic", "100 1");

@@ -14,6 +14,7 @@
 
 #include "guest.h"
 #include "pcsim/machine.h"
+#include "tests/case_names.h"
 
 namespace pcsim::testing {
 namespace {
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SpinEndsAtTheDefaultBudget", "4d5a22000100000002000000ffff000000010000000000001c00000000000000ebfe", "vga",
             MachineConfig{}.instructionBudget, Outcome::BudgetExhausted, "instruction budget",
             [](const Machine&, const RunResult& r) { EXPECT_EQ(r.instructions, MachineConfig{}.instructionBudget); }}),
-    [](const auto& program) { return std::string(program.param.name); });
+    test_cases::ByName());
 
 // One REP cannot carry virtual time past the limit either: the REP of
 // the program above with a 16-bit count of FFFFh, storing into free memory

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "fake_machine.h"
+#include "tests/case_names.h"
 
 namespace pcsim::video {
 namespace {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkCase{"CharacterWrittenFiveHundredTimes", "vga", 0x0941, 0x0007, 500, 0, 500},
                       WorkCase{"StateInformation", "vga", 0x1B00, 0, 0, 0, 64},
                       WorkCase{"VesaControllerInformation", "vesa", 0x4F00, 0, 0, 0, 256}),
-    [](const auto& work) { return std::string(work.param.name); });
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace pcsim::video

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "case_names.h"
 #include "pcsim/video/svga/vesa.h"
 #include "port_log.h"
 #include "test_cards.h"
+#include "tests/case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, ChipBankRegister, testing::Values(
     ChipCase{"trident", 0x3C4, 0x0E, {0x02, 0x03, 0x00, 0x01, 0x06}},
     ChipCase{"tseng", 0, 0x3CD, {0x00, 0x11, 0x22, 0x33, 0x44}},
     ChipCase{"oak", 0x3DE, 0x11, {0x00, 0x11, 0x22, 0x33, 0x44}}),
-    ByAdapter());
+    test_cases::ByAdapter());
 // clang-format on
 
 // Every Paradise bank change first opens the extension registers (lock
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, VesaWindow, testing::Values(
     VesaCase{"vesa-nowinfunc", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4"}},
     VesaCase{"vesa-pitch1024", {"bank <- 0", "bank <- 1", "bank <- 2", "bank <- 3", "bank <- 4", "bank <- 5",
                                 "bank <- 6", "bank <- 7"}}),
-    ByAdapter());
+    test_cases::ByAdapter());
 // clang-format on
 
 // --- Rows that end at or near a bank's end -------------------------------------------
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BankEdge, testing::Values(
     EdgeCase{"OneByteIntoTheNextBankRunLength", "ati", 257, RunRows},
     EdgeCase{"RunsStraddleTheEnd", "vesa", 640, RunRows},
     EdgeCase{"RunsStraddleTheEndSmallWindows", "vesa-gran4k", 640, RunRows}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 // The window position the viewer asks a VESA BIOS for is the bank in units
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Granularities, VesaGranularity, testing::Values(
     GranularityCase{"OneKilobyte", 1, {0, 64, 128, 192, 256}},
     GranularityCase{"NoPowerOfTwo", 48, {0, 1, 2, 3, 4}},
     GranularityCase{"ZeroIsNeverDividedBy", 0, {0, 1, 2, 3, 4}}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "case_names.h"
 #include "pcsim/clock.h"
+#include "tests/case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Seconds, TimedHold, testing::Values(
     TimedCase{"AWaitWithALetterChangesNothing", " /W2 /Wx", "", 36, 0, false},
     TimedCase{"ZeroIsNoHold", " /W0", "", 0, 0, false},
     TimedCase{"TwoZerosAreNoHold", " /W00", "", 0, 0, false}),
-    ByName());
+    test_cases::ByName());
 
 // A key at 1 s is seen by tick 19 (1.044 s), the first tick after it.
 INSTANTIATE_TEST_SUITE_P(Keys, TimedHold, testing::Values(
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TimedHold, testing::Values(
     // hold's last tick, one just after it is too late.
     TimedCase{"KeySeenByTheLastTick", " /W1 /KEY", "k@0.98s", 18, 'k', false},
     TimedCase{"KeyJustAfterTheLastTick", " /W1 /KEY", "k@0.99s", 18, 0, false}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 // Without "/W" the viewer waits for a key and takes it out of the buffer.
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitForKey, testing::Values(
     WaitCase{"AWaitSwitchWithoutDigits", " /W", "", "w", 'w'},
     WaitCase{"AWaitSwitchWithALetter", " /Wx", "", "e", 'e'},
     WaitCase{"KeyTypedBeforehandIsTaken", " /KEY", "q", "", 'q'}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "case_names.h"
+#include "tests/case_names.h"
 #include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, VesaRefusal, testing::Values(
     RefusalCase{"ProbedEga", "ega", ""},
     RefusalCase{"ProbedCga", "cga", ""},
     RefusalCase{"ProbedHercules", "hercules", ""}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 }  // namespace

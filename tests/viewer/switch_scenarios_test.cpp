@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "case_names.h"
+#include "tests/case_names.h"
 #include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Tail, testing::Values(
     TailCase{"SuperVgaSwitchOnAPlanarPictureIsVga", " /TRI", 4, Vga16, "", 'x', true},
     TailCase{"OakSwitchOnATwoBitPictureIsVga", " /oak", 2, Vga16, "", 'x', true},
     TailCase{"SuperVgaThenVgaOnByteColour", " /TNG /VGA", 8, Vga256, "", 'x', true}),
-    ByName());
+    test_cases::ByName());
 
 INSTANTIATE_TEST_SUITE_P(Printing, Tail, testing::Values(
     TailCase{"SlashQuestionMarkIsNoHelp", " /?", 4, Vga16, "", 'x', true},
@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Printing, Tail, testing::Values(
     TailCase{"VersionAfterStayInGraphics", " /DIS /VER", 4, "", Version, 0, true},
     TailCase{"VersionLongerWord", " /version", 4, "", Version, 0, true},
     TailCase{"VersionAfterARefusedAdapter", " /HER /VER", 4, "", Version, 0, true}),
-    ByName());
+    test_cases::ByName());
 
 INSTANTIATE_TEST_SUITE_P(Flags, Tail, testing::Values(
     TailCase{"StayInGraphicsTwice", " /DIS /DIS", 4, Vga16, "", 'x', false},
     TailCase{"StayInGraphicsLowerCase", " /dis", 4, Vga16, "", 'x', false},
     TailCase{"ShortenedNameAtTheEndIsNoSwitch", " /DI", 4, Vga16, "", 'x', true},
     TailCase{"FadeTwiceStillFades", " /FAD /fad", 4, Vga16, "", 'x', true}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 // "/DIS" on every adapter family: the run ends with the picture still on
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, StayInGraphics, testing::Values(
     StayCase{"vga", 200, 100, 8},
     StayCase{"paradise", 400, 240, 8},
     StayCase{"vesa", 400, 240, 8}),
-    ByAdapter());
+    test_cases::ByAdapter());
 // clang-format on
 
 // Which pictures make the viewer look for a Super VGA chip on a plain VGA:
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SuperVgaProbe, testing::Values(
     ProbeCase{"OneBit400x240", "", 400, 240, 1, false},
     ProbeCase{"VgaSwitchSkipsTheProbes", " /VGA", 400, 240, 8, false},
     ProbeCase{"KeySwitchDoesNot", " /KEY", 400, 240, 8, true}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 // Adapter switches on a Paradise card with a 400x240 picture:
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, SuperVgaSwitchOrder, testing::Values(
     OrderCase{"ParadiseAlone", " /par", 8, 640, 480},
     OrderCase{"ParadiseOnAPlanarPicture", " /PAR", 4, 640, 480},
     OrderCase{"ParadiseThenEgaThenVga", " /PAR /EGA /VGA", 8, 320, 200}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 }  // namespace

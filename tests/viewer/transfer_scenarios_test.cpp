@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "case_names.h"
 #include "display/screen.h"
 #include "dos/tools/viewer_image.h"
 #include "format/compose.h"
 #include "format/layout.h"
 #include "port_log.h"
+#include "tests/case_names.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(RunLengthLines, HandMadeData,
                                                {0xC3, 0xFF, 0x0F, 0x81, 0xC5, 0x00, 0xC2, 0xAA,  // row 0
                                                 0xC2, 0x55, 0xC2, 0x00, 0x00, 0x00, 0xC2, 0x00}),
                                       {planarPixels(PlanarRow0, 16), planarPixels(PlanarRow1, 16)}}),
-                         ByName());
+                         test_cases::ByName());
 
 // --- Runs of count 0: the screen and the host's decoder agree --------------------
 
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ZeroRuns, testing::Values(
     ZeroRunCase{"PlaneLines", "vga",
                 handMade(16, 1, 2, 2, Rle, {0xC0, 0x00, 0xFF, 0x81, 0xC2, 0x3C}),
                 showpic::display::ScreenMode::Vga640x480x16}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 // --- Line lengths and ignored header fields ---------------------------------------
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(LineLengths, HandMadeData,
                              DataCase{"BytePerPixelRunLengthRowIsBytesPerLineLong",
                                       handMade(2, 2, 8, 4, Rle, {0xC4, 0x03, 0x01, 0xC3, 0x02}),
                                       {{3, 3, 3, 3}, {1, 2, 2, 2}}}),
-                         ByName());
+                         test_cases::ByName());
 
 // Header fields the viewer does not read, or reads only for some kinds of
 // picture, patched into a file after it was made.
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Header, IgnoredField, testing::Values(
     PatchCase{"EncodingZeroIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0; }},
     PatchCase{"EncodingThreeIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 3; }},
     PatchCase{"EncodingAllOnesIsRaw", [](format::PictureHeader& h) { if (!h.isRunLength()) h.encoding = 0xFFFF; }}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 // --- The planes a planar picture writes ----------------------------------------------
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, LongRows, testing::Values(
     LongRowCase{"BankedRaw32760", "paradise", 32760, 5, 8, format::EncodingChoice::Raw},
     LongRowCase{"PlanarWidest", "vga", 32767, 6, 4, format::EncodingChoice::Raw},
     LongRowCase{"PlanarWidestRunLength", "vga", 32767, 6, 4, format::EncodingChoice::RunLength}),
-    ByName());
+    test_cases::ByName());
 // clang-format on
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Readable names for the cases of a parameterised test, made of the
-// letters and digits GoogleTest allows.
+// letters and digits GoogleTest allows: INSTANTIATE_TEST_SUITE_P(...,
+// test_cases::ByName{}) names each case by its `name` field.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace viewer_test {
+namespace test_cases {
 
 inline std::string caseName(std::string_view text) {
   std::string name;
@@ -40,4 +41,4 @@ struct ByAdapter {
   }
 };
 
-}  // namespace viewer_test
+}  // namespace test_cases
