@@ -12,6 +12,7 @@ class VirtualClock {
   // The 8253 timer's input clock and the BIOS's divisor: 18.2065 ticks/s.
   static constexpr uint64_t TimerInputHz = 1193182;
   static constexpr uint64_t TickDivisor = 65536;
+  static constexpr double TickSeconds = static_cast<double>(TickDivisor) / TimerInputHz;
 
   explicit VirtualClock(uint32_t instructionsPerSecond) : rate_(instructionsPerSecond) {}
 

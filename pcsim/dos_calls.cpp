@@ -24,7 +24,6 @@ constexpr uint8_t DosMajor = 5, DosMinor = 0;
 constexpr uint8_t Teletype = 0x0E;
 constexpr uint16_t PageZeroLightGrey = 0x0007;  // BH page, BL colour in graphics modes
 constexpr char StringEnd = '$';
-constexpr uint32_t SegmentBytes = 0x10000;
 
 }  // namespace
 
@@ -59,7 +58,7 @@ bool Machine::Impl::dosCall(BiosRegs& r) {
       // The text runs to the first "$"; it cannot run past its segment.
       std::string text;
       for (uint32_t i = 0;; ++i) {
-        if (i == SegmentBytes) {
+        if (i == memory_map::SegmentBytes) {
           char buf[128];
           std::snprintf(buf, sizeof buf, "INT 21h AH=09h: no \"$\" ends the text at %04X:%04X ", r.ds, r.dx);
           stop(Outcome::Fault, buf + where());

@@ -10,12 +10,12 @@
 namespace pcsim::dos {
 
 using memory_map::linear;
+using memory_map::SegmentBytes;
 namespace layout = showpic::layout;
 
 namespace {
 
 constexpr uint8_t Int = 0xCD, Retf = 0xCB, CarriageReturn = 0x0D;
-constexpr uint8_t ExitVector = 0x20, DosVector = 0x21;
 constexpr uint8_t McbLast = 'Z';
 constexpr int FcbNameBytes = 11;
 constexpr int HandleSlots = 20;
@@ -30,7 +30,6 @@ constexpr std::string_view Environment{EnvironmentText, sizeof EnvironmentText};
 constexpr size_t FixedHeaderBytes = 0x1C;
 constexpr uint32_t ComStackBytes = 2;
 constexpr uint16_t ComEntry = 0x100;
-constexpr uint32_t SegmentBytes = 0x10000;
 
 [[noreturn]] void fail(const std::string& why) { throw LoadError(why); }
 

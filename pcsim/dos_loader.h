@@ -18,6 +18,9 @@ inline constexpr uint16_t EnvironmentSegment = 0x0F00;
 inline constexpr uint16_t ProgramSegment = 0x1000;
 inline constexpr uint16_t MemoryEndSegment = 0xA000;
 
+// The interrupts of DOS: the program's end, and the function call.
+inline constexpr uint8_t ExitVector = 0x20, DosVector = 0x21;
+
 // Fields of the program segment prefix.
 inline constexpr uint16_t PspExitCall = 0x00;  // INT 20h
 inline constexpr uint16_t PspMemoryEnd = 0x02;

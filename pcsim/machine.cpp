@@ -19,7 +19,6 @@ constexpr uint8_t DivideErrorVector = 0x00;
 constexpr uint8_t GeneralProtectionVector = 0x0D;
 constexpr uint8_t VideoVector = 0x10, EquipmentVector = 0x11, MemorySizeVector = 0x12;
 constexpr uint8_t KeyboardVector = 0x16, TimeVector = 0x1A;
-constexpr uint8_t ExitVector = 0x20, DosVector = 0x21;
 constexpr int FaultBytesShown = 6;
 
 // Vectors whose BIOS handler does nothing but return: the hardware
@@ -320,11 +319,11 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
     case MemorySizeVector: r.ax = bus.hostRead16(bios::BdaMemoryKb); break;
     case KeyboardVector: done = keyboardCall(r); break;
     case TimeVector: done = timeCall(r); break;
-    case ExitVector:
+    case dos::ExitVector:
       exitProgram(0, "INT 20h");
       done = false;
       break;
-    case DosVector: done = dosCall(r); break;
+    case dos::DosVector: done = dosCall(r); break;
     case DivideErrorVector:
       stop(Outcome::Fault, "divide error " + where());
       done = false;

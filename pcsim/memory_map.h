@@ -14,6 +14,8 @@ inline constexpr uint32_t SystemRomStart = 0xF0000;
 inline constexpr uint32_t HmaStart = 0x100000;
 // With the A20 line enabled (DOS=HIGH), FFFF:FFFF reaches 10FFEFh.
 inline constexpr uint32_t AddressSpaceEnd = 0x110000;
+// What a real-mode offset reaches from its segment's base.
+inline constexpr uint32_t SegmentBytes = 0x10000;
 
 constexpr uint32_t linear(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 4) + offset; }
 

@@ -8,6 +8,10 @@
 
 namespace pcsim::video {
 
+// The video BIOS's ROM, where the machine puts a card's ROM image (C0000h):
+// its tables and entry points are far pointers into this segment.
+inline constexpr uint16_t VideoBiosSegment = 0xC000;
+
 namespace bda {
 constexpr uint32_t Equipment = 0x410;           // word; bits 4..5 initial video mode
 constexpr uint32_t VideoMode = 0x449;           // byte

@@ -124,9 +124,8 @@ void VgaBios::writeStateInformation(const BiosRegs& r) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
   };
-  constexpr uint16_t RomSegment = 0xC000;
   put16(state::FunctionalityPointer, VgaCard::StaticFunctionalityOffset);
-  put16(state::FunctionalityPointer + 2, RomSegment);
+  put16(state::FunctionalityPointer + 2, VideoBiosSegment);
   b[state::Mode] = m.readMemory(bda::VideoMode);
   put16(state::Columns, readWord(m, bda::Columns));
   put16(state::PageBytes, readWord(m, bda::PageBytes));

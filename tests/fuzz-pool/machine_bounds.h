@@ -4,14 +4,14 @@
 // limit. The fuzzers check every run against them.
 #pragma once
 
+#include "pcsim/clock.h"
 #include "pcsim/machine.h"
 
 namespace fuzz_pool {
 
 inline bool withinMachineBounds(const pcsim::MachineConfig& config, const pcsim::RunResult& r) {
-  constexpr double TickSeconds = 65536.0 / 1193182;
-  return r.instructions <= config.instructionBudget && r.seconds <= config.secondsLimit + TickSeconds &&
-         r.console.size() <= config.consoleLimit;
+  return r.instructions <= config.instructionBudget &&
+         r.seconds <= config.secondsLimit + pcsim::VirtualClock::TickSeconds && r.console.size() <= config.consoleLimit;
 }
 
 }  // namespace fuzz_pool

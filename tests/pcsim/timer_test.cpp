@@ -7,11 +7,12 @@
 #include <string>
 
 #include "guest.h"
+#include "pcsim/clock.h"
 
 namespace pcsim::testing {
 namespace {
 
-constexpr double TickSeconds = 65536.0 / 1193182.0;
+constexpr double TickSeconds = VirtualClock::TickSeconds;
 
 struct TickCase {
   int ticks;

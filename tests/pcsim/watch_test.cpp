@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "guest.h"
+#include "pcsim/clock.h"
 
 namespace pcsim::testing {
 namespace {
 
-constexpr double TickSeconds = 65536.0 / 1193182.0;
+constexpr double TickSeconds = VirtualClock::TickSeconds;
 constexpr double Every = 0.1;  // seconds between two looks
 constexpr int Ticks = 20;      // about 1.1 s of virtual time
 

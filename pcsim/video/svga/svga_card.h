@@ -24,7 +24,6 @@ namespace pcsim::video::svga {
 inline constexpr size_t Memory512K = 512 * 1024;
 inline constexpr size_t Memory1M = 1024 * 1024;
 inline constexpr uint32_t BankBytes = 0x10000;
-inline constexpr uint16_t RomSegment = 0xC000;
 
 // "bank <- 3", "bank <- read 1, write 2", "bank <- 3 + 0x1000": the text of
 // the "bank" event a chip logs whenever a program writes a bank register.

@@ -50,7 +50,7 @@ VesaCard::VesaCard(const VesaOptions& options)
 void VesaCard::attach(MachineServices& machine) {
   SvgaCard::attach(machine);
   if (windowFunction_)
-    machine.addFarCallTrap(linearAddress(RomSegment, RomWindowFunction), &VesaBios::windowFunction, vesaBios_);
+    machine.addFarCallTrap(linearAddress(VideoBiosSegment, RomWindowFunction), &VesaBios::windowFunction, vesaBios_);
 }
 
 int VesaBios::mode() const { return vbeMode_ >= 0 ? vbeMode_ : SvgaBios::mode(); }
@@ -100,10 +100,10 @@ void VesaBios::writeControllerInfo(const BiosRegs& r) {
   b[info::Signature] = 'V', b[info::Signature + 1] = 'E', b[info::Signature + 2] = 'S', b[info::Signature + 3] = 'A';
   put16(b, info::Version, Version12);
   put16(b, info::OemString, RomOemString);
-  put16(b, info::OemString + 2, RomSegment);
+  put16(b, info::OemString + 2, VideoBiosSegment);
   // Capabilities stay 0: a fixed 6-bit DAC.
   put16(b, info::ModeList, RomModeList);
-  put16(b, info::ModeList + 2, RomSegment);
+  put16(b, info::ModeList + 2, VideoBiosSegment);
   put16(b, info::TotalMemory, static_cast<uint16_t>(svga().memoryBytes() / BankBytes));
   writeBlock(r, b);
 }
@@ -120,7 +120,7 @@ bool VesaBios::writeModeInfo(const BiosRegs& r) {
   put16(b, mode::WinASegment, WindowASegment);
   if (options_.windowFunction) {
     put16(b, mode::WinFuncPtr, RomWindowFunction);
-    put16(b, mode::WinFuncPtr + 2, RomSegment);
+    put16(b, mode::WinFuncPtr + 2, VideoBiosSegment);
   }
   put16(b, mode::BytesPerScanLine, options_.bytesPerScanLine);
   put16(b, mode::XResolution, Width);
