@@ -34,9 +34,10 @@ MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
     return madeFrom(source, options);
   } catch (const Error& e) {
     // Colour reduction and storing see pixels, not the image they came
-    // from: the error is about this source all the same.
-    if (!e.file().empty()) throw;
-    throw Error(e.what(), source.name());
+    // from: the error is about this source all the same, and says so (in
+    // a batch, the one line that reports it must name the image).
+    if (!e.file().empty() || source.name().empty()) throw;
+    throw Error(source.name() + ": " + e.what(), source.name());
   }
 }
 

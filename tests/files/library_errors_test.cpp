@@ -47,9 +47,9 @@ TEST(LibraryError, IsOneBaseThatCarriesTheFile) {
       {"NamedImage", [] { make::ImageSource::open({}, "photo.jpg"); }, typeid(make::Error), "photo.jpg",
        "photo.jpg is empty"},
       // Colour reduction sees only pixels; the picture is made from the
-      // source all the same, and its error is about that source.
+      // source all the same, and its error names that source.
       {"PictureMadeFromAnImage", [] { tooManyColours(); }, typeid(make::Error), "tiny.png",
-       "the colour count must be 2 to 256"},
+       "tiny.png: the colour count must be 2 to 256"},
       {"AboutNoFile", [] { make::parseColour("no colour"); }, typeid(make::Error), "", "colour 'no colour'"},
       {"Output", [] { files::writeFileAtomically("no-such-folder/PIC.EXE", bytes("data"), false); },
        typeid(files::OutputError), "no-such-folder/PIC.EXE", "cannot write no-such-folder/PIC.EXE: "},
