@@ -37,8 +37,7 @@ PlanarCard::PlaneAddress SvgaCard::chain4Address(uint32_t offset) const {
 void SvgaCard::selectBanks(uint32_t readOffset, uint32_t writeOffset) {
   readOffset_ = readOffset;
   writeOffset_ = writeOffset;
-  constexpr std::string_view Category = "bank";
-  machine().logEvent(Category, machine().logsTextOf(Category) ? bankEventText(readOffset, writeOffset) : std::string());
+  logEventOnDemand(machine(), "bank", [&] { return bankEventText(readOffset, writeOffset); });
 }
 
 void SvgaCard::resetForModeSet(bool extended) {
