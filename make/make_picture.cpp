@@ -37,7 +37,7 @@ MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
     // from: the error is about this source all the same, and says so (in
     // a batch, the one line that reports it must name the image).
     if (!e.file().empty() || source.name().empty()) throw;
-    throw Error(source.name() + ": " + e.what(), source.name());
+    throw Error::about(source.name(), std::string(": ") + e.what());
   }
 }
 
