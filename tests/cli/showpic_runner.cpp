@@ -21,17 +21,6 @@ namespace showpic::cli::testing {
 
 namespace fs = std::filesystem;
 
-Scratch::Scratch() {
-  std::string pattern = (fs::temp_directory_path() / "showpic-cli-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  dir_ = pattern;
-}
-
-Scratch::~Scratch() {
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
-}
-
 static std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -56,9 +45,9 @@ Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTer
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (onTerminal) posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-  else posix_spawn_file_actions_addopen(&actions, 1, (dir_ / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+  else posix_spawn_file_actions_addopen(&actions, 1, (dir() / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir() / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir().c_str());
   // The command starts with the signals' default actions, whatever the
   // test runner ignores.
   posix_spawnattr_t attributes;
@@ -87,10 +76,10 @@ RunResult Scratch::wait(Started started) const {
   int status = 0;
   waitpid(started.pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (started.terminal < 0) r.out = slurp(dir_ / ".stdout");
-  r.err = slurp(dir_ / ".stderr");
-  fs::remove(dir_ / ".stdout");
-  fs::remove(dir_ / ".stderr");
+  if (started.terminal < 0) r.out = slurp(dir() / ".stdout");
+  r.err = slurp(dir() / ".stderr");
+  fs::remove(dir() / ".stdout");
+  fs::remove(dir() / ".stderr");
   return r;
 }
 
@@ -106,13 +95,6 @@ void Scratch::write(const std::string& name, const std::vector<uint8_t>& bytes) 
 std::vector<uint8_t> Scratch::read(const std::string& name) const {
   std::string s = slurp(path(name));
   return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-std::vector<std::string> Scratch::files() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, format::EncodingChoice encoding,

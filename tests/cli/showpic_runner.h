@@ -11,6 +11,7 @@
 
 #include "format/codec.h"
 #include "format/picture.h"
+#include "tests/files/scratch_dir.h"
 
 namespace showpic::cli::testing {
 
@@ -22,13 +23,8 @@ struct RunResult {
 
 class Scratch {
  public:
-  Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  const std::filesystem::path& dir() const { return dir_; }
-  std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+  std::filesystem::path path(const std::string& name) const { return dir() / name; }
   // Runs showpic with the scratch directory as its working directory.
   RunResult showpic(const std::vector<std::string>& args) const;
   // The same with standard output on a terminal (a pseudo-terminal).
@@ -43,10 +39,10 @@ class Scratch {
   void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> read(const std::string& name) const;
   // Names of the files in the directory, sorted.
-  std::vector<std::string> files() const;
+  std::vector<std::string> files() const { return dir_.entries(); }
 
  private:
-  std::filesystem::path dir_;
+  files::testing::ScratchDir dir_;
 };
 
 // A self-displaying picture made with the real viewer image.
