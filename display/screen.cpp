@@ -122,8 +122,11 @@ RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const
   return out;
 }
 
+// A screen a dot or two wide keeps one line.
+int fourThreeHeight(int width) { return std::max(1, width * 3 / 4); }
+
 RgbImage scaledToFourThree(const RgbImage& screen) {
-  RgbImage out(screen.width, screen.width * 3 / 4);
+  RgbImage out(screen.width, fourThreeHeight(screen.width));
   if (screen.height == 0) return out;
   for (int y = 0; y < out.height; ++y) {
     const int source = static_cast<int>(static_cast<long long>(y) * screen.height / out.height);

@@ -76,5 +76,7 @@ RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<
 // monitor shows every mode (nearest scan line, no smoothing): 640x350
 // becomes 640x480, 320x200 becomes 320x240, 720x348 becomes 720x540.
 RgbImage scaledToFourThree(const RgbImage& screen);
+// The height of that 4:3 picture (at least one line).
+int fourThreeHeight(int width);
 
 }  // namespace showpic::display

@@ -427,7 +427,11 @@ void Machine::watch(double at, Watcher watcher) {
   impl_->scheduleWatcher(at);
 }
 
-Image Machine::screen() const { return impl_->card->render(); }
+Image Machine::screen() const {
+  Image image = impl_->card->render();
+  if (image.width <= 0 || image.height <= 0) image = Image{1, 1, {Rgb{}}};
+  return image;
+}
 Card& Machine::card() { return *impl_->card; }
 const EventLog& Machine::events() const { return impl_->events; }
 uint8_t Machine::peek(uint32_t linear) const { return impl_->bus.read8(linear); }

@@ -203,6 +203,10 @@ class Machine {
   using Watcher = std::function<double(double seconds)>;
   void watch(double at, Watcher watcher);
 
+  // The visible screen of the current mode, at least 1x1: a CRTC
+  // programmed to display no characters or no rows (a zero in its
+  // displayed-count register) shows a black face, which is one black dot
+  // here, so that everything that stores or scales a screen has a pixel.
   Image screen() const;
   Card& card();
   const EventLog& events() const;

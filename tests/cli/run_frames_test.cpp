@@ -1,5 +1,6 @@
 // Frames of a run: the screenshot of a timed hold, frames at moments of
-// virtual time, and the recorded animation of a fade.
+// virtual time, the recorded animation of a fade, and the frames of a
+// screen that shows nothing at all.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -169,9 +170,11 @@ const GifFrame& heldLongest(const std::vector<GifFrame>& frames) {
 
 // Runs the picture with --record and reads the animation back.
 std::vector<GifFrame> record(const Scratch& s, const std::vector<uint8_t>& file, const std::string& args,
-                             RunResult& run) {
+                             RunResult& run, const std::vector<std::string>& more = {}) {
   s.write("P.EXE", file);
-  run = s.showpic({"run", "P.EXE", "--args", args, "--record", "run.gif"});
+  std::vector<std::string> command{"run", "P.EXE", "--args", args, "--record", "run.gif"};
+  command.insert(command.end(), more.begin(), more.end());
+  run = s.showpic(command);
   if (run.exitCode != 0) return {};
   return readGif(s.path("run.gif").string());
 }
@@ -213,6 +216,88 @@ TEST(Record, ALongHoldIsOneFrame) {
   EXPECT_NEAR(held.delay, 20 * 18 / 18.2065 * 100, 6);  // 18 ticks a second, give or take one
   EXPECT_TRUE(held.image == shownPicture(file, display::ScreenMode::Vga640x480x16));
 }
+
+// --four-three stretches the animation as it does the screenshot: a CGA
+// picture's 640x200 becomes 640x480, every frame at that size.
+TEST(Record, FollowsFourThree) {
+  Scratch s;
+  const std::vector<uint8_t> file = pictureFile(pattern(640, 200, 1), 1, EncodingChoice::RunLength, brightPalette());
+  RunResult r;
+  const std::vector<GifFrame> frames = record(s, file, "/W01", r, {"--adapter", "cga", "--four-three"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_FALSE(frames.empty());
+  for (const GifFrame& f : frames) {
+    EXPECT_EQ(f.image.width, 640);
+    EXPECT_EQ(f.image.height, 480);
+  }
+  EXPECT_TRUE(heldLongest(frames).image ==
+              display::scaledToFourThree(shownPicture(file, display::ScreenMode::Cga640x200x2)));
+}
+
+// Sets CGA mode 6, waits, writes 0 to CRTC register 1 (no characters a
+// row: a screen 0 dots wide), waits and exits with code 0. `crtcIndex` is
+// the 6845's index port: 3D4h on a colour card, 3B4h on a monochrome one.
+std::vector<uint8_t> zeroWidthProgram(uint16_t crtcIndex) {
+  const auto low = static_cast<uint8_t>(crtcIndex & 0xFF), high = static_cast<uint8_t>(crtcIndex >> 8);
+  return dosProgram({
+      0xB8, 0x06, 0x00, 0xCD, 0x10,        // mov ax,6; int 10h
+      0xFB, 0xB9, 0x14, 0x00,              // sti; mov cx,20
+      0xF4, 0xE2, 0xFD,                    // hlt; loop (about a second of ticks)
+      0xBA, low,  high, 0xB0, 0x01, 0xEE,  // mov dx,crtc; mov al,1; out dx,al
+      0x42, 0x30, 0xC0, 0xEE,              // inc dx; xor al,al; out dx,al
+      0xB9, 0x02, 0x00, 0xF4, 0xE2, 0xFD,  // mov cx,2; hlt; loop
+      0xB8, 0x00, 0x4C, 0xCD, 0x21,        // mov ax,4C00h; int 21h
+  });
+}
+
+struct ZeroWidthCase {
+  std::string name;
+  std::string adapter;
+  uint16_t crtcIndex;
+  std::vector<std::string> outputs;  // the options that write the screen
+  std::string file;                  // the one to look at
+  friend void PrintTo(const ZeroWidthCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ZeroWidthScreen : public ::testing::TestWithParam<ZeroWidthCase> {};
+
+// A screen of no width is a black frame of at least one dot in every
+// output, the run ends with the program's own exit code, and no temporary
+// is left behind.
+TEST_P(ZeroWidthScreen, IsABlackFrameAndTheExitCodeStands) {
+  const ZeroWidthCase& c = GetParam();
+  Scratch s;
+  s.write("ZEROW.EXE", zeroWidthProgram(c.crtcIndex));
+  std::vector<std::string> command{"run", "ZEROW.EXE", "--adapter", c.adapter};
+  command.insert(command.end(), c.outputs.begin(), c.outputs.end());
+  const RunResult r = s.showpic(command);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<format::RgbImage> images;
+  if (c.file.ends_with(".gif")) {
+    for (GifFrame& f : readGif(s.path(c.file).string())) images.push_back(std::move(f.image));
+    ASSERT_GE(images.size(), 2u) << "the text screen, the graphics screen, then nothing";
+    images.erase(images.begin(), images.end() - 1);
+  } else {
+    images.push_back(format::decodePng(s.read(c.file)).rgb);
+  }
+  EXPECT_GE(images.back().width, 1);
+  EXPECT_GE(images.back().height, 1);
+  EXPECT_TRUE(allBlack(images.back()));
+  for (const std::string& name : s.files()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyOutput, ZeroWidthScreen,
+    ::testing::Values(
+        ZeroWidthCase{"CgaRecord", "cga", 0x3D4, {"--record", "z.gif"}, "z.gif"},
+        ZeroWidthCase{"CgaRecordFourThree", "cga", 0x3D4, {"--record", "z.gif", "--four-three"}, "z.gif"},
+        ZeroWidthCase{"CgaScreenshotAtExit", "cga", 0x3D4, {"--screenshot", "z.png", "--at-exit"}, "z.png"},
+        ZeroWidthCase{"CgaAtFourThree", "cga", 0x3D4, {"--at", "1.2s=z.png", "--four-three"}, "z.png"},
+        ZeroWidthCase{"HerculesRecord", "hercules", 0x3B4, {"--record", "z.gif"}, "z.gif"},
+        ZeroWidthCase{"HerculesAt", "hercules", 0x3B4, {"--at", "1.2s=z.png"}, "z.png"},
+        ZeroWidthCase{"MdaRecord", "mda", 0x3B4, {"--record", "z.gif"}, "z.gif"},
+        ZeroWidthCase{"MdaScreenshotAtExit", "mda", 0x3B4, {"--screenshot", "z.png", "--at-exit"}, "z.png"}),
+    test_cases::ByName());
 
 }  // namespace
 }  // namespace showpic::cli::testing
