@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "display/screen.h"
+
 namespace showpic::cli {
 
 namespace {
@@ -45,7 +47,8 @@ int appendToVector(GifFileType* gif, const GifByteType* bytes, int length) {
 
 }  // namespace
 
-GifRecording::GifRecording(const std::filesystem::path& path, bool replace) : file_(path, replace) {}
+GifRecording::GifRecording(const std::filesystem::path& path, bool replace, bool fourThree)
+    : file_(path, replace), fourThree_(fourThree) {}
 
 double GifRecording::take(double seconds, const pcsim::Image& screen, bool) {
   if (!cutShort_.empty()) return Never;
@@ -107,6 +110,7 @@ size_t GifRecording::finish() {
     const double shown = (i + 1 < frames_.size() ? frames_[i + 1].start : end_) - frames_[i].start;
     if (shown > longest) longest = shown, width = frames_[i].width, height = frames_[i].height;
   }
+  if (fourThree_) height = display::fourThreeHeight(width);
   std::vector<uint8_t> bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, appendToVector, &error);

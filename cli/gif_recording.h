@@ -8,8 +8,10 @@
 // every adapter. Every DOS screen has at most 256 colours, so each frame
 // keeps its own exact palette. The animation has the size of the screen
 // shown longest; a frame of another mode (the text screen before the
-// picture) is scaled to it, as a monitor shows every mode full size. Screens that do not change are one frame
-// with a longer delay, so a long hold costs nothing; frames are kept in
+// picture) is scaled to it, as a monitor shows every mode full size; with
+// --four-three the animation is that width at 4:3, as a monitor shows it
+// (the screen shown longest stretched like --at's frames). Screens that do
+// not change are one frame with a longer delay, so a long hold costs nothing; frames are kept in
 // memory up to a limit, after which the recording stops (with a warning).
 #pragma once
 
@@ -29,7 +31,7 @@ class GifRecording : public FrameTaker {
   static constexpr size_t MaxKeptBytes = size_t{256} << 20;
 
   // Creates the file's temporary (throws files::OutputError).
-  GifRecording(const std::filesystem::path& path, bool replace);
+  GifRecording(const std::filesystem::path& path, bool replace, bool fourThree);
   double take(double seconds, const pcsim::Image& screen, bool textMode) override;
   void end(double seconds, const pcsim::Image& screen, bool textMode) override;
   // Encodes and writes the file; returns the number of frames.
@@ -46,6 +48,7 @@ class GifRecording : public FrameTaker {
   };
 
   files::OutputFile file_;
+  bool fourThree_;
   pcsim::Image last_;
   std::vector<Frame> frames_;
   size_t keptBytes_ = 0;

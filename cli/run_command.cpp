@@ -166,7 +166,7 @@ void runRun(const RunOptions& options) {
     program = readInputFile(options.file);
     if (wantScreenshot) screenshotFile.emplace(options.screenshot, options.force);
     if (!options.log.empty()) logFile.emplace(options.log, options.force, options.logLimit);
-    if (!options.record.empty()) recording.emplace(options.record, options.force);
+    if (!options.record.empty()) recording.emplace(options.record, options.force, options.fourThree);
     for (const FrameRequest& r : requests)
       frameFiles.push_back(std::make_unique<files::OutputFile>(r.file, options.force));
   } catch (const FileError& e) {
@@ -272,7 +272,8 @@ void addRunCommand(CLI::App& app) {
       "--record", options->record,
       "write the whole run as an animated GIF, timed in virtual time (one frame a change, at most 50 a second)");
   run->add_flag("--four-three", options->fourThree,
-                "stretch screenshots and frames to 4:3 as a monitor shows every mode (640x350 becomes 640x480)");
+                "stretch screenshots, frames and the recording to 4:3 as a monitor shows every mode (640x350 "
+                "becomes 640x480)");
   run->add_option("--budget", options->budget, "stop the run after this many instructions")->check(CLI::PositiveNumber);
   run->add_option("--log", options->log,
                   "write the event log (mode sets, ports, vectors, keys, ...) to this file, each line led by its "
