@@ -45,6 +45,15 @@ fs::path directoryOf(const fs::path& file) { return file.has_parent_path() ? fil
 
 bool isSpecial(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
 
+// A device, a pipe or a socket as the kernel finds it, links and all.
+// Asked of the path itself, not of followLinks(): /dev/stdout leads
+// through /proc/self/fd/1, whose link text for a pipe ("pipe:[N]") names
+// no file.
+bool namesSpecialFile(const fs::path& path) {
+  struct stat st {};
+  return path == StandardOutput || (::stat(path.c_str(), &st) == 0 && isSpecial(st));
+}
+
 // The file as a device and inode when it exists, and as an absolute path.
 struct FileIdentity {
   std::optional<std::pair<dev_t, ino_t>> inode;
@@ -55,10 +64,14 @@ struct FileIdentity {
 
 FileIdentity identify(const fs::path& path) {
   FileIdentity id;
+  if (path == StandardOutput) {
+    id.absolute = path;  // one standard output: twice is one file twice
+    return id;
+  }
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     id.inode = std::pair(st.st_dev, st.st_ino);
-    id.device = S_ISCHR(st.st_mode);
+    id.device = isSpecial(st);
   }
   std::error_code ec;
   id.absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
@@ -97,7 +110,8 @@ void install(const fs::path& temporary, const fs::path& target, const fs::path& 
 }  // namespace
 
 OutputError cannotWrite(const fs::path& path, const std::string& reason) {
-  return OutputError("cannot write " + path.string() + ": " + reason, path.string());
+  return OutputError("cannot write " + (path == StandardOutput ? "standard output" : path.string()) + ": " + reason,
+                     path.string());
 }
 
 void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs) {
@@ -118,11 +132,11 @@ void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<f
 }
 
 void checkMayWrite(const fs::path& path, bool replace) {
+  if (namesSpecialFile(path)) return;
   const fs::path target = followLinks(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw cannotWrite(path, "it is a directory");
-    if (isSpecial(st)) return;
     if (!replace) throw existsError(path);
   } else if (!replace && ::lstat(path.c_str(), &st) == 0) {
     throw existsError(path);  // a link to a file not there yet
@@ -135,15 +149,16 @@ void checkMayWrite(const fs::path& path, bool replace) {
 
 OutputFile::OutputFile(const fs::path& path, bool replace) : requested_(path), replace_(replace) {
   checkMayWrite(path, replace);
-  target_ = followLinks(path);
-  struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && isSpecial(st)) {
+  if (namesSpecialFile(path)) {
     // Devices and pipes are written in place: there is no file to
     // protect, and renaming over them would replace the device.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    target_ = path;
+    fd_ = path == StandardOutput ? ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
+                                 : ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw systemError(requested_);
     return;
   }
+  target_ = followLinks(path);
   removeStaleTemporaries(directoryOf(target_));
   std::random_device seed;
   std::mt19937 random(seed());

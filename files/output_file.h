@@ -12,6 +12,10 @@
 
 namespace showpic::files {
 
+// The output name that means the process's standard output, as Unix
+// tools take it ("-o -").
+inline const std::filesystem::path StandardOutput = "-";
+
 // An output that cannot be written. file() is the output as named.
 class OutputError : public FileError {
  public:
@@ -32,7 +36,7 @@ void checkDistinctFiles(const std::vector<std::filesystem::path>& inputs,
 
 // Throws OutputError when `path` cannot be written: a directory, a
 // symbolic link loop, a directory that does not exist, or a file that
-// exists and may not be replaced (devices and pipes may always be written). Checked before
+// exists and may not be replaced (devices, pipes and StandardOutput may always be written). Checked before
 // any work is done, and again, without a race, when the file is written.
 void checkMayWrite(const std::filesystem::path& path, bool replace);
 
@@ -45,7 +49,8 @@ void checkMayWrite(const std::filesystem::path& path, bool replace);
 // `replace` an existing destination is left alone. The file gets the
 // usual permissions (0666 less the umask). A symbolic link is followed:
 // the file it names is written, also when it does not exist yet, and the
-// link stays. A device or pipe (/dev/null, /dev/stdout) is written in place.
+// link stays. A device or pipe (/dev/null, /dev/stdout into a pipe) and
+// StandardOutput are written in place, without a temporary file.
 class OutputFile {
  public:
   OutputFile(const std::filesystem::path& path, bool replace);

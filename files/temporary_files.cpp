@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -20,13 +19,22 @@ constexpr const char* Suffix = ".tmp";
 constexpr auto StaleAfter = std::chrono::minutes(1);
 constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The paths the signal handler removes. A handler may only use
-// async-signal-safe calls: it reads these slots and calls unlink.
-std::array<std::atomic<const char*>, 64> tracked{};
+// The paths the signal handler removes, in a list that only grows: a slot
+// freed by untrackTemporary is taken again by the next file, and no slot
+// is ever deleted, so the handler may walk the list at any moment. A
+// handler may only use async-signal-safe calls: it reads the slots
+// (lock-free atomics) and calls unlink.
+struct Slot {
+  std::atomic<const char*> path{nullptr};
+  Slot* next = nullptr;
+};
+std::atomic<Slot*> slots{nullptr};
+static_assert(std::atomic<Slot*>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free,
+              "the signal handler reads the slots");
 
 extern "C" void removeTrackedAndDie(int signal) {
-  for (auto& slot : tracked)
-    if (const char* path = slot.load()) ::unlink(path);
+  for (Slot* slot = slots.load(); slot; slot = slot->next)
+    if (const char* path = slot->path.load()) ::unlink(path);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -61,16 +69,22 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& destination,
 
 void trackTemporary(const std::string& path) {
   installHandlers();
-  for (auto& slot : tracked) {
+  for (Slot* slot = slots.load(); slot; slot = slot->next) {
     const char* empty = nullptr;
-    if (slot.compare_exchange_strong(empty, path.c_str())) return;
+    if (slot->path.compare_exchange_strong(empty, path.c_str())) return;
+  }
+  // Every slot is taken: a new one, filled before it is published.
+  auto* slot = new Slot;
+  slot->path.store(path.c_str());
+  slot->next = slots.load();
+  while (!slots.compare_exchange_weak(slot->next, slot)) {
   }
 }
 
 void untrackTemporary(const std::string& path) {
-  for (auto& slot : tracked) {
+  for (Slot* slot = slots.load(); slot; slot = slot->next) {
     const char* mine = path.c_str();
-    if (slot.compare_exchange_strong(mine, nullptr)) return;
+    if (slot->path.compare_exchange_strong(mine, nullptr)) return;
   }
 }
 

@@ -16,8 +16,8 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& destination,
 // While registered, the file is removed if the process gets SIGTERM,
 // SIGINT or SIGHUP (the signal then ends the process as it would have).
 // `path` must stay unchanged until it is unregistered. A signal the
-// process ignores (nohup's SIGHUP) stays ignored. At most a few dozen
-// files are tracked at once; beyond that a file is not tracked.
+// process ignores (nohup's SIGHUP) stays ignored. Any number of files may
+// be tracked at once.
 void trackTemporary(const std::string& path);
 void untrackTemporary(const std::string& path);
 

@@ -84,24 +84,40 @@ INSTANTIATE_TEST_SUITE_P(
             "MakeOverItsInput", {"make", "in.png", "-o", "./in.png", "--force"}, 1, "./in.png is one of the inputs"}),
     test_cases::ByName());
 
+// Runs a program that loops for ever with these output options, waits
+// until their `temporaries` are there and sends `signal`: the run ends by
+// that signal and leaves no file behind.
+void expectNoTemporaryLeftBy(int signal, const std::vector<std::string>& outputs, size_t temporaries) {
+  Scratch s;
+  s.write("LOOP.EXE", dosProgram({0xEB, 0xFE}));  // jmp $
+  const std::vector<std::string> before = s.files();
+  std::vector<std::string> args = {"run", "LOOP.EXE"};
+  args.insert(args.end(), outputs.begin(), outputs.end());
+  Scratch::Started run = s.start(args);
+  const size_t expected = before.size() + temporaries + 2;  // and standard output and error
+  for (int tries = 0; tries < 500 && s.files().size() < expected; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(s.files().size(), expected) << "the run has started";
+  ASSERT_EQ(::kill(run.pid, signal), 0);
+  RunResult r = s.wait(run);
+  EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
+  EXPECT_EQ(s.files(), before);
+}
+
 class Interrupted : public ::testing::TestWithParam<int> {};
 
 // A run killed by SIGTERM, SIGINT or SIGHUP while its outputs are being
 // made removes their temporary files and ends by that signal.
 TEST_P(Interrupted, RunLeavesNoTemporaryFile) {
-  const int signal = GetParam();
-  Scratch s;
-  s.write("LOOP.EXE", dosProgram({0xEB, 0xFE}));  // jmp $
-  const std::vector<std::string> before = s.files();
-  Scratch::Started run = s.start({"run", "LOOP.EXE", "--log", "log.txt", "--record", "r.gif", "--screenshot", "s.png"});
-  // Wait until the temporaries are there: the run has started.
-  for (int tries = 0; tries < 500 && s.files().size() < before.size() + 5; ++tries)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(s.files().size(), before.size() + 5) << "three temporaries, standard output and error";
-  ASSERT_EQ(::kill(run.pid, signal), 0);
-  RunResult r = s.wait(run);
-  EXPECT_EQ(r.exitCode, 128 + signal) << r.err;
-  EXPECT_EQ(s.files(), before);
+  expectNoTemporaryLeftBy(GetParam(), {"--log", "log.txt", "--record", "r.gif", "--screenshot", "s.png"}, 3);
+}
+
+// More outputs than a fixed table of temporaries would hold (it had 64).
+TEST(InterruptedRun, LeavesNoneOfAHundredFrames) {
+  std::string moments;
+  for (int second = 1; second <= 100; ++second) moments.append(std::to_string(second)).append("s,");
+  moments.back() = '=';
+  expectNoTemporaryLeftBy(SIGTERM, {"--at", moments + "frame%d.png"}, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& testCase) {

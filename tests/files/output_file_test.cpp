@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
-
+#include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 #include "tests/files/scratch_dir.h"
 
@@ -159,6 +163,90 @@ TEST(WriteAtomically, RemovesTemporariesThatKilledWritersLeft) {
   writeFileAtomically(dir.path() / "PIC.EXE", bytes("data"), false);
   for (const auto& [file, stale] : files) EXPECT_EQ(fs::exists(dir.path() / file), !stale) << file;
   EXPECT_TRUE(fs::exists(dir.path() / "PIC.EXE"));
+}
+
+// What a child process wrote to its standard output, a pipe, while it
+// ran `body`; the child's status is its exit code (0 when body passed).
+std::pair<std::string, int> standardOutputOf(const std::function<void()>& body) {
+  int pipeEnds[2];
+  EXPECT_EQ(::pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    try {
+      body();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      _exit(1);
+    }
+    _exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+// Standard output into a pipe, by each of its names, with and without
+// replace: written in place (a pipe has no name of its own to rename to:
+// /proc/self/fd/1 reads "pipe:[N]").
+TEST(WriteAtomically, WritesStandardOutputInPlaceByEveryName) {
+  for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "-"}) {
+    for (bool replace : {false, true}) {
+      SCOPED_TRACE(name);
+      SCOPED_TRACE(replace);
+      const auto [out, status] = standardOutputOf([&] {
+        checkDistinctFiles({"in.png"}, {name});
+        writeFileAtomically(name, bytes("picture"), replace);
+      });
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(out, "picture");
+    }
+  }
+  const auto [out, status] = standardOutputOf([] { checkDistinctFiles({}, {"-", "-"}); });
+  EXPECT_EQ(status, 1) << "standard output twice is one file twice";
+}
+
+TEST(WriteAtomically, WritesANamedPipeInPlace) {
+  const testing::ScratchDir dir;
+  const fs::path fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] { got = contents(fifo); });
+  writeFileAtomically(fifo, bytes("through"), false);
+  reader.join();
+  EXPECT_EQ(got, "through");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+}
+
+// However many files are being written when SIGTERM comes, every
+// temporary is removed (there were once 64 slots, and the rest stayed).
+TEST(WriteAtomically, RemovesEveryTemporaryOnSigterm) {
+  const testing::ScratchDir dir;
+  constexpr int Files = 150;
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<std::unique_ptr<OutputFile>> open;
+    for (int i = 0; i < Files; ++i)
+      open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + ".PNG"), false));
+    // Some written and closed, their slots taken again by later files.
+    for (int i = 0; i < 10; ++i) open[static_cast<size_t>(i)].reset();
+    for (int i = 0; i < 10; ++i)
+      open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + "-AGAIN.PNG"), false));
+    ::raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 
 }  // namespace
