@@ -1,7 +1,8 @@
 // Quality benchmark: `showpic make` against ImageMagick's
 // `convert IN -colors N OUT.pcx` and `pngquant --posterize 2 N` on the same
-// images, in one run; then the sections of sections.h (camera photo,
-// batch, tone of two-colour pictures).
+// images, in one run; then the sections of sections.h (the perceptual
+// comparison on photos for every target, camera photo, batch, tone of
+// two-colour pictures).
 //
 // For each image and for 256 and 16 colours it prints the wall time of
 // both (best of three runs, each a whole command with its start-up), the
@@ -15,6 +16,7 @@
 // them.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@
 #include "format/parse.h"
 #include "format/png.h"
 #include "make/load.h"
+#include "make/target.h"
 
 namespace {
 
@@ -160,24 +163,34 @@ void colourTable(const fs::path& dir) {
               totals.pngquantGain[1] / totals.pngquantRows[1], totals.pngquantGain[0] / totals.pngquantRows[0]);
 }
 
-bool wanted(int argc, char** argv, const std::string& section) {
-  if (argc < 2) return true;
-  for (int i = 1; i < argc; ++i)
-    if (argv[i] == section) return true;
-  return false;
-}
+constexpr const char* Sections[] = {"colours", "perceptual", "camera", "batch", "tone"};
 
 }  // namespace
 
-// Sections by name (colours, camera, batch, tone); all without arguments.
+// Sections by name (colours, perceptual, camera, batch, tone), all without
+// any; target names choose the perceptual comparison's targets, and
+// `detail` prints its figures for every picture.
 int main(int argc, char** argv) {
   try {
+    std::vector<std::string> sections;
+    bench::PerceptualOptions perceptual;
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg == "detail") perceptual.detail = true;
+      else if (make::findTarget(arg)) perceptual.targets.push_back(arg);
+      else if (std::find(std::begin(Sections), std::end(Sections), arg) != std::end(Sections)) sections.push_back(arg);
+      else throw std::runtime_error("unknown section or target '" + arg + "'");
+    }
+    const auto wanted = [&](const std::string& section) {
+      return sections.empty() || std::find(sections.begin(), sections.end(), section) != sections.end();
+    };
     const fs::path dir = fs::temp_directory_path() / ("showpic-quality-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    if (wanted(argc, argv, "colours")) colourTable(dir);
-    if (wanted(argc, argv, "camera")) bench::cameraSection(dir);
-    if (wanted(argc, argv, "batch")) bench::batchSection(dir);
-    if (wanted(argc, argv, "tone")) bench::toneSection();
+    if (wanted("colours")) colourTable(dir);
+    if (wanted("perceptual")) bench::perceptualSection(dir, perceptual);
+    if (wanted("camera")) bench::cameraSection(dir);
+    if (wanted("batch")) bench::batchSection(dir);
+    if (wanted("tone")) bench::toneSection();
     fs::remove_all(dir);
   } catch (const std::exception& e) {
     std::cerr << "quality_bench: " << e.what() << "\n";

@@ -16,8 +16,6 @@ constexpr const char* Camera = "Kleiber_by_Lukas_Baubkus.jpg";
 constexpr int Runs = 3;
 constexpr int BatchSize = 50;
 
-std::string quoted(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
-
 Run best(const std::string& command) {
   Run best{1e9, 0};
   for (int i = 0; i < Runs; ++i) {

@@ -7,6 +7,27 @@
 
 namespace showpic::bench {
 
+// One picture of the perceptual comparison.
+struct BenchImage {
+  std::filesystem::path path;
+  std::string name;  // its file name's stem
+  std::string kind;  // "sky", "face", "foliage", "night", "text", ..., or "drawing"
+  bool drawing = false;
+};
+// The photos and drawings that are installed (a smooth gradient is drawn
+// into `dir`); `missing` gets the paths of those that are not.
+std::vector<BenchImage> benchmarkImages(const std::filesystem::path& dir, std::vector<std::string>& missing);
+
+// Each named target's pictures of every benchmark image by showpic,
+// pngquant and ImageMagick, as the screen shows them, measured as a person
+// sees them: medians and how often showpic is better. `targets` chooses
+// some (all when empty); `detail` prints every picture's figures too.
+struct PerceptualOptions {
+  std::vector<std::string> targets;
+  bool detail = false;
+};
+void perceptualSection(const std::filesystem::path& dir, const PerceptualOptions& options);
+
 // Photos from Debian's wallpaper packages (scripts/install-deps installs
 // them); empty where they are not installed.
 std::vector<std::filesystem::path> wallpaperPhotos();
