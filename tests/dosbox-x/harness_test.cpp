@@ -209,6 +209,10 @@ TEST(DosboxXRunFailure, BadRequestsAreRefusedByName) {
   run = pattern13Run("vgaonly", "a");
   run.cputype = "8088";
   EXPECT_NE(messageOf(run).find("unknown processor '8088'"), std::string::npos);
+  // At a fast 386's speed the old processors send no frames: refused, and why.
+  run = pattern13Run("vgaonly", "a");
+  run.cycles = 20000;
+  EXPECT_NE(messageOf(run).find("--cycles 20000 is too fast for cputype 8086"), std::string::npos);
   run = pattern13Run("vgaonly", "hyper+a");
   EXPECT_NE(messageOf(run).find("unknown modifier 'hyper'"), std::string::npos);
 }

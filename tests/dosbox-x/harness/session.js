@@ -3,8 +3,9 @@
 // process's event loop and a crash inside it ("unreachable") ends the
 // process.
 //
-// The parent sends one request (configuration, drive C, keys, what to
-// capture, time bounds) and gets one answer:
+// The parent sends one request (configuration, drive C, the machine,
+// processor and cycles it names, keys, what to capture, time bounds) and
+// gets one answer:
 //   { kind: "done", exitCode, console, screen, rawScreen, timing }
 //   { kind: "failed", reason, lost }   lost: the emulator itself failed,
 //                                      the run may be made again
@@ -145,6 +146,8 @@ async function runSession(request) {
   const size = request.size;
   const heldScreenshot = request.screenshot && !request.afterExit;
   const lastFrameText = () => (frame ? `last frame was ${frame.width}x${frame.height}` : "no frame came");
+  const noFrameText = () => `DOSBox-X sent no frame at all in ${request.timeoutSeconds} s, not even its boot ` +
+    `screen (machine ${request.machine}, cputype ${request.cputype} at ${request.cycles} cycles a millisecond)`;
 
   // The screen stands still: none came for the quiet stretch of emulated
   // time since `since()`, and the frame fits the mode where the screenshot
@@ -159,7 +162,8 @@ async function runSession(request) {
         throw new RunFailure(`the program ended (exit code ${exitCodeText()}) before ${beforeWhat}`);
       }
       return steady(since(), ofTheMode);
-    }, deadline, () => `timeout after ${request.timeoutSeconds} s: the screen never settled${sizeText}; ${lastFrameText()}`,
+    }, deadline, () => (frame ? `timeout after ${request.timeoutSeconds} s: the screen never settled${sizeText}; ` +
+                                  `${lastFrameText()}` : noFrameText()),
     // An emulator that never drew a frame, not even its boot screen, lost
     // the session itself (seen now and then on a loaded machine).
     () => frame === null);

@@ -26,6 +26,7 @@ struct DosboxRun {
   // 80186, 286; machine mda, pcjr, ...).
   std::string machine = "vgaonly";
   std::string cputype = "386";
+  int cycles = 0;  // emulated cycles per millisecond; 0: the script's default for the processor
   std::string commandTail;
   // xdotool key names (a, Return, Escape, F1, shift+z), typed once the
   // screen is up; the screen is watched only when keys or a screenshot are
