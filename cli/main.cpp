@@ -13,6 +13,7 @@
 #include "cli/run_command.h"
 #include "cli/usage.h"
 #include "dos/tools/viewer_image.h"
+#include "make/load_contained.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ const std::string PageFooter = exitStatusSection({
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `make` decodes each image in a child process: this program again.
+  if (argc == 2 && std::string(argv[1]) == showpic::make::ContainedDecodeArgument)
+    return showpic::make::runContainedDecode();
   CLI::App app{"showpic: self-displaying pictures for MS-DOS PCs", "showpic"};
   app.set_version_flag("--version", "showpic " SHOWPIC_VERSION);
   app.require_subcommand(1);

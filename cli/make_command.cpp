@@ -23,6 +23,7 @@
 #include "make/batch_outputs.h"
 #include "make/colour.h"
 #include "make/error.h"
+#include "make/load_contained.h"
 #include "make/make_picture.h"
 
 namespace showpic::cli {
@@ -73,9 +74,9 @@ Target chosenTarget(const MakeArguments& args) {
 std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 // How the source was fitted, when its shape changed on the way.
-std::string fitting(const ImageSource& source, const MadePicture& made, const Target& target, Fit fit) {
+std::string fitting(const FittedSource& source, const MadePicture& made, const Target& target, Fit fit) {
   const Placement& p = made.placement;
-  if (source.width() == target.width && source.height() == target.height) return "; taken over pixel for pixel";
+  if (source.sourceWidth == target.width && source.sourceHeight == target.height) return "; taken over pixel for pixel";
   if (fit == Fit::Stretch) return "; stretched to the screen, out of its shape";
   const bool bars = p.width < target.width || p.height < target.height;
   const bool cropped = p.width > target.width || p.height > target.height;
@@ -96,16 +97,20 @@ struct Outcome {
 
 // One input to one output file.
 Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
-  const ImageSource source = ImageSource::open(readInputFile(input.string()), input.string(), args.page - 1);
-  const MadePicture made = makePicture(source, args.options);
-  files::writeFileAtomically(output, made.file.bytes, args.force);
   const Target& target = args.options.target;
+  // The image is decoded and fitted in a process of its own (a hostile
+  // file ends that one, not the batch).
+  FittedSource source = fitContained(readInputFile(input.string()), input.string(), args.page - 1,
+                                     {target, args.options.fit, args.options.background});
+  const Placement placement = placeImage(source.sourceWidth, source.sourceHeight, target, args.options.fit);
+  const MadePicture made = makePicture(std::move(source.fitted), placement, input.string(), args.options);
+  files::writeFileAtomically(output, made.file.bytes, args.force);
   Outcome outcome;
   outcome.made = true;
   outcome.line = input.string() + " -> " + output.string() + ": " + size(target.width, target.height) + ", " +
                  std::to_string(args.options.colours != 0 ? args.options.colours : target.maxColours()) + " colours, " +
-                 std::to_string(made.file.bytes.size()) + " bytes, from " + size(source.width(), source.height()) +
-                 fitting(source, made, target, args.options.fit);
+                 std::to_string(made.file.bytes.size()) + " bytes, from " +
+                 size(source.sourceWidth, source.sourceHeight) + fitting(source, made, target, args.options.fit);
   if (made.file.bytes.size() > LoadableBytes)
     outcome.warning = "warning: " + output.string() + " is " + std::to_string(made.file.bytes.size()) +
                       " bytes; DOS loads programs into conventional memory, where about " +

@@ -11,12 +11,11 @@ Tone toneFor(const MakeOptions& options) {
 
 namespace {
 
-MadePicture madeFrom(const ImageSource& source, const MakeOptions& options) {
+MadePicture madeFrom(RgbaImage fitted, const Placement& placement, const MakeOptions& options) {
   const Target& target = options.target;
   const int colours = options.colours == 0 ? target.maxColours() : options.colours;
   MadePicture made;
-  made.placement = placeImage(source.width(), source.height(), target, options.fit);
-  RgbaImage fitted = fitImage(source, target, options.fit, options.background);
+  made.placement = placement;
   applyTone(fitted, toneFor(options));
   ReducedPicture picture = reduceColours(fitted, target, colours, options.dither, options.quantiserThreads);
   // Where the screen is larger than the picture the display shows value 0:
@@ -27,18 +26,32 @@ MadePicture madeFrom(const ImageSource& source, const MakeOptions& options) {
   return made;
 }
 
-}  // namespace
-
-MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
+template <class Make>
+MadePicture namingErrors(const std::string& name, const Make& make) {
   try {
-    return madeFrom(source, options);
+    return make();
   } catch (const Error& e) {
     // Colour reduction and storing see pixels, not the image they came
     // from: the error is about this source all the same, and says so (in
     // a batch, the one line that reports it must name the image).
-    if (!e.file().empty() || source.name().empty()) throw;
-    throw Error::about(source.name(), std::string(": ") + e.what());
+    if (!e.file().empty() || name.empty()) throw;
+    throw Error::about(name, std::string(": ") + e.what());
   }
+}
+
+}  // namespace
+
+MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
+  return namingErrors(source.name(), [&] {
+    const Target& target = options.target;
+    return madeFrom(fitImage(source, target, options.fit, options.background),
+                    placeImage(source.width(), source.height(), target, options.fit), options);
+  });
+}
+
+MadePicture makePicture(RgbaImage fitted, const Placement& placement, const std::string& name,
+                        const MakeOptions& options) {
+  return namingErrors(name, [&] { return madeFrom(std::move(fitted), placement, options); });
 }
 
 }  // namespace showpic::make

@@ -41,5 +41,10 @@ Tone toneFor(const MakeOptions& options);
 // Throws Error for options the target cannot take and for an image that
 // cannot be decoded or stored; its file() is the source's name.
 MadePicture makePicture(const ImageSource& source, const MakeOptions& options);
+// The same from an image already fitted to the target (`fitted`, placed
+// at `placement`), as a contained decoder hands it back; `name` is the
+// source's, for errors.
+MadePicture makePicture(RgbaImage fitted, const Placement& placement, const std::string& name,
+                        const MakeOptions& options);
 
 }  // namespace showpic::make

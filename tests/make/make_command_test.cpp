@@ -289,6 +289,28 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   }
 }
 
+// A decoder that aborts the process it runs in (librsvg's panic on a
+// convolution of order 22) costs its picture's line, not the batch.
+TEST(MakeCommand, ABatchOutlivesADecoderThatCrashes) {
+  const ScratchDir dir;
+  std::string kernel;
+  for (int i = 0; i < 22 * 22; ++i) kernel += "1 ";
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><filter id=\"f\"><feConvolveMatrix "
+      "order=\"22\" kernelMatrix=\"" +
+      kernel + "\"/></filter><rect width=\"100\" height=\"100\" filter=\"url(#f)\"/></svg>";
+  testing::writeFile((dir.path() / "a.png").string(), png(40, 30));
+  testing::writeFile((dir.path() / "panic.svg").string(), {svg.begin(), svg.end()});
+  testing::writeFile((dir.path() / "z.png").string(), png(30, 40));
+  const Outcome r = showpic(dir, {"make", "a.png", "panic.svg", "z.png", "-o", "out/", "--mkdir", "-j", "2"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("showpic: panic.svg cannot be read: its decoder crashed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 of 3 pictures were not made"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("a.png -> out/A.EXE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("z.png -> out/Z.EXE"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+}
+
 TEST(MakeCommand, SaysHowItFittedTheImage) {
   const ScratchDir dir;
   testing::writeFile((dir.path() / "dos.png").string(), png(320, 200));

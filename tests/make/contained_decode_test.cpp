@@ -1,0 +1,113 @@
+// Decoding in a child process: the image comes back as the loader in
+// process fits it, refusals keep their words, and a decoder that crashes,
+// runs away or takes too much memory becomes one error naming the file
+// and the reason. This test program is its own decoder: started with the
+// child's argument, it runs the child's side.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "make/error.h"
+#include "make/load.h"
+#include "make/load_contained.h"
+#include "tests/make/fixtures.h"
+
+namespace showpic::make {
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+FitRequest vga() { return {*findTarget("vga256"), Fit::Contain, {10, 20, 30}}; }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool BuiltWithAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool BuiltWithAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool BuiltWithAddressSanitizer = false;
+#endif
+
+// A limit of one second keeps the runaway cases short.
+const DecodeLimits Quick{1, std::uint64_t{300} << 20};
+
+TEST(ContainedDecode, HandsBackTheImageAsFittedInProcess) {
+  const std::vector<std::uint8_t> png = testing::encodeImage(testing::gradient(400, 100), testing::FileType::Png);
+  const FittedSource contained = fitContained(png, "wide.png", 0, vga(), Quick);
+  EXPECT_EQ(contained.sourceWidth, 400);
+  EXPECT_EQ(contained.sourceHeight, 100);
+  const RgbaImage inProcess = fitImage(ImageSource::open(png, "wide.png"), vga().target, Fit::Contain, {10, 20, 30});
+  ASSERT_EQ(contained.fitted.width, 320);
+  ASSERT_EQ(contained.fitted.height, 200);
+  EXPECT_EQ(contained.fitted.pixels, inProcess.pixels);
+}
+
+TEST(ContainedDecode, PassesTheLoadersRefusalOn) {
+  try {
+    fitContained(bytesOf("plain words, no picture"), "words.png", 0, vga(), Quick);
+    ADD_FAILURE() << "decoded";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.file(), "words.png");
+    EXPECT_NE(std::string(e.what()).find("words.png is not an image that can be read"), std::string::npos)
+        << e.what();
+  }
+}
+
+std::string svg(int side, const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" +
+         std::to_string(side) + "\">" + body + "</svg>";
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
+  const struct Case {
+    const char* what;
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      // librsvg 2.54 panics ("Data storage buffer dimension mismatch")
+      // and aborts.
+      {"feConvolveMatrix of order 22",
+       svg(100, "<filter id=\"f\"><feConvolveMatrix order=\"22\" kernelMatrix=\"" + repeated("1 ", 484) +
+                    "\"/></filter><rect width=\"100\" height=\"100\" fill=\"red\" filter=\"url(#f)\"/>"),
+       "its decoder crashed"},
+      // Runs past 120 s uncontained.
+      {"feTurbulence of 100000 octaves",
+       svg(4000, "<filter id=\"t\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"100000\"/></filter>"
+                 "<rect width=\"4000\" height=\"4000\" filter=\"url(#t)\"/>"),
+       "took too long"},
+      // 2 MB of text: 5.7 GB uncontained.
+      {"2 MB of text", svg(100, "<text y=\"50\">" + repeated("AB ", 700000) + "</text>"), "needed too much memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A sanitizer build has no address-space limit (its shadow memory
+    // takes terabytes of it): what is bounded by memory alone is not run.
+    if (BuiltWithAddressSanitizer && std::string(c.reason) == "needed too much memory") continue;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      fitContained(bytesOf(c.file), "hostile.svg", 0, vga(), Quick);
+      ADD_FAILURE() << "decoded";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.find("hostile.svg cannot be read: "), 0u) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  }
+}
+
+}  // namespace
+}  // namespace showpic::make
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == showpic::make::ContainedDecodeArgument)
+    return showpic::make::runContainedDecode();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
