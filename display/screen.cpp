@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "format/codec.h"
 
@@ -76,6 +77,87 @@ std::optional<ScreenMode> screenModeFor(const Adapter& adapter, const PictureHea
   }
   if (sixteenColours) return ScreenMode::Vga640x480x16;
   return largerThanVga256 && hasSuperVgaMode(adapter) ? ScreenMode::Svga640x480x256 : ScreenMode::Vga320x200x256;
+}
+
+namespace {
+
+// The picture is exactly the screen of a mode the viewer shows it in on
+// some adapter: it was made for that screen's pixel shape.
+bool fillsAModeOfItsOwn(const PictureHeader& h) {
+  for (const Adapter& adapter : adapters()) {
+    const std::optional<ScreenMode> mode = screenModeFor(adapter, h);
+    if (!mode) continue;
+    const ScreenModeInfo& screen = screenModeInfo(*mode);
+    if (screen.width == h.width && screen.height == h.height) return true;
+  }
+  return false;
+}
+
+std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+}  // namespace
+
+std::optional<PictureOnScreen> pictureOnScreen(const Adapter& adapter, const PictureHeader& h) {
+  const std::optional<ScreenMode> mode = screenModeFor(adapter, h);
+  if (!mode) return std::nullopt;
+  const ScreenModeInfo& screen = screenModeInfo(*mode);
+  PictureOnScreen shown{*mode, Showing::Whole, std::min(h.width, screen.width), std::min(h.height, screen.height),
+                        false};
+  const bool wider = h.width > screen.width, taller = h.height > screen.height;
+  if (wider && taller) shown.showing = Showing::TopLeftPart;
+  else if (wider) shown.showing = Showing::CutAtRight;
+  else if (taller) shown.showing = Showing::CutAtBottom;
+  else if (h.width < screen.width) shown.showing = Showing::Corner;
+  else if (h.height < screen.height) shown.showing = Showing::TopLines;
+  shown.squashed = (shown.showing == Showing::TopLines || shown.showing == Showing::Corner) && fillsAModeOfItsOwn(h);
+  return shown;
+}
+
+bool showsWhole(const Adapter& adapter, const PictureHeader& h) {
+  const std::optional<PictureOnScreen> shown = pictureOnScreen(adapter, h);
+  return shown && shown->showing == Showing::Whole;
+}
+
+std::string_view showingName(Showing showing) {
+  switch (showing) {
+    case Showing::Whole: return "whole";
+    case Showing::TopLines: return "top-lines";
+    case Showing::Corner: return "corner";
+    case Showing::TopLeftPart: return "top-left-part";
+    case Showing::CutAtRight:
+    case Showing::CutAtBottom: return "clipped";
+  }
+  return "";
+}
+
+std::string describeShowing(const PictureOnScreen& shown) {
+  const std::string squashed = shown.squashed ? ", squashed" : "";
+  switch (shown.showing) {
+    case Showing::Whole: return "whole";
+    case Showing::TopLines: return "in the top " + std::to_string(shown.lines) + " lines" + squashed;
+    case Showing::Corner: return "in the top-left " + sizeText(shown.columns, shown.lines) + squashed;
+    case Showing::TopLeftPart: return "its top-left " + sizeText(shown.columns, shown.lines) + " only";
+    case Showing::CutAtRight: return "cut to its left " + std::to_string(shown.columns) + " columns";
+    case Showing::CutAtBottom: return "cut to its top " + std::to_string(shown.lines) + " lines";
+  }
+  return "";
+}
+
+std::string cutOnEveryAdapter(const PictureHeader& h) {
+  std::vector<ScreenMode> modes;
+  std::string cuts;
+  for (const Adapter& adapter : adapters()) {
+    const std::optional<PictureOnScreen> shown = pictureOnScreen(adapter, h);
+    if (!shown) continue;
+    const bool cut = shown->showing == Showing::TopLeftPart || shown->showing == Showing::CutAtRight ||
+                     shown->showing == Showing::CutAtBottom;
+    if (!cut) return "";
+    if (std::find(modes.begin(), modes.end(), shown->mode) != modes.end()) continue;
+    cuts += std::string(modes.empty() ? "" : "; ") + "on " + std::string(screenModeInfo(shown->mode).name) + " " +
+            describeShowing(*shown);
+    modes.push_back(shown->mode);
+  }
+  return cuts;
 }
 
 uint8_t egaColourFromRgb(Rgb c) {

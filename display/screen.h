@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "display/adapters.h"
@@ -47,6 +48,46 @@ const ScreenModeInfo& screenModeInfo(ScreenMode mode);
 // adapter name.
 std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureHeader& header);
 std::optional<ScreenMode> screenModeFor(const Adapter& adapter, const PictureHeader& header);
+
+// How the screen of the mode the viewer picks shows a picture, which it
+// always draws from the screen's top-left corner.
+enum class Showing {
+  Whole,        // the picture fills the screen exactly
+  TopLines,     // as wide as the screen, in its top lines (a 640x200 picture on 640x480)
+  Corner,       // all of it, narrower than the screen, in its top-left corner
+  TopLeftPart,  // wider and taller than the screen: only its top-left part (640x480 on 320x200)
+  CutAtRight,   // wider only: its left part (720x348 on 640 columns)
+  CutAtBottom,  // taller only: its top lines (640x480 on 640x350)
+};
+
+struct PictureOnScreen {
+  ScreenMode mode;
+  Showing showing;
+  int columns, lines;  // of the picture, on the screen
+  // The picture fills the screen of another mode exactly (one of 640x200,
+  // 640x350, 720x348, made for that mode's pixel shape), so on this
+  // screen, whose pixels are another shape, it looks squashed.
+  bool squashed;
+};
+
+// How the adapter shows the picture; nothing when the viewer refuses it
+// there (screenModeFor). Every place that tells a user what a card shows
+// (info, the page's facts, make's warning) asks this.
+std::optional<PictureOnScreen> pictureOnScreen(const Adapter& adapter, const PictureHeader& header);
+// True when the adapter shows the picture and it fills the screen exactly.
+bool showsWhole(const Adapter& adapter, const PictureHeader& header);
+// "whole", "top-lines", "corner", "top-left-part" or "clipped" (info --json).
+std::string_view showingName(Showing showing);
+// For people: "whole", "in the top 200 lines, squashed", "in the top-left
+// 320x200", "its top-left 320x200 only", "cut to its left 640 columns",
+// "cut to its top 350 lines".
+std::string describeShowing(const PictureOnScreen& shown);
+
+// Empty when some adapter shows all of the picture (whole, or in part of
+// its screen); else how each mode that shows it cuts it, e.g. "on
+// 320x200x256 its top-left 320x200 only; on 640x480x256 its top-left
+// 640x480 only", for make's warning.
+std::string cutOnEveryAdapter(const PictureHeader& header);
 
 // The EGA colour value (rgbRGB bits) the viewer sets for a palette entry:
 // each component above 0x33 sets the secondary bit, above 0x77 the primary

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "display/screen.h"
 #include "tests/format/test_files.h"
@@ -90,6 +91,68 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"vesa-pitch1024", 640, 480, 8, M::Svga640x480x256},
         // Without a graphics adapter the viewer shows nothing.
         ModeCase{"mda", 720, 348, 1, std::nullopt}, ModeCase{"none", 320, 200, 8, std::nullopt}));
+
+struct ShowingCase {
+  std::string adapter;
+  int width, height, bits;
+  std::string told;  // describeShowing
+  std::string name;  // showingName
+  friend void PrintTo(const ShowingCase& c, std::ostream* os) {
+    *os << c.adapter << " " << c.width << "x" << c.height << "x" << c.bits;
+  }
+};
+
+class HowShown : public ::testing::TestWithParam<ShowingCase> {};
+
+// What a card shows is told as whole only where the picture fills its
+// screen; a picture made for another screen's pixel shape is squashed.
+TEST_P(HowShown, SaysWhatTheScreenShowsOfThePicture) {
+  const ShowingCase& c = GetParam();
+  PictureHeader h;
+  h.width = c.width;
+  h.height = c.height;
+  h.bitsPerPixel = c.bits;
+  const std::optional<PictureOnScreen> shown = pictureOnScreen(*findAdapter(c.adapter), h);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(describeShowing(*shown), c.told);
+  EXPECT_EQ(showingName(shown->showing), c.name);
+  EXPECT_EQ(showsWhole(*findAdapter(c.adapter), h), c.name == "whole");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, HowShown,
+    ::testing::Values(ShowingCase{"cga", 640, 200, 1, "whole", "whole"},
+                      ShowingCase{"vga", 640, 200, 1, "in the top 200 lines, squashed", "top-lines"},
+                      ShowingCase{"vga", 640, 350, 4, "in the top 350 lines, squashed", "top-lines"},
+                      ShowingCase{"ega", 640, 200, 1, "in the top 200 lines, squashed", "top-lines"},
+                      ShowingCase{"vesa", 640, 400, 8, "in the top 400 lines", "top-lines"},
+                      ShowingCase{"hercules", 640, 200, 1, "in the top-left 640x200, squashed", "corner"},
+                      ShowingCase{"vga", 100, 50, 8, "in the top-left 100x50", "corner"},
+                      ShowingCase{"vga", 720, 348, 1, "cut to its left 640 columns", "clipped"},
+                      ShowingCase{"ega", 640, 480, 4, "cut to its top 350 lines", "clipped"},
+                      ShowingCase{"vga", 640, 480, 8, "its top-left 320x200 only", "top-left-part"},
+                      ShowingCase{"tseng", 800, 600, 8, "its top-left 640x480 only", "top-left-part"}));
+
+// make's warning: only where no adapter shows all of the picture.
+TEST(Display, CutOnEveryAdapterOnlyWhereNoneShowsItAll) {
+  const auto cut = [](int width, int height, int bits) {
+    PictureHeader h;
+    h.width = width;
+    h.height = height;
+    h.bitsPerPixel = bits;
+    return cutOnEveryAdapter(h);
+  };
+  for (const auto& [width, height, bits] : {std::tuple{320, 200, 8},
+                                            {640, 480, 8},
+                                            {640, 200, 1},
+                                            {720, 348, 1},
+                                            {640, 350, 4},
+                                            {640, 400, 8},
+                                            {100, 50, 2}})
+    EXPECT_EQ(cut(width, height, bits), "") << width << "x" << height << "x" << bits;
+  EXPECT_EQ(cut(800, 600, 8), "on 320x200x256 its top-left 320x200 only; on 640x480x256 its top-left 640x480 only");
+  EXPECT_EQ(cut(641, 480, 4), "on 640x480x16 cut to its left 640 columns; on 640x350x16 its top-left 640x350 only");
+}
 
 TEST(Display, UnknownAdapterNamesAreRefused) {
   EXPECT_THROW(screenModeFor("s3", PictureHeader{}), std::invalid_argument);
