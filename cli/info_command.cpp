@@ -47,15 +47,15 @@ std::string matchingTarget(const F::PictureHeader& h) {
 Json adapters(const F::PictureHeader& h) {
   Json list = Json::array();
   for (const display::Adapter& adapter : display::adapters()) {
-    std::optional<display::ScreenMode> mode = display::screenModeFor(adapter, h);
+    const std::optional<display::PictureOnScreen> shown = display::pictureOnScreen(adapter, h);
     Json entry{{"adapter", adapter.name}};
-    if (!mode) {
+    if (!shown) {
       entry["mode"] = nullptr;
       entry["shows"] = "refused";
     } else {
-      const display::ScreenModeInfo& screen = display::screenModeInfo(*mode);
-      entry["mode"] = screen.name;
-      entry["shows"] = h.width <= screen.width && h.height <= screen.height ? "whole" : "clipped";
+      entry["mode"] = display::screenModeInfo(shown->mode).name;
+      entry["shows"] = display::showingName(shown->showing);
+      entry["shown"] = display::describeShowing(*shown);
     }
     list.push_back(entry);
   }
@@ -174,7 +174,7 @@ void printText(const Json& d, std::ostream& out) {
       refused += (refused.empty() ? "" : ", ") + name;
     } else {
       shown += (shown.empty() ? "" : ", ") + name + " " + a["mode"].get<std::string>();
-      if (a["shows"] == "clipped") shown += " (clipped)";
+      if (a["shows"] != "whole") shown += " (" + a["shown"].get<std::string>() + ")";
     }
   }
   out << "  shown by      " << (shown.empty() ? "no adapter" : shown) << "\n";

@@ -35,7 +35,7 @@ TEST(Info, DescribesAPictureInText) {
   EXPECT_TRUE(contains(r.out, "lines         80 bytes (bytesPerLine field 80)")) << r.out;
   EXPECT_TRUE(contains(r.out, "rows          480 of 480 complete\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "creator \"showpic\"")) << r.out;
-  EXPECT_TRUE(contains(r.out, "ega 640x350x16 (clipped)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "vga 640x480x16, ega 640x350x16 (cut to its top 350 lines)")) << r.out;
   EXPECT_TRUE(contains(r.out, "refused by    cga, hercules")) << r.out;
   EXPECT_TRUE(contains(r.out, "processor     any PC from the 8088 on\n")) << r.out;
 }
