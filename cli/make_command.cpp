@@ -18,6 +18,7 @@
 #include "cli/command_error.h"
 #include "cli/input_file.h"
 #include "cli/progress_bar.h"
+#include "display/screen.h"
 #include "dos/tools/viewer_image.h"
 #include "files/output_file.h"
 #include "make/batch_outputs.h"
@@ -116,6 +117,9 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
                       " bytes; DOS loads programs into conventional memory, where about " +
                       std::to_string(LoadableBytes / 1024) +
                       " KB are free, so it may not load (try --encoding rle or a smaller size)";
+  if (const std::string cut = display::cutOnEveryAdapter(made.file.header); !cut.empty())
+    outcome.warning += std::string(outcome.warning.empty() ? "" : "\nshowpic: ") + "warning: no adapter shows all of " +
+                       output.string() + ": " + cut;
   return outcome;
 }
 

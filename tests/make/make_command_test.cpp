@@ -152,6 +152,24 @@ TEST(MakeCommand, WarnsOfFilesTooLargeForDos) {
   EXPECT_EQ(small.err, "");
 }
 
+// A size no adapter shows all of is made, with a word on what each screen
+// keeps; a named target, which its own adapter shows whole, gets none.
+TEST(MakeCommand, WarnsWhenNoAdapterShowsAllOfThePicture) {
+  const ScratchDir dir;
+  testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
+  const Outcome wide = showpic(dir, {"make", "in.png", "-o", "WIDE.EXE", "--size", "800x600", "--bits", "8"});
+  EXPECT_EQ(wide.exitCode, 0) << wide.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "WIDE.EXE"));
+  EXPECT_NE(wide.err.find("warning: no adapter shows all of WIDE.EXE: on 320x200x256 its top-left 320x200 only; on "
+                          "640x480x256 its top-left 640x480 only\n"),
+            std::string::npos)
+      << wide.err;
+  for (const char* target : {"cga", "hercules", "ega16", "vga16", "vga256", "svga256"}) {
+    const Outcome named = showpic(dir, {"make", "in.png", "-o", "NAMED.EXE", "-t", target, "--force"});
+    EXPECT_EQ(named.err, "") << target;
+  }
+}
+
 TEST(MakeCommand, NeverReplacesAFileWithoutForce) {
   const ScratchDir dir;
   testing::writeFile((dir.path() / "in.png").string(), png(16, 16));
