@@ -27,6 +27,7 @@ constexpr Adapter Adapters[] = {
     {"vesa-nowinfunc", F::SuperVga, M::Vesa, "VESA BIOS without a window function", {.windowFunction = false}},
     {"vesa-pitch1024", F::SuperVga, M::Vesa, "VESA BIOS with 1024-byte scan lines", {.bytesPerScanLine = 1024}},
     {"vesa-no101", F::SuperVga, M::Vesa, "VESA BIOS without mode 101h (640x480x256)", {.has640x480 = false}},
+    {"vesa-lines400", F::SuperVga, M::Vesa, "VESA BIOS that reports 400 lines for 640x480", {.reportedLines = 400}},
 };
 
 }  // namespace

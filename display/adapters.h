@@ -34,6 +34,9 @@ struct VesaVariant {
   bool windowFunction = true;
   uint16_t bytesPerScanLine = 640;
   bool has640x480 = true;
+  // The lines its mode information gives for 640x480 (the mode itself
+  // has 480): 0 for the mode's own.
+  uint16_t reportedLines = 0;
 };
 
 struct Adapter {

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"extract", "P.EXE", "-o", "p.png", "--as-shown", "hercule"},
                   2,
                   "showpic extract: error: --as-shown: 'hercule' is not one of vga, ega, cga, hercules, mda, none, "
-                  "paradise, ati, trident, tseng, oak, vesa, vesa-gran4k, vesa-nowinfunc, vesa-pitch1024, vesa-no101 "
-                  "(did you mean 'hercules'?)"},
+                  "paradise, ati, trident, tseng, oak, vesa, vesa-gran4k, vesa-nowinfunc, vesa-pitch1024, vesa-no101, "
+                  "vesa-lines400 (did you mean 'hercules'?)"},
         UsageCase{
             "NothingNear", {"run", "P.EXE", "--zzzzzzzz"}, 250, "showpic run: error: unknown option '--zzzzzzzz'"},
         UsageCase{"ShortOption",

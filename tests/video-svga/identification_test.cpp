@@ -13,9 +13,9 @@
 namespace pcsim::video::svga::testing {
 namespace {
 
-const char* const AllCards[] = {"vga",       "paradise", "ati",         "trident",        "tseng",
-                                "oak",       "vesa",     "vesa-gran4k", "vesa-nowinfunc", "vesa-pitch1024",
-                                "vesa-no101"};
+const char* const AllCards[] = {"vga",        "paradise",     "ati",         "trident",        "tseng",
+                                "oak",        "vesa",         "vesa-gran4k", "vesa-nowinfunc", "vesa-pitch1024",
+                                "vesa-no101", "vesa-lines400"};
 
 std::string romText(const Card& card, size_t offset, size_t length) {
   const auto rom = card.rom();

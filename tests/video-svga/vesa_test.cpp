@@ -49,6 +49,7 @@ struct Variant {
   bool windowFunction;
   uint16_t bytesPerScanLine;
   bool has101;
+  unsigned reportedLines = 480;  // YResolution of 101h
 };
 const Variant Variants[] = {
     {"vesa", 64, true, 640, true},
@@ -56,6 +57,7 @@ const Variant Variants[] = {
     {"vesa-nowinfunc", 64, false, 640, true},
     {"vesa-pitch1024", 64, true, 1024, true},
     {"vesa-no101", 64, true, 640, false},
+    {"vesa-lines400", 64, true, 640, true, 400},
 };
 
 class Vbe : public ::testing::TestWithParam<Variant> {};
@@ -114,7 +116,7 @@ TEST_P(Vbe, ModeInformationOf101) {
       {0x0A, true, 0x0000, "WinBSegment"},
       {0x10, true, v.bytesPerScanLine, "BytesPerScanLine"},
       {0x12, true, 640, "XResolution"},
-      {0x14, true, 480, "YResolution"},
+      {0x14, true, v.reportedLines, "YResolution"},
       {0x18, false, 1, "NumberOfPlanes"},
       {0x19, false, 8, "BitsPerPixel"},
       {0x1B, false, 4, "MemoryModel (packed pixel)"},

@@ -23,7 +23,8 @@ std::unique_ptr<Card> makeSvgaCard(const showpic::display::Adapter& adapter) {
                                                     .granularityKb = v.granularityKb,
                                                     .windowFunction = v.windowFunction,
                                                     .bytesPerScanLine = v.bytesPerScanLine,
-                                                    .has640x480 = v.has640x480});
+                                                    .has640x480 = v.has640x480,
+                                                    .reportedLines = v.reportedLines});
     }
     default: return nullptr;
   }

@@ -110,7 +110,7 @@ void VesaBios::writeControllerInfo(const BiosRegs& r) {
 
 bool VesaBios::writeModeInfo(const BiosRegs& r) {
   const VbeMode* m = findVbeMode(r.cx & ModeNumberMask);
-  if (!m) return false;
+  if (!m || !options_.modeInformation) return false;
   std::vector<uint8_t> b(BlockBytes, 0);
   put16(b, mode::Attributes, mode::AttributesColourGraphics);
   b[mode::WinAAttributes] = mode::WindowExistsReadableWritable;
@@ -124,7 +124,8 @@ bool VesaBios::writeModeInfo(const BiosRegs& r) {
   }
   put16(b, mode::BytesPerScanLine, options_.bytesPerScanLine);
   put16(b, mode::XResolution, Width);
-  put16(b, mode::YResolution, static_cast<uint16_t>(m->lines));
+  const bool misreported = m->number == Mode640x480x256 && options_.reportedLines != 0;
+  put16(b, mode::YResolution, misreported ? options_.reportedLines : static_cast<uint16_t>(m->lines));
   b[mode::XCharSize] = CharWidth;
   b[mode::YCharSize] = CharHeight;
   b[mode::Planes] = 1;

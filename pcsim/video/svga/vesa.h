@@ -7,7 +7,8 @@
 //
 // The variants differ as real VBE BIOSes do: the window granularity
 // (64 KB or 4 KB), whether a window function is offered, the bytes per
-// scan line, and whether mode 101h is there at all.
+// scan line, and whether mode 101h is there at all; and as faulty ones
+// do: mode information that gives too few lines, or none at all.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,8 @@ struct VesaOptions {
   bool windowFunction = true;
   uint16_t bytesPerScanLine = 640;
   bool has640x480 = true;
+  uint16_t reportedLines = 0;   // YResolution of 101h in the mode information; 0: its own 480
+  bool modeInformation = true;  // false: 4F01h fails for every mode
 };
 
 // The VBE BIOS on top of the Super VGA BIOS; the card itself is a Super
