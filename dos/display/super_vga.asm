@@ -83,9 +83,11 @@ setChipMode:
         mov bx, SuperVgaWidth
         ; falls through
 
-; setBankedGeometry: the geometry and row table of a banked mode, the
-; geometry always 640x480 (a VESA row stride lives only in the table).
-;   In:       CX = rows, BX = bytes per row
+; setBankedGeometry: the geometry and row table of a banked mode: 640
+; wide and as tall as the rows the table holds, so that no row is drawn
+; past them (a VESA BIOS may report fewer than 480; its row stride lives
+; only in the table).
+;   In:       CX = rows, at most 480; BX = bytes per row
 ;   Out:      CF clear
 ;   Clobbers: AX, CX, DX, SI, DI
 setBankedGeometry:
@@ -93,6 +95,7 @@ setBankedGeometry:
         push cx
         call copyGeometry
         pop cx
+        mov [VS(geometry) + DisplayGeometry.screenHeight], cx
         jmp buildSuperVgaRowTable
 
 ; romHolds: compares the video BIOS with a text.

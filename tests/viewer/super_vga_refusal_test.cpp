@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pcsim/video/svga/vesa.h"
 #include "tests/case_names.h"
 #include "tests/viewer/viewer_texts.h"
 #include "viewer_run.h"
@@ -23,11 +24,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class VesaRefusal : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(VesaRefusal, EndsWithCodeTwoAndAnUntouchedScreen) {
-  const RefusalCase& c = GetParam();
-  RunOptions options;
-  options.adapter = c.adapter;
-  options.tail = c.tail;
+void expectRefused(const RunOptions& options) {
   const Session session =
       runViewer(exeOf(makePicture(640, 480, 8, format::EncodingChoice::RunLength, [](int x, int y) { return x ^ y; })),
                 options);
@@ -39,6 +36,13 @@ TEST_P(VesaRefusal, EndsWithCodeTwoAndAnUntouchedScreen) {
   EXPECT_TRUE(session.modeEvents.empty()) << session.events;
   // Nothing of the picture's palette reached the DAC.
   EXPECT_EQ(session.events.find("(DAC data"), std::string::npos) << session.events;
+}
+
+TEST_P(VesaRefusal, EndsWithCodeTwoAndAnUntouchedScreen) {
+  RunOptions options;
+  options.adapter = GetParam().adapter;
+  options.tail = GetParam().tail;
+  expectRefused(options);
 }
 
 // clang-format off
@@ -54,6 +58,22 @@ INSTANTIATE_TEST_SUITE_P(Cards, VesaRefusal, testing::Values(
     RefusalCase{"ProbedHercules", "hercules", ""}),
     test_cases::ByName());
 // clang-format on
+
+// A VESA BIOS that lists mode 101h but fails the mode-information call
+// tells nothing of the rows or banks; the viewer refuses the mode rather
+// than draw by a block left empty, found by probing or by switch.
+TEST(VesaRefusalOfMode, WhoseInformationCallFails) {
+  for (const char* tail : {"", " /VSA"}) {
+    SCOPED_TRACE(tail);
+    RunOptions options;
+    options.tail = tail;
+    options.makeCard = [] {
+      return std::make_unique<pcsim::video::svga::VesaCard>(
+          pcsim::video::svga::VesaOptions{.name = "vesa", .modeInformation = false});
+    };
+    expectRefused(options);
+  }
+}
 
 }  // namespace
 }  // namespace viewer_test

@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Chips, BankChanges,
                          testing::Values("paradise", "ati", "trident", "tseng", "oak", "vesa", "vesa-gran4k",
                                          "vesa-nowinfunc"));
 
+// A VESA BIOS whose mode information gives 400 lines for 640x480: the
+// viewer draws the 400 rows it has a place for and no more (rows past the
+// table once went over row 0), on a screen the mode keeps at 480.
+TEST(SuperVgaRows, VesaReportingFewerLinesDrawsOnlyThose) {
+  const Picture picture = makePicture(640, 480, 8, Rle, testPattern);
+  RunOptions options;
+  options.adapter = "vesa-lines400";
+  const Session session = runViewer(exeOf(picture), options);
+  ASSERT_TRUE(session.held) << session.result.message << "\n" << session.events;
+  ASSERT_EQ(session.heldScreen.width, 640);
+  ASSERT_EQ(session.heldScreen.height, 480);
+  Picture topRows = makePicture(640, 400, 8, Rle, testPattern);
+  EXPECT_EQ(pictureDifference(session.heldScreen, topRows, Colours::Dac), "") << session.events;
+  EXPECT_EQ(session.result.exitCode, 'x');
+}
+
 TEST(SuperVgaFailure, VesaSwitchWithoutAVesaBiosIsRefused) {
   const Picture picture = makePicture(640, 480, 8, Rle, testPattern);
   RunOptions options;

@@ -55,22 +55,27 @@ vesaCall:
 ; vesaSetMode: mode 101h through the BIOS. A VESA BIOS that lacks the mode
 ; refuses to set it and leaves the text screen as it was: drawing on would
 ; put the picture nowhere and its colours into the text screen, and report
-; success.
+; success. The mode information comes first: the rows, the row stride and
+; the window are taken from it, so a BIOS that cannot give it, or gives no
+; rows, gets no mode set either.
 ;   In:       -
 ;   Out:      CF set when the mode cannot be set
 ;   Clobbers: AX, BX, CX, DX, SI, DI
 vesaSetMode:
         call readControllerInformation
         jne .refused
+        mov ax, VbeModeInformation
+        mov cx, VbeMode640x480x256
+        mov di, VS(vbeModeInfo)
+        call vesaCall
+        jne .refused
+        cmp word [VS(vbeModeInfo) + VbeYResolution], 0
+        je .refused
         mov ax, VbeSetMode
         mov bx, VbeMode640x480x256
         call vesaCall
         jne .refused
         call loadDacPalette
-        mov ax, VbeModeInformation
-        mov cx, VbeMode640x480x256
-        mov di, VS(vbeModeInfo)
-        call vesaCall
         mov ax, [VS(vbeModeInfo) + VbeWinSize]
         mov cx, [VS(vbeModeInfo) + VbeWinGranularity]
         call computeGranularityShift
