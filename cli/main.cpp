@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command_error.h"
+#include "cli/disk_command.h"
 #include "cli/extract_command.h"
 #include "cli/info_command.h"
 #include "cli/make_command.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   addExtractCommand(app);
   addRunCommand(app);
   addPageCommand(app);
+  addDiskCommand(app);
   CLI::App* make = app.get_subcommand("make");
   // The exit statuses go before make's examples, which end its help.
   std::string footer = make->get_footer();

@@ -60,6 +60,21 @@ bool isDosDeviceName(std::string_view fileName) {
   return false;
 }
 
+std::vector<std::string> dosNamesFor(const std::vector<fs::path>& inputs, const std::vector<std::string>& taken) {
+  std::vector<std::string> names;
+  std::set<std::string> given(taken.begin(), taken.end());
+  for (const fs::path& input : inputs) {
+    const std::string dosName = dosNameFor(input);
+    const std::string stem = dosName.substr(0, dosName.size() - DosExtension.size());
+    std::string name = dosName;
+    for (int n = 1; isDosDeviceName(name) || given.count(name) != 0; ++n)
+      name = withTail(stem, n) + std::string(DosExtension);
+    given.insert(name);
+    names.push_back(name);
+  }
+  return names;
+}
+
 std::vector<fs::path> outputPathsOf(const std::vector<fs::path>& inputs, const std::string& output) {
   if (!isDirectoryOutput(output)) {
     if (inputs.size() != 1)
@@ -71,16 +86,7 @@ std::vector<fs::path> outputPathsOf(const std::vector<fs::path>& inputs, const s
     return {output};
   }
   std::vector<fs::path> paths;
-  std::set<std::string> taken;
-  for (const fs::path& input : inputs) {
-    const std::string dosName = dosNameFor(input);
-    const std::string stem = dosName.substr(0, dosName.size() - DosExtension.size());
-    std::string name = dosName;
-    for (int n = 1; isDosDeviceName(name) || taken.count(name) != 0; ++n)
-      name = withTail(stem, n) + std::string(DosExtension);
-    taken.insert(name);
-    paths.push_back(fs::path(output) / name);
-  }
+  for (const std::string& name : dosNamesFor(inputs)) paths.push_back(fs::path(output) / name);
   return paths;
 }
 

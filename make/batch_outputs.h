@@ -20,10 +20,15 @@ std::string dosNameFor(const std::filesystem::path& input);
 // hang the machine).
 bool isDosDeviceName(std::string_view fileName);
 
+// The DOS names of a batch of inputs, one each in their order: its
+// dosNameFor, or a numbered tail instead where that is a device or was
+// given to an earlier input or is one of `taken`: PHOTO.EXE, PHOTO~1.EXE,
+// PHOTO~2.EXE, CON~1.EXE.
+std::vector<std::string> dosNamesFor(const std::vector<std::filesystem::path>& inputs,
+                                     const std::vector<std::string>& taken = {});
+
 // `output` names a directory when it ends in "/" or is an existing
-// directory: each input then gets its DOS name there (dosNameFor), and a
-// name that is a device or was given to an earlier input of the run gets a
-// numbered tail instead: PHOTO.EXE, PHOTO~1.EXE, PHOTO~2.EXE, CON~1.EXE.
+// directory: each input then gets its DOS name there (dosNamesFor).
 // Otherwise `output` is the one file, for one input. Throws Error for
 // several inputs to one file and for a file named as a DOS device.
 std::vector<std::filesystem::path> outputPathsOf(const std::vector<std::filesystem::path>& inputs,

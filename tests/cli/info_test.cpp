@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Truncated", {"info", "TRUNC.EXE"}, 1, "TRUNC.EXE: the file is truncated"},
         ErrorCase{"NoFileGiven", {"info"}, 2, "FILE is required"},
         ErrorCase{"UnknownOption", {"info", "X.EXE", "--colour"}, 2, "--colour"},
-        ErrorCase{"NoSubcommand", {}, 2, "showpic: error: a command is required (make, info, extract, run, page)"},
+        ErrorCase{"NoSubcommand", {}, 2, "showpic: error: a command is required (make, info, extract, run, page, disk)"},
         ErrorCase{"UnknownTopOption",
                   {"--verison"},
                   2,
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownSubcommand",
                   {"paint"},
                   2,
-                  "unknown command 'paint'; the commands are make, info, extract, run, page"},
+                  "unknown command 'paint'; the commands are make, info, extract, run, page, disk"},
         ErrorCase{"MisspeltSubcommand", {"inof", "X.EXE"}, 2, "unknown command 'inof' (did you mean 'info'?)"}),
     test_cases::ByName());
 
