@@ -251,11 +251,13 @@ void addMakeCommand(CLI::App& app) {
       "contain: the whole image, with bars (default); cover: the whole screen, cropped; stretch: both, out of shape");
   make->add_option("--background", args->background,
                    "colour of the bars and of transparent areas: #RRGGBB or a name (default black)");
-  choice("--dither", options.dither,
-         std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg},
-                                       {"ordered", Dither::Ordered},
-                                       {"none", Dither::None}},
-         "fs: Floyd-Steinberg error diffusion (default); ordered: an 8x8 Bayer matrix, the classic CGA/EGA look; none");
+  choice(
+      "--dither", options.dither,
+      std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg},
+                                    {"ordered", Dither::Ordered},
+                                    {"none", Dither::None}},
+      "fs: Floyd-Steinberg error diffusion (default; for two colours, its dots then placed for the eye); ordered: an "
+      "8x8 Bayer matrix, the classic CGA/EGA look; none");
   make->add_option("--colors,--colours", options.colours, "at most this many colours (default: all the target shows)");
   make->add_option("--brightness", options.brightness, "-100 to 100: lighter or darker, in percent (default 0)")
       ->check(CLI::Range(MinToneStrength, MaxToneStrength));

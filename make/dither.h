@@ -11,11 +11,14 @@
 
 namespace showpic::make {
 
-// One byte a pixel, 0 or 1. Error diffusion and the ordered matrix work in
-// linear light, so a dithered area sends as much light as its source
-// would; without dithering a pixel is white when its lightness is at least
-// half way. (How bright that looks on a screen of these adapters is a
-// matter of tone: see DefaultMonochromeGamma.)
+// One byte a pixel, 0 or 1, from the grey of dither_grey.h (colour
+// contrast kept as lightness). Floyd-Steinberg error diffusion places the
+// dots, serpentine, and the search of dither_search.h moves them to where
+// the eye wants them; the ordered matrix thresholds the same grey. Both
+// work in linear light, so a dithered area sends as much light as its
+// source would; without dithering a pixel is white when its lightness is
+// at least half way. (How bright that looks on a screen of these adapters
+// is a matter of tone: see DefaultMonochromeGamma.)
 std::vector<std::uint8_t> ditherToBlackAndWhite(const RgbaImage& image, Dither dither);
 
 // The threshold of the 8x8 Bayer matrix at (x, y), in (0, 1): 64 levels

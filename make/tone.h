@@ -22,7 +22,9 @@ inline constexpr double MinGamma = 0.1, MaxGamma = 10;
 // what it pools over an area is lightness, not light. Chosen by
 // bench/quality's tone table (eight photos, CGA, an eye model of optics
 // and lightness pooling): at 1.15 the pictures came closest to the photos
-// (PSNR in L* 31.8 dB, mean lightness +0.3; at 1.0 27.2 dB and -3.8).
+// (PSNR in L* 31.8 dB, mean lightness +0.3; at 1.0 27.2 dB and -3.8). The
+// blurred CIEDE2000 of 19 photos agrees: on cga and hercules 1.15 beats
+// 1.0 and 1.25 or comes within a hair of them.
 inline constexpr double DefaultMonochromeGamma = 1.15;
 
 // Each component of the sRGB values: contrast about mid-grey and

@@ -1,0 +1,145 @@
+#include "make/dither_grey.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace showpic::make {
+namespace {
+
+// Rec. 709 luminance weights, which sRGB shares.
+constexpr float LumaRed = 0.2126f, LumaGreen = 0.7152f, LumaBlue = 0.0722f;
+
+// Pairs of pixels whose colour and grey differences are compared: half of
+// them neighbours (within NeighbourReach pixels: texture, edges), half
+// anywhere in the image (the parts of the picture against each other).
+constexpr std::size_t Pairs = 1 << 16;
+constexpr int NeighbourReach = 4;
+// The weights of the chromatic axis tried: from none (plain luminance) up
+// to half again the colour difference, in steps of WeightStep.
+constexpr float MaxWeight = 1.5f, WeightStep = 1.0f / 32;
+
+struct Pixel {
+  float lightness;  // the cube root of luminance: Oklab's lightness of a grey
+  float a, b;       // Oklab's chromatic axes
+};
+
+// Oklab (Björn Ottosson, 2020): a lightness and two opponent colour axes
+// in which distances follow perceived colour differences, computed from
+// linear light through cone responses and a cube root.
+Pixel pixelFrom(const std::uint8_t* p) {
+  const float r = linearFromSrgb(p[0]), g = linearFromSrgb(p[1]), b = linearFromSrgb(p[2]);
+  const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+  const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+  const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+  return {std::cbrt(LumaRed * r + LumaGreen * g + LumaBlue * b),
+          1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+          0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+}
+
+// A small fixed-seed generator (SplitMix64): the same image always gives
+// the same picture, on every platform.
+struct Random {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+};
+
+struct Difference {
+  float lightness, a, b, colour;  // colour: the Euclidean distance in Oklab
+};
+
+std::vector<Difference> samplePairs(const std::vector<Pixel>& pixels, int width, int height) {
+  Random random;
+  std::vector<Difference> pairs;
+  pairs.reserve(Pairs);
+  for (std::size_t i = 0; i < Pairs; ++i) {
+    const int x = random.below(width), y = random.below(height);
+    int u = random.below(width), v = random.below(height);
+    if (i % 2 == 0) {
+      u = std::clamp(x + random.below(2 * NeighbourReach + 1) - NeighbourReach, 0, width - 1);
+      v = std::clamp(y + random.below(2 * NeighbourReach + 1) - NeighbourReach, 0, height - 1);
+    }
+    const Pixel& p = pixels[static_cast<std::size_t>(y) * width + x];
+    const Pixel& q = pixels[static_cast<std::size_t>(v) * width + u];
+    const float dl = p.lightness - q.lightness, da = p.a - q.a, db = p.b - q.b;
+    pairs.push_back({dl, da, db, std::sqrt(dl * dl + da * da + db * db)});
+  }
+  return pairs;
+}
+
+// The direction in the chromatic plane along which the pairs' colour
+// differences that lightness misses are largest: the principal axis of
+// their chromatic differences, each weighted by the contrast lightness
+// loses. Oriented so that it agrees with lightness where both differ, and
+// towards warm colours (red, yellow) where lightness says nothing.
+std::array<float, 2> chromaticAxis(const std::vector<Difference>& pairs) {
+  double aa = 0, ab = 0, bb = 0;
+  for (const Difference& d : pairs) {
+    const double w = d.colour - std::abs(d.lightness);
+    aa += w * d.a * d.a, ab += w * d.a * d.b, bb += w * d.b * d.b;
+  }
+  // The larger eigenvector of [[aa, ab], [ab, bb]].
+  const double angle = 0.5 * std::atan2(2 * ab, aa - bb);
+  std::array<float, 2> axis{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+  double agreement = 0;
+  for (const Difference& d : pairs) agreement += d.lightness * (axis[0] * d.a + axis[1] * d.b);
+  if (agreement < 0 || (agreement == 0 && axis[0] + axis[1] < 0)) axis = {-axis[0], -axis[1]};
+  return axis;
+}
+
+// The weight of the chromatic axis whose grey differences come nearest to
+// the colour differences, in the least-squares sense; 0 (luminance alone)
+// unless another does strictly better.
+float axisWeight(const std::vector<Difference>& pairs, std::array<float, 2> axis) {
+  float best = 0;
+  double bestError = 0;
+  for (float k = 0; k <= MaxWeight; k += WeightStep) {
+    double error = 0;
+    for (const Difference& d : pairs) {
+      const double e = std::abs(d.lightness + k * (axis[0] * d.a + axis[1] * d.b)) - d.colour;
+      error += e * e;
+    }
+    if (k == 0 || error < bestError) best = k, bestError = error;
+  }
+  return best;
+}
+
+}  // namespace
+
+float linearFromSrgb(std::uint8_t c) {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const float v = static_cast<float>(i) / 255.0f;
+      t[i] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    }
+    return t;
+  }();
+  return table[c];
+}
+
+std::vector<float> greyKeepingColourContrast(const RgbaImage& image) {
+  const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+  std::vector<Pixel> pixels(count);
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = pixelFrom(&image.pixels[i * RgbaImage::Channels]);
+  std::vector<float> light(count);
+  if (count == 0) return light;
+  const std::vector<Difference> pairs = samplePairs(pixels, image.width, image.height);
+  const std::array<float, 2> axis = chromaticAxis(pairs);
+  const float weight = axisWeight(pairs, axis);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Pixel& p = pixels[i];
+    const float lightness = std::clamp(p.lightness + weight * (axis[0] * p.a + axis[1] * p.b), 0.0f, 1.0f);
+    light[i] = lightness * lightness * lightness;
+  }
+  return light;
+}
+
+}  // namespace showpic::make
