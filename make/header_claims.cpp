@@ -7,6 +7,9 @@
 #include <cctype>
 #include <limits>
 #include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace showpic::make {
 namespace {
@@ -189,6 +192,192 @@ constexpr std::array<std::uint8_t, 8> PngSignature = {0x89, 'P', 'N', 'G', '\r',
 // of type and data.
 constexpr std::size_t PngChunkFraming = 12, PngIhdrWidth = 16, PngIhdrHeight = 20;
 
+std::uint32_t be16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint32_t{b[at]} << 8 | b[at + 1]; }
+
+// JPEG markers: FF and a code; all but the standalone ones (SOI, the
+// restart markers, TEM) have a two-byte length that counts itself.
+constexpr std::uint8_t JpegStart = 0xD8, JpegEnd = 0xD9, JpegScan = 0xDA, JpegTem = 0x01;
+constexpr std::uint8_t JpegFirstRestart = 0xD0, JpegLastRestart = 0xD7;
+// SOF0-SOF15 are frame headers but for DHT (C4), JPG (C8) and DAC (CC);
+// the progressive ones are SOF2, SOF6, SOF10 and SOF14.
+constexpr std::uint8_t JpegFirstFrame = 0xC0, JpegLastFrame = 0xCF;
+constexpr std::array<unsigned, 3> JpegNotFrames = {0xC4, 0xC8, 0xCC};
+constexpr std::array<unsigned, 4> JpegProgressiveFrames = {0xC2, 0xC6, 0xCA, 0xCE};
+constexpr std::uint64_t JpegBlockSide = 8, JpegCoefficientBytes = 2 * 64;
+
+std::optional<JpegFrame> jpegFrame(std::span<const std::uint8_t> b, std::size_t at, unsigned marker) {
+  // Precision, height, width, the number of components, then three bytes
+  // each: id, horizontal and vertical sampling factors, quantising table.
+  const std::size_t length = be16(b, at + 2), fields = at + 4;
+  if (length < 8) return std::nullopt;
+  const unsigned components = b[fields + 5];
+  if (length < 8 + 3 * std::size_t{components}) return std::nullopt;
+  JpegFrame frame;
+  frame.height = be16(b, fields + 1);
+  frame.width = be16(b, fields + 3);
+  frame.progressive = oneOf(marker, JpegProgressiveFrames);
+  unsigned most[2] = {1, 1};
+  for (unsigned c = 0; c < components; ++c)
+    for (int axis = 0; axis < 2; ++axis)
+      most[axis] = std::max(most[axis], (b[fields + 7 + 3 * c] >> (axis == 0 ? 4 : 0)) & 0x0Fu);
+  for (unsigned c = 0; c < components; ++c) {
+    const unsigned sampling = b[fields + 7 + 3 * c];
+    const std::uint64_t h = std::max(1u, sampling >> 4), v = std::max(1u, sampling & 0x0Fu);
+    const std::uint64_t blocksWide =
+        ceilDiv(ceilDiv(static_cast<std::uint64_t>(frame.width) * h, most[0]), JpegBlockSide);
+    const std::uint64_t blocksHigh =
+        ceilDiv(ceilDiv(static_cast<std::uint64_t>(frame.height) * v, most[1]), JpegBlockSide);
+    frame.coefficientBytes += blocksWide * blocksHigh * JpegCoefficientBytes;
+  }
+  return frame;
+}
+
+std::uint64_t be64(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::uint64_t{be32(b, at)} << 32 | be32(b, at + 4);
+}
+
+constexpr std::uint32_t fourCc(const char (&name)[5]) {
+  return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
+         std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint8_t(name[3]);
+}
+
+// ISO base media boxes (HEIF, AVIF and the JPEG XL container): a 32-bit
+// size (1: a 64-bit one follows the type; 0: to the end), a four-letter
+// type, the body. Calls `each(type, body, end)` for the boxes of
+// [at, end); false when they do not run whole or `each` says so.
+template <class Each>
+bool eachBox(std::span<const std::uint8_t> b, std::size_t at, std::size_t end, const Each& each) {
+  while (at < end) {
+    if (end - at < 8) return false;
+    std::uint64_t size = be32(b, at);
+    std::size_t header = 8;
+    if (size == 1) {
+      if (end - at < 16) return false;
+      size = be64(b, at + 8);
+      header = 16;
+    } else if (size == 0) {
+      size = end - at;
+    }
+    if (size < header || size > end - at) return false;
+    if (!each(be32(b, at + 4), at + header, at + static_cast<std::size_t>(size))) return false;
+    at += static_cast<std::size_t>(size);
+  }
+  return true;
+}
+
+// Reads big-endian fields of 0 to 8 bytes in turn, within [at, end).
+class Fields {
+ public:
+  Fields(std::span<const std::uint8_t> b, std::size_t at, std::size_t end) : b_(b), at_(at), end_(end) {}
+  std::uint64_t take(unsigned bytes) {
+    if (end_ - at_ < bytes) {
+      ok_ = false;
+      at_ = end_;
+      return 0;
+    }
+    std::uint64_t v = 0;
+    for (unsigned i = 0; i < bytes; ++i) v = v << 8 | b_[at_++];
+    return v;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::span<const std::uint8_t> b_;
+  std::size_t at_, end_;
+  bool ok_ = true;
+};
+
+// The types of the items a HEIF file's item information box (iinf)
+// lists, by item id.
+bool heifItemTypes(std::span<const std::uint8_t> b, std::size_t body, std::size_t end,
+                   std::vector<std::pair<std::uint64_t, std::uint32_t>>& types) {
+  Fields iinf(b, body, end);
+  const unsigned version = static_cast<unsigned>(iinf.take(4) >> 24);
+  iinf.take(version == 0 ? 2 : 4);  // the entry count: the boxes say it again
+  if (!iinf.ok()) return false;
+  return eachBox(b, body + (version == 0 ? 6 : 8), end, [&](std::uint32_t type, std::size_t at, std::size_t stop) {
+    if (type != fourCc("infe")) return true;
+    Fields infe(b, at, stop);
+    const unsigned v = static_cast<unsigned>(infe.take(4) >> 24);
+    if (v < 2) return infe.ok();  // an old entry, without a type: taken as coded
+    const std::uint64_t id = infe.take(v == 2 ? 2 : 4);
+    infe.take(2);  // protection index
+    types.emplace_back(id, static_cast<std::uint32_t>(infe.take(4)));
+    return infe.ok();
+  });
+}
+
+// The extents of the items in a HEIF file's item location box (iloc), in
+// bytes, but for the items of a metadata type.
+std::optional<std::uint64_t> heifCodedBytes(std::span<const std::uint8_t> b, std::size_t body, std::size_t end,
+                                            const std::vector<std::pair<std::uint64_t, std::uint32_t>>& types) {
+  Fields iloc(b, body, end);
+  const unsigned version = static_cast<unsigned>(iloc.take(4) >> 24);
+  const auto sizes = static_cast<unsigned>(iloc.take(2));
+  const unsigned offsetSize = sizes >> 12, lengthSize = (sizes >> 8) & 0xF, baseSize = (sizes >> 4) & 0xF;
+  const unsigned indexSize = version >= 1 ? sizes & 0xF : 0;
+  for (unsigned size : {offsetSize, lengthSize, baseSize, indexSize})
+    if (size != 0 && size != 4 && size != 8) return std::nullopt;
+  const std::uint64_t items = iloc.take(version < 2 ? 2 : 4);
+  std::uint64_t coded = 0;
+  for (std::uint64_t i = 0; i < items && iloc.ok(); ++i) {
+    const std::uint64_t id = iloc.take(version < 2 ? 2 : 4);
+    if (version >= 1) iloc.take(2);  // the construction method
+    iloc.take(2);                    // the data reference
+    const std::uint64_t base = iloc.take(baseSize);
+    const std::uint64_t extents = iloc.take(2);
+    const auto type = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.first == id; });
+    const bool metadata = type != types.end() && (type->second == fourCc("Exif") || type->second == fourCc("mime") ||
+                                                  type->second == fourCc("uri "));
+    for (std::uint64_t e = 0; e < extents && iloc.ok(); ++e) {
+      iloc.take(indexSize);
+      const std::uint64_t offset = iloc.take(offsetSize);
+      std::uint64_t length = iloc.take(lengthSize);
+      // A length of 0 runs to the end of the file.
+      if (length == 0) length = bytesFrom(b, base + offset);
+      if (!metadata) coded = std::min<std::uint64_t>(coded + length, b.size());
+    }
+  }
+  if (!iloc.ok()) return std::nullopt;
+  return coded;
+}
+
+std::optional<std::uint64_t> heifCodedBytes(std::span<const std::uint8_t> b) {
+  std::optional<std::uint64_t> coded;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> types;
+  const bool whole = eachBox(b, 0, b.size(), [&](std::uint32_t type, std::size_t body, std::size_t end) {
+    if (type != fourCc("meta")) return true;
+    // A full box: version and flags before its boxes. The item types come
+    // before the locations in every file seen, but need not.
+    std::size_t iloc = 0, ilocEnd = 0;
+    const bool read = eachBox(b, body + 4, end, [&](std::uint32_t t, std::size_t at, std::size_t stop) {
+      if (t == fourCc("iinf")) return heifItemTypes(b, at, stop, types);
+      if (t == fourCc("iloc")) std::tie(iloc, ilocEnd) = std::pair(at, stop);
+      return true;
+    });
+    if (read && iloc != 0) coded = heifCodedBytes(b, iloc, ilocEnd, types);
+    return read;
+  });
+  return whole ? coded : std::nullopt;
+}
+
+// The JPEG XL container: a signature box, then boxes of which the
+// codestream is in "jxlc", or in parts in "jxlp" (each led by a 4-byte
+// index).
+constexpr std::array<std::uint8_t, 12> JxlContainerSignature = {0,   0,   0,    0x0C, 'J',  'X',
+                                                                'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+
+std::optional<std::uint64_t> jxlCodedBytes(std::span<const std::uint8_t> b) {
+  std::uint64_t coded = 0;
+  const bool whole = eachBox(b, 0, b.size(), [&](std::uint32_t type, std::size_t body, std::size_t end) {
+    if (type == fourCc("jxlc")) coded += end - body;
+    if (type == fourCc("jxlp")) coded += end - body - std::min<std::size_t>(4, end - body);
+    return true;
+  });
+  if (!whole) return std::nullopt;
+  return coded;
+}
+
 }  // namespace
 
 std::optional<ClaimedHeader> readPnmHeader(std::span<const std::uint8_t> bytes) { return pnm(bytes); }
@@ -226,6 +415,56 @@ std::optional<ClaimedHeader> readLegacyHeader(std::span<const std::uint8_t> byte
   if (auto h = bmp(bytes)) return h;
   if (auto h = pcx(bytes)) return h;
   return tga(bytes);
+}
+
+std::optional<JpegFrame> readJpegFrame(std::span<const std::uint8_t> b) {
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != JpegStart) return std::nullopt;
+  for (std::size_t at = 2; at + 4 <= b.size();) {
+    if (b[at] != 0xFF) return std::nullopt;
+    const unsigned marker = b[at + 1];
+    if (marker == 0xFF) {  // a fill byte
+      ++at;
+    } else if (marker == JpegStart || marker == JpegTem || (marker >= JpegFirstRestart && marker <= JpegLastRestart)) {
+      at += 2;
+    } else if (marker == JpegEnd || marker == JpegScan) {
+      return std::nullopt;  // no frame header before the data
+    } else {
+      if (at + 2 + be16(b, at + 2) > b.size()) return std::nullopt;
+      if (marker >= JpegFirstFrame && marker <= JpegLastFrame && !oneOf(marker, JpegNotFrames))
+        return jpegFrame(b, at, marker);
+      at += 2 + be16(b, at + 2);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> readCodedImageBytes(std::span<const std::uint8_t> b) {
+  if (b.size() >= JxlContainerSignature.size() &&
+      std::equal(JxlContainerSignature.begin(), JxlContainerSignature.end(), b.begin()))
+    return jxlCodedBytes(b);
+  if (b.size() >= 8 && be32(b, 4) == fourCc("ftyp")) return heifCodedBytes(b);
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> inflatedBytes(std::span<const std::uint8_t> b, std::uint64_t most) {
+  if (b.size() < 2 || b[0] != 0x1F || b[1] != 0x8B) return std::nullopt;
+  z_stream z{};
+  // 16 + 15: a gzip stream, with the largest window.
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+  z.next_in = const_cast<Bytef*>(b.data());
+  z.avail_in = static_cast<uInt>(std::min<std::size_t>(b.size(), std::numeric_limits<uInt>::max()));
+  std::array<Bytef, 64 * 1024> out;
+  std::uint64_t total = 0;
+  for (int status = Z_OK; status == Z_OK && total <= most;) {
+    z.next_out = out.data();
+    z.avail_out = out.size();
+    status = inflate(&z, Z_NO_FLUSH);
+    total += out.size() - z.avail_out;
+    if (status == Z_BUF_ERROR && z.avail_out != 0) break;
+    if (status == Z_BUF_ERROR) status = Z_OK;
+  }
+  inflateEnd(&z);
+  return std::min(total, most + 1);
 }
 
 }  // namespace showpic::make

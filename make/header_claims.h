@@ -45,4 +45,24 @@ struct PngChunks {
 };
 std::optional<PngChunks> readPngChunks(std::span<const std::uint8_t> bytes);
 
+// JPEG: the frame header (SOFn) of the first frame. A progressive JPEG is
+// decoded with all its coefficients in memory, two bytes each, however
+// small the size it is decoded at: `coefficientBytes` is what they take.
+struct JpegFrame {
+  std::int64_t width = 0, height = 0;
+  bool progressive = false;
+  std::uint64_t coefficientBytes = 0;
+};
+std::optional<JpegFrame> readJpegFrame(std::span<const std::uint8_t> bytes);
+
+// The bytes of coded image data in a HEIF/AVIF file (the extents of its
+// image items, not its metadata or padding boxes) or a JPEG XL container
+// (its codestream boxes); nothing for other data, or for a file whose
+// boxes do not run whole.
+std::optional<std::uint64_t> readCodedImageBytes(std::span<const std::uint8_t> bytes);
+
+// The size of gzip-compressed data once inflated, counted up to `most`
+// bytes (then `most` + 1); nothing for data that is not gzip.
+std::optional<std::uint64_t> inflatedBytes(std::span<const std::uint8_t> bytes, std::uint64_t most);
+
 }  // namespace showpic::make

@@ -56,15 +56,17 @@ constexpr std::array<const char*, 3> ReopenedLoaders = {"VipsForeignLoadPpmSourc
 // block takes at least one bit of each component. PNM: at 1 bit a pixel
 // (P4), 8 pixels a byte: checked exactly by readPnmHeader. HEIF and JPEG XL
 // can code a plain area of any size in a few bytes, but are decoded whole
-// (a 777-byte HEIF of 8000x8000 took 432 MB): from 2^24 pixels on, a
-// photo's 4096 pixels a byte is asked of them too. TIFF, WebP and SVG are
-// decoded a strip at a time or at the size needed; the pixel limit holds.
+// (a 777-byte HEIF of 8000x8000 took 432 MB, a 4095x4095 12-bit AVIF with
+// alpha 445 MB): from 2^22 pixels on, a photo's 4096 pixels a byte is
+// asked of their coded data (padding boxes, metadata and the container do
+// not count). TIFF, WebP and SVG are decoded a strip at a time or at the
+// size needed; the pixel limit holds.
 struct PixelsPerByte {
   std::string_view loader;
   std::uint64_t most;
   std::uint64_t fromPixels = 0;  // the bound holds for images of at least this many pixels
 };
-constexpr std::uint64_t WholeDecodeBound = std::uint64_t{1} << 24;
+constexpr std::uint64_t WholeDecodeBound = std::uint64_t{1} << 22;
 constexpr std::array<PixelsPerByte, 5> DensestCoding = {{
     {"VipsForeignLoadPngSource", 8 * 1032},
     {"VipsForeignLoadNsgifSource", 4096},
@@ -72,6 +74,17 @@ constexpr std::array<PixelsPerByte, 5> DensestCoding = {{
     {"VipsForeignLoadHeifSource", 4096, WholeDecodeBound},
     {"VipsForeignLoadJxlSource", 4096, WholeDecodeBound},
 }};
+
+// A progressive JPEG holds all its coefficients while it is decoded: at
+// most this many bytes of them (a 4:2:0 photo of 44 million pixels, a
+// 4:4:4 one of 22 million), where a baseline one of the size is read a
+// few rows at a time (an 11585x11585 progressive JPEG took 840 MB, its
+// baseline form 55 MB).
+constexpr std::uint64_t MostProgressiveCoefficientBytes = std::uint64_t{128} << 20;
+
+// An SVG is parsed whole into a tree before it is drawn: at most this
+// much text, once a compressed one is inflated.
+constexpr std::uint64_t MostSvgBytes = std::uint64_t{32} << 20;
 
 // ImageMagick's loader, opened for the formats of header_claims.h only.
 constexpr const char* MagickLoader = "VipsForeignLoadMagickBuffer";
@@ -119,6 +132,26 @@ void dropLibraryWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 // Header claims read here: a size refused with the numbers the file holds,
 // data shorter than its pixels need refused before decoding.
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+// Claims that bound what one loader takes, beyond the pixel count.
+void checkLoaderCost(std::string_view loader, std::span<const std::uint8_t> b, const std::string& name) {
+  if (loader == "VipsForeignLoadJpegSource") {
+    const auto frame = readJpegFrame(b);
+    if (frame && frame->progressive && frame->coefficientBytes > MostProgressiveCoefficientBytes)
+      throw Error::about(name, " is a progressive JPEG of " + dimensions(frame->width, frame->height) +
+                                   " pixels, too large to load: its decoder would hold " +
+                                   megabytes(frame->coefficientBytes) + " of coefficients (at most " +
+                                   megabytes(MostProgressiveCoefficientBytes) +
+                                   "; a baseline JPEG of that size is read)");
+  } else if (loader == "VipsForeignLoadSvgSource") {
+    const std::uint64_t text = inflatedBytes(b, MostSvgBytes).value_or(b.size());
+    if (text > MostSvgBytes)
+      throw Error::about(name, std::string(" is an SVG of more than ") + megabytes(MostSvgBytes) +
+                                   (text == b.size() ? "" : " once inflated") + ", too large to load");
+  }
+}
+
 void checkClaims(std::span<const std::uint8_t> b, const std::string& name) {
   if (const auto png = readPngChunks(b)) {
     if (!png->problem.empty()) throw Error::about(name, " is damaged or truncated: " + png->problem);
@@ -227,6 +260,7 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
                                          "untrusted files)");
   } else if (loader) {
     source.loader_ = loader;
+    checkLoaderCost(source.loader_, b, source.name_);
   } else if (const auto legacy = readLegacyHeader(b)) {
     checkDimensions(legacy->width, legacy->height, source.name_);
     checkHoldsPixels(legacy->dataBytes, legacy->leastDataBytes, legacy->width, legacy->height, source.name_);
@@ -255,13 +289,18 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
   for (const PixelsPerByte& bound : DensestCoding) {
     if (bound.loader != source.loader_ || pixels < bound.fromPixels) continue;
     const std::uint64_t least = (pixels + bound.most - 1) / bound.most;
-    if (bound.fromPixels == 0) checkHoldsPixels(b.size(), least, source.width_, source.height_, source.name_);
-    else if (b.size() < least)
-      throw Error::about(source.name_, " is refused as a decompression bomb: its header claims " +
-                                           dimensions(source.width_, source.height_) + " pixels in " +
-                                           std::to_string(b.size()) +
-                                           " bytes, fewer than a picture of that size takes (at least " +
-                                           std::to_string(least) + ")");
+    if (bound.fromPixels == 0) {
+      checkHoldsPixels(b.size(), least, source.width_, source.height_, source.name_);
+      continue;
+    }
+    const std::uint64_t coded = readCodedImageBytes(b).value_or(b.size());
+    if (coded < least)
+      throw Error::about(source.name_,
+                         " is refused as a decompression bomb: its header claims " +
+                             dimensions(source.width_, source.height_) + " pixels in " + std::to_string(coded) +
+                             " bytes of coded image" +
+                             (coded == b.size() ? "" : " (of " + std::to_string(b.size()) + " in the file)") +
+                             ", fewer than a picture of that size takes (at least " + std::to_string(least) + ")");
   }
   return source;
 }

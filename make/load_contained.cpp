@@ -174,7 +174,8 @@ Ending awaitChild(pid_t pid, int errorPipe, double wallSeconds) {
     if (watched[1].revents != 0) {
       const ssize_t n = ::read(errorPipe, chunk.data(), chunk.size());
       if (n <= 0) watched[1].fd = -1;
-      else if (ending.errorText.size() < KeptErrorBytes) ending.errorText.append(chunk.data(), static_cast<std::size_t>(n));
+      else if (ending.errorText.size() < KeptErrorBytes)
+        ending.errorText.append(chunk.data(), static_cast<std::size_t>(n));
     }
     exited = process.get() < 0 ? ::waitpid(pid, &ending.status, WNOHANG) == pid : watched[0].revents != 0;
     if (exited && process.get() < 0) return ending;
@@ -192,11 +193,12 @@ std::string reasonOf(const Ending& ending, const DecodeLimits& limits, std::uint
   const int signal = signalled ? WTERMSIG(ending.status) : 0;
   if (signal == SIGXCPU || signal == SIGKILL)
     return tooLong + std::to_string(static_cast<int>(limits.cpuSeconds)) + " s of processor time)";
-  const bool outOfMemory =
-      (!signalled && WEXITSTATUS(ending.status) == OutOfMemoryStatus) ||
-      std::any_of(OutOfMemoryWords.begin(), OutOfMemoryWords.end(),
-                  [&](std::string_view words) { return ending.errorText.find(words) != std::string::npos; });
-  if (outOfMemory) return "decoding it needed too much memory (more than " + std::to_string(megabytes(addressSpace)) + " MB)";
+  const bool outOfMemory = (!signalled && WEXITSTATUS(ending.status) == OutOfMemoryStatus) ||
+                           std::any_of(OutOfMemoryWords.begin(), OutOfMemoryWords.end(), [&](std::string_view words) {
+                             return ending.errorText.find(words) != std::string::npos;
+                           });
+  if (outOfMemory)
+    return "decoding it needed too much memory (more than " + std::to_string(megabytes(addressSpace)) + " MB)";
   if (signalled) return std::string("its decoder crashed (") + ::strsignal(signal) + ")";
   return "its decoder ended without an answer (status " + std::to_string(WEXITSTATUS(ending.status)) + ")";
 }
@@ -265,7 +267,8 @@ FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string
   request.fit = static_cast<std::int32_t>(asked.fit);
   request.background = {asked.background.r, asked.background.g, asked.background.b};
   request.cpuSeconds = static_cast<std::uint64_t>(std::max(1.0, limits.cpuSeconds));
-  request.addressSpaceBytes = limits.addressSpaceBytes + FittingBytesPerPixel * pixelBytes(target) / RgbaImage::Channels;
+  request.addressSpaceBytes =
+      limits.addressSpaceBytes + FittingBytesPerPixel * pixelBytes(target) / RgbaImage::Channels;
   request.inputBytes = bytes.size();
   copyText(request.targetName, target.name);
   copyText(request.name, name);
@@ -315,7 +318,10 @@ FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string
                         readAll(shared.get(), &answer, sizeof answer, AnswerAt);
 #ifdef SHOWPIC_NO_ADDRESS_LIMIT
   // A sanitizer's report in the child is shown, not hidden in a refusal.
-  if (!answered && !ending.errorText.empty()) ::write(STDERR_FILENO, ending.errorText.data(), ending.errorText.size());
+  if (!answered && ending.errorText.find("Sanitizer") != std::string::npos)
+    if (::write(STDERR_FILENO, ending.errorText.data(), ending.errorText.size()) < 0) {
+      // Nothing more can be said where standard error is gone.
+    }
 #endif
   if (!answered || answer.outcome == Outcome::None)
     throw Error::about(name, " cannot be read: " + reasonOf(ending, limits, request.addressSpaceBytes));
@@ -338,8 +344,7 @@ int runContainedDecode() {
   if (!readAll(STDIN_FILENO, &request, sizeof request, 0) || request.magic != RequestMagic) return 2;
   limitChild(request);
   const off_t inputAt = PixelsAt + static_cast<off_t>(static_cast<std::uint64_t>(request.width) *
-                                                          static_cast<std::uint64_t>(request.height) *
-                                                          RgbaImage::Channels);
+                                                      static_cast<std::uint64_t>(request.height) * RgbaImage::Channels);
   std::vector<std::uint8_t> input(request.inputBytes);
   if (!readAll(STDIN_FILENO, input.data(), input.size(), inputAt)) return 2;
   RgbaImage fitted;

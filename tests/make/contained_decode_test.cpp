@@ -48,8 +48,7 @@ TEST(ContainedDecode, PassesTheLoadersRefusalOn) {
     ADD_FAILURE() << "decoded";
   } catch (const Error& e) {
     EXPECT_EQ(e.file(), "words.png");
-    EXPECT_NE(std::string(e.what()).find("words.png is not an image that can be read"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("words.png is not an image that can be read"), std::string::npos) << e.what();
   }
 }
 
@@ -78,8 +77,9 @@ TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
        "its decoder crashed"},
       // Runs past 120 s uncontained.
       {"feTurbulence of 100000 octaves",
-       svg(4000, "<filter id=\"t\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"100000\"/></filter>"
-                 "<rect width=\"4000\" height=\"4000\" filter=\"url(#t)\"/>"),
+       svg(4000,
+           "<filter id=\"t\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"100000\"/></filter>"
+           "<rect width=\"4000\" height=\"4000\" filter=\"url(#t)\"/>"),
        "took too long"},
       // 2 MB of text: 5.7 GB uncontained.
       {"2 MB of text", svg(100, "<text y=\"50\">" + repeated("AB ", 700000) + "</text>"), "needed too much memory"},

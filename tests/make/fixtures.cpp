@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <zlib.h>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include "make/load.h"
 
@@ -196,8 +198,10 @@ std::vector<std::uint8_t> tgaBomb() {
   return out;
 }
 
-std::vector<std::uint8_t> jpegBomb() {
-  std::vector<std::uint8_t> jpeg = encodeImage(solid(64, 64, {90, 90, 90}), FileType::Jpeg);
+namespace {
+
+// The JPEG with its frame header rewritten to claim 11585 x 11585.
+std::vector<std::uint8_t> withClaimedJpegSize(std::vector<std::uint8_t> jpeg) {
   // The frame header: FF C0, its length, the sample precision, then the
   // height and width, most significant byte first.
   for (std::size_t i = 0; i + 9 < jpeg.size(); ++i)
@@ -211,18 +215,89 @@ std::vector<std::uint8_t> jpegBomb() {
   throw std::runtime_error("no frame header in the test JPEG");
 }
 
-std::vector<std::uint8_t> heifBomb() {
+}  // namespace
+
+std::vector<std::uint8_t> jpegBomb() {
+  return withClaimedJpegSize(encodeImage(solid(64, 64, {90, 90, 90}), FileType::Jpeg));
+}
+
+namespace {
+
+vips::VImage plainGrey(int side, bool alpha) {
   if (VIPS_INIT("showpic-tests") != 0) throw std::runtime_error("cannot start libvips");
-  constexpr int Side = 8000;
-  vips::VImage grey = (vips::VImage::black(Side, Side) + 128).cast(VIPS_FORMAT_UCHAR);
-  grey =
-      grey.bandjoin(grey).bandjoin(grey).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-  void* data = nullptr;
-  std::size_t size = 0;
-  grey.write_to_buffer(".avif", &data, &size);
+  vips::VImage grey = (vips::VImage::black(side, side) + 128).cast(VIPS_FORMAT_UCHAR);
+  grey = grey.bandjoin(grey).bandjoin(grey);
+  if (alpha) grey = grey.bandjoin(grey.extract_band(0));
+  return grey.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+std::vector<std::uint8_t> bytesOf(void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::vector<std::uint8_t> out(bytes, bytes + size);
   g_free(data);
+  return out;
+}
+
+// An ISO base media box: its size, its type, its body.
+std::vector<std::uint8_t> box(const char (&type)[5], std::span<const std::uint8_t> body) {
+  std::vector<std::uint8_t> out;
+  const auto size = static_cast<std::uint32_t>(8 + body.size());
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(size >> shift));
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(type[i]));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> plainAvif(int side, int bits, bool alpha) {
+  void* data = nullptr;
+  std::size_t size = 0;
+  plainGrey(side, alpha)
+      .write_to_buffer(".avif", &data, &size, vips::VImage::option()->set("bitdepth", bits)->set("effort", 0));
+  return bytesOf(data, size);
+}
+
+std::vector<std::uint8_t> heifBomb() { return plainAvif(8000, 8, false); }
+
+std::vector<std::uint8_t> paddedHeif(std::vector<std::uint8_t> heif, std::size_t bytes) {
+  append(heif, box("free", std::vector<std::uint8_t>(bytes - heif.size() - 8)));
+  return heif;
+}
+
+std::vector<std::uint8_t> paddedJxl(int side, std::size_t bytes) {
+  void* data = nullptr;
+  std::size_t size = 0;
+  plainGrey(side, false).write_to_buffer(".jxl", &data, &size, vips::VImage::option()->set("effort", 3));
+  const std::vector<std::uint8_t> codestream = bytesOf(data, size);
+  std::vector<std::uint8_t> jxl = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+  append(jxl, box("ftyp", std::vector<std::uint8_t>{'j', 'x', 'l', ' ', 0, 0, 0, 0, 'j', 'x', 'l', ' '}));
+  append(jxl, box("jxlc", codestream));
+  append(jxl, box("xml ", std::vector<std::uint8_t>(bytes - jxl.size() - 8, ' ')));
+  return jxl;
+}
+
+std::vector<std::uint8_t> progressiveJpegBomb() {
+  return withClaimedJpegSize(savedByVips(solid(64, 64, {90, 90, 90}), ".jpg[interlace]"));
+}
+
+std::vector<std::uint8_t> gzipped(const std::string& text) {
+  z_stream z{};
+  // 16 + 15: a gzip stream, with the largest window.
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("cannot start zlib");
+  std::vector<std::uint8_t> out(deflateBound(&z, text.size()));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
   return out;
 }
 

@@ -36,6 +36,18 @@ std::vector<std::uint8_t> tgaBomb();
 std::vector<std::uint8_t> jpegBomb();
 // A HEIF of a plain 8000 x 8000 grey: under a kilobyte, decoded whole.
 std::vector<std::uint8_t> heifBomb();
+// A plain grey AVIF of side x side pixels at `bits` (8, 10 or 12) a
+// component, with an alpha band if asked: a few hundred bytes.
+std::vector<std::uint8_t> plainAvif(int side, int bits, bool alpha);
+// The same padded to `bytes` with a box that holds no image ("free").
+std::vector<std::uint8_t> paddedHeif(std::vector<std::uint8_t> heif, std::size_t bytes);
+// A plain grey JPEG XL of side x side pixels in the container format,
+// padded to `bytes` with an XML box.
+std::vector<std::uint8_t> paddedJxl(int side, std::size_t bytes);
+// A 64x64 progressive JPEG whose frame header claims 11585 x 11585.
+std::vector<std::uint8_t> progressiveJpegBomb();
+// `text` gzip-compressed.
+std::vector<std::uint8_t> gzipped(const std::string& text);
 // A 35-byte GIF whose screen is 11000 x 12000 around a 1x1 image.
 std::vector<std::uint8_t> gifCanvasBomb();
 

@@ -113,6 +113,9 @@ TEST(DecodeImage, ReadsEveryPcxLayout) {
   }
 }
 
+const std::string Svg40Mb =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" + std::string(40 << 20, ' ') + "</svg>";
+
 TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
   const std::vector<std::uint8_t> png = testing::encodeImage(testing::noise(40, 30, 1), FileType::Png);
   const std::vector<std::uint8_t> bmp = testing::encodeImage(testing::noise(4, 4, 1), FileType::Bmp);
@@ -157,6 +160,21 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"38-byte TGA of 11585 x 11585", testing::tgaBomb(), "cannot hold"},
       {"JPEG of 64 x 64 claiming 11585 x 11585", testing::jpegBomb(), "cannot hold"},
       {"JPEG cut short", {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3)}, "damaged"},
+      // A progressive JPEG is decoded with all its coefficients in memory
+      // (840 MB for this size, where its baseline form takes 55 MB).
+      {"progressive JPEG of 11585 x 11585", testing::progressiveJpegBomb(),
+       "progressive JPEG of 11585x11585 pixels, too large to load: its decoder would hold 384 MB"},
+      // HEIF and JPEG XL are decoded whole: the bound is on their coded
+      // data, which padding does not add to (3.3 GB and 6.6 GB were taken
+      // by such files of 11585 x 11585).
+      {"AVIF of 2048 x 2048 padded with a free box", testing::paddedHeif(testing::plainAvif(2048, 8, false), 1500),
+       "bytes of coded image (of 1500 in the file), fewer than a picture of that size takes (at least 1024)"},
+      {"JPEG XL of 2048 x 2048 padded with an XML box", testing::paddedJxl(2048, 1500),
+       "bytes of coded image (of 1500 in the file), fewer than a picture of that size takes (at least 1024)"},
+      // Below 2^24 pixels there was no bound (a 4095 x 4095 one took 445 MB).
+      {"12-bit AVIF of 2048 x 2048 with alpha", testing::plainAvif(2048, 12, true), "decompression bomb"},
+      // Parsed whole before it is drawn.
+      {"gzip SVG of 40 MB", testing::gzipped(Svg40Mb), "is an SVG of more than 32 MB once inflated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
