@@ -58,7 +58,8 @@ std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string
                        "available\" and exit code 1)");
   std::optional<display::ScreenMode> mode = display::screenModeFor(shownBy, p.header);
   if (!mode)
-    throw CommandError("the " + adapter + " adapter cannot show a " + std::to_string(p.header.bitsPerPixel) +
+    throw CommandError("the " + adapter + " adapter cannot show " + (p.header.bitsPerPixel == 8 ? "an " : "a ") +
+                       std::to_string(p.header.bitsPerPixel) +
                        "-bit picture (the viewer refuses it with \"Inappropriate video card.\" and exit code 2)");
   return F::encodeRgbPng(display::asShown(p.header, p.palette, p.data, *mode));
 }

@@ -18,6 +18,7 @@
 #include "cli/command_error.h"
 #include "cli/input_file.h"
 #include "cli/progress_bar.h"
+#include "cli/usage.h"
 #include "display/screen.h"
 #include "dos/tools/viewer_image.h"
 #include "files/output_file.h"
@@ -46,6 +47,7 @@ struct MakeArguments {
   int bits = 8;
   int page = 1;
   int jobs = 0;  // 0: every core
+  std::optional<int> colours;
   MakeOptions options;
   std::string background = "black";
   bool force = false;
@@ -180,9 +182,16 @@ void run(MakeArguments& args) {
   MakeOptions& options = args.options;
   options.target = chosenTarget(args);
   const Target& target = options.target;
-  if (options.colours != 0 && (options.colours < 2 || options.colours > target.maxColours()))
-    throw CLI::ValidationError("--colors", "must be 2 to " + std::to_string(target.maxColours()) + " for " +
-                                               std::to_string(target.bitsPerPixel) + " bits per pixel");
+  if (args.colours) {
+    const int most = target.maxColours();
+    const std::string bits = std::to_string(target.bitsPerPixel) + "-bit pictures";
+    if (most == 2 && *args.colours != 2)
+      throw UsageError(bits + " have exactly 2 colours, not --colours " + std::to_string(*args.colours));
+    if (*args.colours < 2 || *args.colours > most)
+      throw UsageError("--colours must be from 2 to " + std::to_string(most) + " for " + bits + ", not " +
+                       std::to_string(*args.colours));
+    options.colours = *args.colours;
+  }
   try {
     options.background = parseColour(args.background);
   } catch (const Error& e) {
@@ -258,18 +267,19 @@ void addMakeCommand(CLI::App& app) {
                                     {"none", Dither::None}},
       "fs: Floyd-Steinberg error diffusion (default; for two colours, its dots then placed for the eye); ordered: an "
       "8x8 Bayer matrix, the classic CGA/EGA look; none");
-  make->add_option("--colors,--colours", options.colours, "at most this many colours (default: all the target shows)");
+  make->add_option("--colours,--colors", args->colours, "at most this many colours (default: all the target shows)")
+      ->check(atLeast<int>(0));
   make->add_option("--brightness", options.brightness, "-100 to 100: lighter or darker, in percent (default 0)")
-      ->check(CLI::Range(MinToneStrength, MaxToneStrength));
+      ->check(within(MinToneStrength, MaxToneStrength));
   make->add_option("--contrast", options.contrast, "-100 to 100: more or less contrast, in percent (default 0)")
-      ->check(CLI::Range(MinToneStrength, MaxToneStrength));
+      ->check(within(MinToneStrength, MaxToneStrength));
   make->add_option_function<double>(
           "--gamma", [&options](double g) { options.gamma = g; },
           "0.1 to 10: above 1 lightens the middle tones (default 1; for the two-colour "
           "targets cga and hercules a tone that keeps a photo's brightness on their screens)")
-      ->check(CLI::Range(MinGamma, MaxGamma));
+      ->check(within(MinGamma, MaxGamma));
   make->add_option("--page", args->page, "the frame of an animated or multi-page image, 1 the first (default)")
-      ->check(CLI::PositiveNumber);
+      ->check(atLeast<int>(1));
   choice("--encoding", options.encoding,
          std::map<std::string, Encoding>{{"auto", Encoding::Auto},
                                          {"rle", Encoding::RunLength},
@@ -279,7 +289,7 @@ void addMakeCommand(CLI::App& app) {
   make->add_flag("--mkdir", args->createDirectory, "create the output directory if it does not exist");
   make->add_flag("-q,--quiet", args->quiet, "print nothing for the pictures made (failures are still reported)");
   make->add_option("-j,--jobs", args->jobs, "pictures made at once (default: one a processor core)")
-      ->check(CLI::PositiveNumber);
+      ->check(atLeast<int>(1));
   make->footer(
       "The picture keeps its shape as a 4:3 monitor shows the mode (the pixels of 320x200, 640x350, 640x200 and\n"
       "720x348 are not square); an image of exactly the target's size is taken over pixel for pixel. A custom\n"

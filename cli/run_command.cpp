@@ -24,6 +24,7 @@
 #include "display/screen.h"
 #include "files/output_file.h"
 #include "format/png.h"
+#include "pcsim/keys.h"
 #include "pcsim/machine.h"
 
 namespace showpic::cli {
@@ -261,7 +262,9 @@ void addRunCommand(CLI::App& app) {
       ->capture_default_str();
   run->add_option("--args", options->args, "the command line given to the program, e.g. \"/W5 /KEY\"");
   run->add_option("--keys", options->keys,
-                  "keys typed during the run, e.g. \"x@2.5s,enter\" (a name and an optional virtual time)");
+                  "keys typed during the run, e.g. \"x@2.5s,enter,shift-a@3s\": each a name and an optional virtual "
+                  "time. The names: " +
+                      std::string(pcsim::KeyNames));
   run->add_option("--screenshot", options->screenshot,
                   "write the screen as PNG while the program waits for a key or holds its picture (see --at-exit)");
   run->add_flag("--at-exit", options->atExit, "take the screenshot when the run ends instead");
@@ -274,11 +277,13 @@ void addRunCommand(CLI::App& app) {
   run->add_flag("--four-three", options->fourThree,
                 "stretch screenshots, frames and the recording to 4:3 as a monitor shows every mode (640x350 "
                 "becomes 640x480)");
-  run->add_option("--budget", options->budget, "stop the run after this many instructions")->check(CLI::PositiveNumber);
+  run->add_option("--budget", options->budget, "stop the run after this many instructions")
+      ->check(atLeast<uint64_t>(1));
   run->add_option("--log", options->log,
                   "write the event log (mode sets, ports, vectors, keys, ...) to this file, each line led by its "
                   "virtual time");
   run->add_option("--log-limit", options->logLimit, "keep at most this many events in the log (0: all)")
+      ->check(atLeast<uint64_t>(0))
       ->capture_default_str();
   run->add_flag("--raw-console", options->rawConsole,
                 "print the program's console bytes exactly also on a terminal (control bytes and all)");

@@ -1,6 +1,9 @@
 #include "cli/usage.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <regex>
 
@@ -44,6 +47,42 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 }  // namespace
 
+CLI::Validator atLeast(long long least, long long most) {
+  const std::string bound = std::to_string(least) + " or more";
+  return CLI::Validator(
+      [least, most, bound](const std::string& text) -> std::string {
+        long long value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool whole = end == text.data() + text.size() && !text.empty();
+        if (whole && ((ec == std::errc::result_out_of_range && text[0] != '-') || (ec == std::errc() && value > most)))
+          return "must be " + bound + ", at most " + std::to_string(most) + ", not " + text;
+        if (ec != std::errc() || !whole) return "must be a whole number, " + bound + ", not '" + text + "'";
+        if (value < least) return "must be " + bound + ", not " + text;
+        return "";
+      },
+      "NUMBER >= " + std::to_string(least));
+}
+
+CLI::Validator within(double low, double high) {
+  const std::string range = "from " + plainNumber(low) + " to " + plainNumber(high);
+  return CLI::Validator(
+      [low, high, range](const std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+          return "must be a number " + range + ", not '" + text + "'";
+        if (value < low || value > high) return "must be " + range + ", not " + text;
+        return "";
+      },
+      "NUMBER in " + plainNumber(low) + ".." + plainNumber(high));
+}
+
+std::string plainNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 std::string didYouMean(const std::string& suggestion) {
   return suggestion.empty() ? "" : " (did you mean '" + suggestion + "'?)";
 }
@@ -65,7 +104,12 @@ std::string nearestWord(std::string_view word, const std::vector<std::string>& c
 std::string usageMessage(const CLI::App& command, const std::string& message) {
   static const std::regex notExpected(R"(The following arguments? (was|were) not expected: (.*))");
   static const std::regex notInSet(R"((\S+): (.*) not in \{(.*)\})");
+  static const std::regex ourCheck(R"((-\S+): (must .*))");
+  static const std::regex notConverted(R"(Could not convert: (\S+) = (.*))");
   std::smatch m;
+  if (std::regex_match(message, m, ourCheck)) return std::string(m[1]) + " " + std::string(m[2]);
+  if (std::regex_match(message, m, notConverted))
+    return std::string(m[1]) + " must be a number, not '" + std::string(m[2]) + "'";
   if (std::regex_match(message, m, notExpected)) {
     // CLI11 lists the extra arguments last first.
     std::vector<std::string> extras = split(m[2], ' ');

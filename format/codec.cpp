@@ -166,7 +166,7 @@ EncodedPicture encodePicture(const IndexedImage& image, int bits, EncodingChoice
   if (image.width < L::MinPictureDimension || image.width > L::MaxPictureDimension ||
       image.height < L::MinPictureDimension || image.height > L::MaxPictureDimension)
     throw FormatError("picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                      " pixels; width and height must be 1 to " + std::to_string(L::MaxPictureDimension));
+                      " pixels; width and height must be from 1 to " + std::to_string(L::MaxPictureDimension));
   if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
     throw FormatError("picture holds " + std::to_string(image.pixels.size()) + " pixel values for " +
                       std::to_string(image.width) + " x " + std::to_string(image.height));
@@ -176,8 +176,8 @@ EncodedPicture encodePicture(const IndexedImage& image, int bits, EncodingChoice
     if (image.pixels[i] >= limit)
       throw FormatError("pixel (" + std::to_string(i % static_cast<size_t>(image.width)) + ", " +
                         std::to_string(i / static_cast<size_t>(image.width)) + ") has value " +
-                        std::to_string(image.pixels[i]) + "; a " + std::to_string(bits) + "-bit picture holds 0 to " +
-                        std::to_string(limit - 1));
+                        std::to_string(image.pixels[i]) + (bits == 8 ? "; an " : "; a ") + std::to_string(bits) +
+                        "-bit picture holds 0 to " + std::to_string(limit - 1));
 
   size_t lineLength = static_cast<size_t>(lineBytes(h));
   std::vector<uint8_t> raw, runLength;

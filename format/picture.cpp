@@ -53,7 +53,7 @@ int storedLinePixels(const PictureHeader& h) {
 
 static void checkDimension(const char* field, int value) {
   if (value < L::MinPictureDimension || value > L::MaxPictureDimension)
-    throw FormatError(std::string(field) + " is " + std::to_string(value) + "; it must be " +
+    throw FormatError(std::string(field) + " is " + std::to_string(value) + "; it must be from " +
                       std::to_string(L::MinPictureDimension) + " to " + std::to_string(L::MaxPictureDimension));
 }
 

@@ -83,7 +83,7 @@ std::pair<int, int> parseSize(std::string_view text) {
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (part.empty() || end != part.data() + part.size()) throw bad();
     if (ec == std::errc::result_out_of_range)
-      throw Error("size '" + std::string(text) + "' is too large: pictures are 1 to " +
+      throw Error("size '" + std::string(text) + "' is too large: pictures are from 1 to " +
                   std::to_string(layout::MaxPictureDimension) + " pixels each way");
     if (ec != std::errc()) throw bad();
     return value;

@@ -76,14 +76,22 @@ ScriptedKey namedKey(std::string_view token, std::string_view name) {
     if (ec == std::errc() && end == n.data() + n.size() && number >= 1 && number <= LastNumberedF)
       return {0, static_cast<uint8_t>(ScanF1 + number - 1), 0};
   }
-  const bool ctrl = n.starts_with("ctrl-"), alt = n.starts_with("alt-");
+  // A modifier and a key, joined by '-' or by '+' (as DOSBox spells it).
+  const size_t join = n.find_first_of("-+", 1);
+  const std::string_view modifier = std::string_view(n).substr(0, join == std::string::npos ? 0 : join);
+  const std::string_view rest = join == std::string::npos ? std::string_view() : name.substr(join + 1);
+  const bool ctrl = modifier == "ctrl", alt = modifier == "alt", shift = modifier == "shift";
   if (ctrl || alt) {
-    const std::string_view rest = std::string_view(n).substr(ctrl ? 5 : 4);
-    if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
-      const uint8_t scan = letterScan(rest[0]);
-      return {static_cast<uint8_t>(ctrl ? rest[0] - 'a' + 1 : 0), scan, 0};
-    }
+    const char letter = rest.size() == 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0]))) : 0;
+    if (letter >= 'a' && letter <= 'z')
+      return {static_cast<uint8_t>(ctrl ? letter - 'a' + 1 : 0), letterScan(letter), 0};
     bad(token, "ctrl- and alt- take one letter a..z");
+  }
+  if (shift) {
+    for (const CharKey& k : CharKeys)
+      if (rest.size() == 1 && (k.plain == rest[0] || k.shifted == rest[0]))
+        return {static_cast<uint8_t>(k.shifted), k.scan, 0};
+    bad(token, "shift- takes one character key (shift-a is A, shift-1 is !)");
   }
   if (n.size() == 6 && n.starts_with("0x")) {
     unsigned value = 0;
@@ -91,7 +99,7 @@ ScriptedKey namedKey(std::string_view token, std::string_view name) {
     if (ec == std::errc() && end == n.data() + n.size())
       return {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8), 0};
   }
-  bad(token, "unknown key name");
+  bad(token, "unknown key name; the names are " + std::string(KeyNames));
 }
 
 double arrivalTime(std::string_view token, std::string_view text) {

@@ -19,13 +19,16 @@ struct ScriptedKey {
   bool operator==(const ScriptedKey&) const = default;
 };
 
+// The key names of a script, as help and error messages list them.
+inline constexpr std::string_view KeyNames =
+    "one printable character (x, A, /; comma and at for ',' and '@'), enter, esc, space, tab, backspace, "
+    "f1..f12, up, down, left, right, home, end, pgup, pgdn, ins, del, ctrl-a..ctrl-z, alt-a..alt-z, "
+    "shift- and a character key (shift-a is A), a modifier also with + (ctrl+c), or 0xSSAA (scan code SS, "
+    "character AA, in hexadecimal)";
+
 // Parses a key script: keys separated by commas, each a key name with an
 // optional arrival time, e.g. "x@2.5s,enter,f1@3s,ctrl-a".
-//   names   one printable character ("x", "A", "/"; "comma" and "at" for
-//           ',' and '@'), enter, esc, space, tab, backspace, f1..f12, up,
-//           down, left, right, home, end, pgup, pgdn, ins, del,
-//           ctrl-a..ctrl-z, alt-a..alt-z, or 0xSSAA (scan code SS,
-//           character AA, both hexadecimal)
+//   names   KeyNames
 //   times   "@2.5s", "@2.5" (seconds) or "@500ms"; a key without a time
 //           arrives together with the key before it (the first at 0 s,
 //           typed before the program starts). Times may not go backwards.

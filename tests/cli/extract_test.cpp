@@ -120,7 +120,7 @@ TEST(Extract, RefusesWithoutWritingAnything) {
     int exitCode;
     std::string message;
   } cases[] = {
-      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "ega"}, 1, "the ega adapter cannot show a 8-bit picture"},
+      {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "ega"}, 1, "the ega adapter cannot show an 8-bit picture"},
       {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "s3"}, 2, "s3"},
       {{"extract", "DEEP.EXE", "-o", "x.png", "--as-shown", "mda"},
        1,

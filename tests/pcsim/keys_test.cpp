@@ -30,6 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"f10,f11,f12,up,pgdn,del",
                    {{0, 0x44, 0}, {0, 0x85, 0}, {0, 0x86, 0}, {0, 0x48, 0}, {0, 0x51, 0}, {0, 0x53, 0}}},
         ScriptCase{"alt-x,ctrl-z,0x011B", {{0, 0x2D, 0}, {0x1A, 0x2C, 0}, {0x1B, 0x01, 0}}},
+        // A modifier joined by '-' or, as DOSBox spells it, by '+'.
+        ScriptCase{"shift-a,shift+a,SHIFT-1,shift-?,ctrl+c,Alt+X",
+                   {{'A', 0x1E, 0}, {'A', 0x1E, 0}, {'!', 0x02, 0}, {'?', 0x35, 0}, {0x03, 0x2E, 0}, {0, 0x2D, 0}}},
         ScriptCase{"@@2s", {{'@', 0x03, 2.0}}}));
 
 struct BadScript {
@@ -51,11 +54,13 @@ TEST_P(BadKeyScript, IsRefusedNamingTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, BadKeyScript,
     ::testing::Values(BadScript{"a,,b", "empty key"}, BadScript{"a,", "empty key"},
-                      BadScript{"nokey", "\"nokey\": unknown key name"}, BadScript{"f13", "unknown key name"},
-                      BadScript{"ctrl-1", "one letter"}, BadScript{"x@soon", "number of seconds"},
-                      BadScript{"x@-1s", "number of seconds"}, BadScript{"x@2s,y@1s", "arrives before"},
-                      BadScript{"\xE9", "not a key"}, BadScript{"0x12345", "unknown key name"},
-                      BadScript{"x@1e13s", "at most 1000000 s"}, BadScript{"x@2000000000ms", "at most"}));
+                      BadScript{"nokey", "\"nokey\": unknown key name; the names are one printable character"},
+                      BadScript{"f13", "unknown key name"}, BadScript{"ctrl-1", "one letter"},
+                      BadScript{"shift-enter", "one character key"}, BadScript{"ctrl+", "one letter"},
+                      BadScript{"x@soon", "number of seconds"}, BadScript{"x@-1s", "number of seconds"},
+                      BadScript{"x@2s,y@1s", "arrives before"}, BadScript{"\xE9", "not a key"},
+                      BadScript{"0x12345", "unknown key name"}, BadScript{"x@1e13s", "at most 1000000 s"},
+                      BadScript{"x@2000000000ms", "at most"}));
 
 TEST(KeyQueue, KeysArriveInTimeOrderAndStayUntilTaken) {
   KeyQueue q;
