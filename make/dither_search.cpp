@@ -18,9 +18,15 @@ constexpr double EyeSigmaDegrees = 0.035;
 // Taps of the blur's autocorrelation below this share of its peak are left
 // out.
 constexpr double Tail = 1e-3;
+// Swaps stay within blocks of this many columns and rows, so each block
+// keeps the number of white pixels the diffusion gave it: dots move
+// freely within it, but cannot drift out of the shadows over many swaps.
+constexpr int BlockWidth = 8, BlockHeight = 4;
 // Passes over the picture: the search stops when a pass changes fewer than
-// one pixel in QuietShare, or after MaxPasses.
-constexpr int MaxPasses = 10;
+// one pixel in QuietShare, or after MaxPasses (on photos the first pass
+// moves about one pixel in five, the third one in forty, and later passes
+// hardly change what the eye model sees).
+constexpr int MaxPasses = 3;
 constexpr std::size_t QuietShare = 2000;
 
 // The autocorrelation of a sampled Gaussian of this sigma, from offset
@@ -63,7 +69,6 @@ class Search {
         rows[index(x, y)] = acc;
       }
     error_.assign(g_.size(), 0.0);
-    moved_.assign(g_.size(), 0);
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
         double acc = 0;
@@ -94,7 +99,6 @@ class Search {
   // it lowers the blurred squared error; the number of pixels it changed.
   std::size_t improve(int x, int y) {
     const std::size_t m = index(x, y);
-    if (moved_[m]) return 0;
     const double a = g_[m] ? -1 : 1;  // the change of the pixel's light
     double best = 0;
     int bestX = x, bestY = y;
@@ -102,7 +106,7 @@ class Search {
       for (int dx = -1; dx <= 1; ++dx) {
         const int u = x + dx, v = y + dy;
         if ((dx == 0 && dy == 0) || u < 0 || v < 0 || u >= w_ || v >= h_ || g_[index(u, v)] == g_[m] ||
-            moved_[index(u, v)])
+            x / BlockWidth != u / BlockWidth || y / BlockHeight != v / BlockHeight)
           continue;
         const double delta = 2 * c0_ - 2 * correlation(dx, dy) + 2 * a * (error_[m] - error_[index(u, v)]);
         if (delta < best) best = delta, bestX = u, bestY = v;
@@ -110,7 +114,6 @@ class Search {
     if (bestX == x && bestY == y) return 0;
     change(x, y, a);
     change(bestX, bestY, -a);
-    moved_[m] = moved_[index(bestX, bestY)] = 1;
     return 2;
   }
 
@@ -124,10 +127,9 @@ class Search {
   }
 
   int w_, h_;
-  std::vector<std::uint8_t> g_;      // the halftone
-  std::vector<std::uint8_t> moved_;  // pixels a swap has changed: each changes once
-  std::vector<double> error_;        // its error against the image, through the autocorrelation
-  std::vector<double> cx_, cy_;      // the autocorrelation across and down
+  std::vector<std::uint8_t> g_;  // the halftone
+  std::vector<double> error_;    // its error against the image, through the autocorrelation
+  std::vector<double> cx_, cy_;  // the autocorrelation across and down
   int rx_ = 0, ry_ = 0;
   double c0_ = 0;
 };

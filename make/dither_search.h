@@ -9,15 +9,14 @@
 // arc wide. The search starts from an error-diffused halftone and swaps a
 // white pixel with a black neighbour wherever that brings the blurred
 // picture nearer to the blurred image. Swaps move dots and never add or
-// remove one, and each pixel changes once at most, so a dot moves one
-// pixel at most and every area keeps the light the diffusion gave it
-// (searches that flip single pixels or move dots freely empty the
-// shadows: with a blur this narrow a sparse dot costs more than it
-// gives). What moves is the dots' place: along edges and texture, and
-// away from their neighbours. The blur is the same in every direction on
-// the screen, so on the tall pixels of 640x200 and 720x348 it spans fewer
-// rows than columns, and dots are placed as the eye sees the screen, not
-// as rows and columns count.
+// remove one, and only within blocks of 8 columns by 4 rows, so every
+// block keeps the light the diffusion gave it (searches that flip single
+// pixels or move dots freely empty the shadows: with a blur this narrow a
+// sparse dot costs more than it gives). What moves is the dots' place:
+// along edges and texture, and away from their neighbours. The blur is
+// the same in every direction on the screen, so on the tall pixels of
+// 640x200 and 720x348 it spans fewer rows than columns, and dots are
+// placed as the eye sees the screen, not as rows and columns count.
 #pragma once
 
 #include <cstdint>
