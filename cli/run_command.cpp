@@ -108,9 +108,11 @@ int exitStatus(const pcsim::RunResult& r) {
 // picture a timed hold shows, or the screen at the end of the run. The key
 // script may have let the program go past its wait, so the wait is found
 // by a second run without keys; runs are deterministic, so it passes the
-// same states up to there.
-pcsim::Image screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program, const Run& run,
-                          const HeldFrame* held, bool keysGiven) {
+// same states up to there. Nothing, and `whyNot` says why, when the
+// program showed no such screen (a viewer that found no card it can use
+// ends at once, in text mode).
+std::optional<pcsim::Image> screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program, const Run& run,
+                                         const HeldFrame* held, bool keysGiven, std::string& whyNot) {
   if (options.atExit || run.result.outcome == pcsim::Outcome::WaitingForKey) return run.machine->screen();
   HeldFrame heldWithoutKeys;
   const pcsim::RunResult* result = &run.result;
@@ -124,10 +126,10 @@ pcsim::Image screenshotOf(const RunOptions& options, const std::vector<uint8_t>&
     result = &again.result;
   }
   if (held && held->frame()) return *held->frame();
-  throw CommandError("no screenshot: the program neither waited for a key nor showed a graphics screen (it " +
-                         pcsim::outcomeName(result->outcome) +
-                         "); use --at-exit for the screen at the end of the run, --at for a moment of it",
-                     run_status::NotRun);
+  whyNot = "the program neither waited for a key nor showed a graphics screen (it " +
+           pcsim::outcomeName(result->outcome) +
+           "); use --at-exit for the screen at the end of the run, --at for a moment of it";
+  return std::nullopt;
 }
 
 std::vector<uint8_t> screenPng(const pcsim::Image& screen, bool fourThree) {
@@ -136,10 +138,13 @@ std::vector<uint8_t> screenPng(const pcsim::Image& screen, bool fourThree) {
   return format::encodeRgbPng(image);
 }
 
-void printConsole(const std::string& console, bool raw) {
-  if (!raw && ::isatty(STDOUT_FILENO)) std::cout << escapedConsole(console);
-  else std::cout.write(console.data(), static_cast<std::streamsize>(console.size()));
-  std::cout.flush();
+// The program's console text on standard output, or on standard error
+// when standard output carries the screenshot.
+void printConsole(const std::string& console, bool raw, bool toStandardError) {
+  std::ostream& out = toStandardError ? std::cerr : std::cout;
+  if (!raw && ::isatty(toStandardError ? STDERR_FILENO : STDOUT_FILENO)) out << escapedConsole(console);
+  else out.write(console.data(), static_cast<std::streamsize>(console.size()));
+  out.flush();
 }
 
 void runRun(const RunOptions& options) {
@@ -187,7 +192,7 @@ void runRun(const RunOptions& options) {
   if (logFile) config.eventListener = [&logFile](const pcsim::Event& e) { logFile->add(e); };
   Run run = runOnce(config, program, options, watch);
 
-  printConsole(run.result.console, options.rawConsole);
+  printConsole(run.result.console, options.rawConsole, options.screenshot == files::StandardOutput);
   std::cerr << "showpic run: " << summary(run.result) << "\n";
   try {
     if (logFile) logFile->finish();
@@ -204,9 +209,17 @@ void runRun(const RunOptions& options) {
       frameFiles[i]->write(screenPng(framesAt.frames()[i], options.fourThree));
       frameFiles[i]->commit();
     }
+    // A run that showed no screen to take still ends with the program's
+    // own status (a viewer's 1 or 2 says why): the screenshot is left out.
     if (screenshotFile) {
-      screenshotFile->write(screenPng(screenshotOf(options, program, run, &held, keysGiven), options.fourThree));
-      screenshotFile->commit();
+      std::string whyNot;
+      if (const std::optional<pcsim::Image> screen = screenshotOf(options, program, run, &held, keysGiven, whyNot)) {
+        screenshotFile->write(screenPng(*screen, options.fourThree));
+        screenshotFile->commit();
+      } else {
+        screenshotFile.reset();
+        std::cerr << "showpic run: no screenshot was written to " << options.screenshot << ": " << whyNot << "\n";
+      }
     }
   } catch (const FileError& e) {
     throw CommandError(reportedMessage(e, options.file), run_status::NotRun);
@@ -221,6 +234,7 @@ const std::string RunFooter =
     exitStatusSection({
         {"0-249", "the DOS program ended through DOS with this exit code (a viewer: the key's character code,"},
         {"", "0 after /VER or a timed hold, 1 no graphics adapter, 2 the adapter cannot show it)"},
+        {"", "(also when --screenshot found no screen to take: standard error then says none was written)"},
         {std::to_string(run_status::Usage), "the command line is wrong"},
         {std::to_string(run_status::NotRun),
          "the file cannot be read or is not a DOS program, or an output cannot be written"},
@@ -266,7 +280,8 @@ void addRunCommand(CLI::App& app) {
                   "time. The names: " +
                       std::string(pcsim::KeyNames));
   run->add_option("--screenshot", options->screenshot,
-                  "write the screen as PNG while the program waits for a key or holds its picture (see --at-exit)");
+                  "write the screen as PNG while the program waits for a key or holds its picture (see --at-exit); "
+                  "- for standard output (the program's console text then goes to standard error)");
   run->add_flag("--at-exit", options->atExit, "take the screenshot when the run ends instead");
   run->add_option("--at", options->at,
                   "TIME[,TIME...]=FILE.png: the screen at these moments of virtual time (\"1.5s\", \"500ms\"); "

@@ -69,5 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NotADosProgram", {"MISSING.EXE"}, 251, "cannot open MISSING.EXE"}),
     test_cases::ByName());
 
+// Where the program showed no screen to take, its own exit code stands
+// (a viewer's 1 or 2 says why) and no screenshot is written, with a word.
+TEST(RunStatusWithAScreenshot, IsTheProgramsWhenNoScreenWasShown) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {"NoGraphicsCard", {"--adapter", "mda"}, 1},
+      {"CardCannotShowIt", {"--adapter", "cga"}, 2},
+      {"VersionOnly", {"--args", "/VER"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write("P.EXE", pictureFile(pattern(320, 200, 8), 8, EncodingChoice::RunLength, testPalette()));
+    std::vector<std::string> args{"run", "P.EXE", "--screenshot", "shot.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = s.showpic(args);
+    EXPECT_EQ(r.exitCode, c.status) << r.err;
+    EXPECT_NE(r.err.find("exited with code " + std::to_string(c.status)), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no screenshot was written to shot.png: the program neither waited for a key nor showed a "
+                         "graphics screen"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(s.files(), std::vector<std::string>{"P.EXE"});
+  }
+}
+
 }  // namespace
 }  // namespace showpic::cli::testing

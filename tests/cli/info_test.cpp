@@ -241,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Truncated", {"info", "TRUNC.EXE"}, 1, "TRUNC.EXE: the file is truncated"},
         ErrorCase{"NoFileGiven", {"info"}, 2, "FILE is required"},
         ErrorCase{"UnknownOption", {"info", "X.EXE", "--colour"}, 2, "--colour"},
-        ErrorCase{"NoSubcommand", {}, 2, "showpic: error: a command is required (make, info, extract, run, page, disk)"},
+        ErrorCase{
+            "NoSubcommand", {}, 2, "showpic: error: a command is required (make, info, extract, run, page, disk)"},
         ErrorCase{"UnknownTopOption",
                   {"--verison"},
                   2,

@@ -37,6 +37,17 @@ TEST_F(Run, PrintsTheConsoleTextExactlyAndTheOutcomeOnStandardError) {
   EXPECT_TRUE(contains(r.err, "showpic run: exited with code 0 after ")) << r.err;
 }
 
+// "-" is standard output: the PNG alone, the console text on standard
+// error beside how the run ended.
+TEST_F(Run, WritesTheScreenshotToStandardOutput) {
+  RunResult r = scratch.showpic({"run", "P.EXE", "--args", "/VER", "--screenshot", "-", "--at-exit"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const format::DecodedPng png = format::decodePng(std::vector<uint8_t>(r.out.begin(), r.out.end()));
+  EXPECT_GT(png.rgb.width, 0);
+  EXPECT_TRUE(contains(r.err, "This is a self executing picture")) << r.err;
+  EXPECT_EQ(scratch.files(), std::vector<std::string>{"P.EXE"});
+}
+
 TEST_F(Run, WritesTheEventLogWithVirtualTimesAndAScreenshotAtExit) {
   RunResult r = scratch.showpic(
       {"run", "P.EXE", "--args", "/VER", "--log", "events.txt", "--screenshot", "end.png", "--at-exit"});
@@ -191,7 +202,7 @@ TEST_P(RunErrors, FailWithAMessageAndAnExitStatusAndWriteNothing) {
   EXPECT_EQ(s.files(), before);
   EXPECT_EQ(s.read("old.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   // An output that cannot be written fails before the run, not after it.
-  if (c.exitCode == 251 && c.name != "NoWaitForAKey") {
+  if (c.exitCode == 251) {
     EXPECT_FALSE(contains(r.err, "showpic run: exited")) << r.err;
   }
 }
@@ -224,11 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"run", "P.EXE", "--log", "missing/log.txt"},
                      251,
                      "cannot write missing/log.txt"},
-        RunErrorCase{"RecordingExists", {"run", "P.EXE", "--record", "old.png"}, 251, "old.png already exists"},
-        RunErrorCase{"NoWaitForAKey",
-                     {"run", "P.EXE", "--args", "/VER", "--screenshot", "new.png"},
-                     251,
-                     "the program neither waited for a key nor showed a graphics screen"}),
+        RunErrorCase{"RecordingExists", {"run", "P.EXE", "--record", "old.png"}, 251, "old.png already exists"}),
     test_cases::ByName());
 
 }  // namespace
