@@ -108,10 +108,13 @@ constexpr std::size_t PcxHeaderBytes = 128, PcxPlanes = 65, PcxLineBytes = 66;
 constexpr std::uint64_t PcxMaxRun = 63;
 
 std::optional<ClaimedHeader> pcx(std::span<const std::uint8_t> b) {
-  if (b.size() < PcxHeaderBytes || b[0] != 0x0A || !oneOf(b[1], std::array<unsigned, 5>{0, 2, 3, 4, 5}) || b[2] > 1 ||
+  constexpr unsigned LastVersion = 5, UnknownVersion = 1;
+  if (b.size() < PcxHeaderBytes || b[0] != 0x0A || b[1] > LastVersion || b[2] > 1 ||
       !oneOf(b[3], std::array<unsigned, 4>{1, 2, 4, 8}))
     return std::nullopt;
   ClaimedHeader h{"PCX"};
+  if (b[1] == UnknownVersion)
+    h.problem = "its version is 1, which no PC Paintbrush wrote (versions 0, 2, 3, 4 and 5 are read)";
   h.width = std::int64_t{le(b, 8, 2)} - le(b, 4, 2) + 1;
   h.height = std::int64_t{le(b, 10, 2)} - le(b, 6, 2) + 1;
   h.dataBytes = bytesFrom(b, PcxHeaderBytes);

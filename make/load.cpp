@@ -9,6 +9,7 @@
 
 #include "make/error.h"
 #include "make/header_claims.h"
+#include "make/load_pcx.h"
 
 // ImageMagick 6 keeps, on some damaged files that it refuses, the copy of
 // its read options that ReadImage made for the file (17 KB a file, seen
@@ -248,7 +249,8 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
   source.bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   source.name_ = std::move(name);
   source.page_ = page;
-  const std::vector<std::uint8_t>& b = *source.bytes_;
+  const auto file = source.bytes_;  // the file as read, kept whatever the loader is given
+  const std::vector<std::uint8_t>& b = *file;
   checkClaims(b, source.name_);
 
   const vips::VSource memory = vips::VSource::new_from_memory(b.data(), b.size());
@@ -262,9 +264,14 @@ ImageSource ImageSource::open(std::vector<std::uint8_t> bytes, std::string name,
     source.loader_ = loader;
     checkLoaderCost(source.loader_, b, source.name_);
   } else if (const auto legacy = readLegacyHeader(b)) {
+    if (!legacy->problem.empty())
+      throw Error::about(source.name_, " cannot be read as a " + legacy->format + " file: " + legacy->problem);
     checkDimensions(legacy->width, legacy->height, source.name_);
     checkHoldsPixels(legacy->dataBytes, legacy->leastDataBytes, legacy->width, legacy->height, source.name_);
     source.loader_ = MagickLoader;
+    if (legacy->format == "PCX")
+      if (auto withPalette = pcxWithDefaultPalette(b))
+        source.bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(*withPalette));
   } else {
     throw Error::about(
         source.name_,

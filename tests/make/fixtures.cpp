@@ -272,6 +272,9 @@ std::vector<std::uint8_t> paddedHeif(std::vector<std::uint8_t> heif, std::size_t
 std::vector<std::uint8_t> paddedJxl(int side, std::size_t bytes) {
   void* data = nullptr;
   std::size_t size = 0;
+  // libvips marks its JPEG XL writer unfit for untrusted data, which the
+  // loader's start shuts; this one writes the test's own.
+  vips_operation_block_set("VipsForeignSaveJxl", FALSE);
   plainGrey(side, false).write_to_buffer(".jxl", &data, &size, vips::VImage::option()->set("effort", 3));
   const std::vector<std::uint8_t> codestream = bytesOf(data, size);
   std::vector<std::uint8_t> jxl = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};

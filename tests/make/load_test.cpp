@@ -113,8 +113,57 @@ TEST(DecodeImage, ReadsEveryPcxLayout) {
   }
 }
 
+std::vector<std::uint8_t> pcxOfVersion(std::uint8_t version) {
+  std::vector<std::uint8_t> pcx = pcx3x2();
+  pcx[1] = version;
+  return pcx;
+}
+
 const std::string Svg40Mb =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" + std::string(40 << 20, ' ') + "</svg>";
+
+// The versions without a palette of their own: PC Paintbrush 2.5 (0), 2.8
+// without palette information (3), for Windows (4). Up to 16 colours they
+// show in the display's own colours, whatever the header palette holds; a
+// 256-colour picture keeps the palette behind its data.
+TEST(DecodeImage, ReadsThePcxVersionsWithoutAPalette) {
+  const format::Palette palette = format::testing::rampPalette();
+  const std::vector<Rgb> cga = {{0, 0, 0}, {0, 170, 170}, {170, 0, 170}, {170, 170, 170}};
+  const std::vector<Rgb> ega = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+  const std::vector<Rgb> vga(palette.begin(), palette.end());
+  const struct {
+    const char* name;
+    int bitsPerPlane, planes;
+    const std::vector<Rgb>& colours;
+  } layouts[] = {{"4 colours packed (CGA)", 2, 1, cga},
+                 {"8 colours in planes", 1, 3, ega},
+                 {"16 colours in planes", 1, 4, ega},
+                 {"16 colours packed", 4, 1, ega},
+                 {"256 colours", 8, 1, vga}};
+  for (const int version : {0, 3, 4})
+    for (const auto& l : layouts) {
+      SCOPED_TRACE(std::string(l.name) + ", version " + std::to_string(version));
+      const format::IndexedImage picture = format::testing::patternImage(19, 5, l.bitsPerPlane * l.planes);
+      std::vector<std::uint8_t> pcx = format::testing::pcxFile(picture, l.bitsPerPlane, l.planes, palette);
+      pcx[1] = static_cast<std::uint8_t>(version);
+      const RgbaImage image = decodeImage(pcx, "p.pcx");
+      ASSERT_EQ(image.width, 19);
+      ASSERT_EQ(image.height, 5);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 19; ++x) ASSERT_EQ(image.at(x, y), l.colours[picture.at(x, y)]) << x << "," << y;
+    }
+  // Two colours: as version 5 shows them.
+  const format::IndexedImage picture = format::testing::patternImage(19, 5, 1);
+  std::vector<std::uint8_t> pcx = format::testing::pcxFile(picture, 1, 1, palette);
+  const RgbaImage asVersion5 = decodeImage(pcx, "p.pcx");
+  for (const int version : {0, 3, 4}) {
+    pcx[1] = static_cast<std::uint8_t>(version);
+    EXPECT_EQ(decodeImage(pcx, "p.pcx").pixels, asVersion5.pixels) << "version " << version;
+  }
+}
 
 TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
   const std::vector<std::uint8_t> png = testing::encodeImage(testing::noise(40, 30, 1), FileType::Png);
@@ -159,6 +208,7 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"run-length BMP of 11585 x 11585", testing::runLengthBmpBomb(), "cannot hold"},
       {"38-byte TGA of 11585 x 11585", testing::tgaBomb(), "cannot hold"},
       {"JPEG of 64 x 64 claiming 11585 x 11585", testing::jpegBomb(), "cannot hold"},
+      {"PCX of version 1", pcxOfVersion(1), "cannot be read as a PCX file: its version is 1"},
       {"JPEG cut short", {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3)}, "damaged"},
       // A progressive JPEG is decoded with all its coefficients in memory
       // (840 MB for this size, where its baseline form takes 55 MB).
