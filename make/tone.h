@@ -20,11 +20,12 @@ inline constexpr double MinGamma = 0.1, MaxGamma = 10;
 // in linear light send the photo's light, but a dark area of sparse white
 // dots looks darker than the photo: the eye resolves the dots in part, and
 // what it pools over an area is lightness, not light. Chosen by
-// bench/quality's tone table (eight photos, CGA, an eye model of optics
-// and lightness pooling): at 1.15 the pictures came closest to the photos
-// (PSNR in L* 31.8 dB, mean lightness +0.3; at 1.0 27.2 dB and -3.8). The
-// blurred CIEDE2000 of 19 photos agrees: on cga and hercules 1.15 beats
-// 1.0 and 1.25 or comes within a hair of them.
+// bench/quality's tone table (19 photos covering the screen, the eye model
+// of bench/quality/measure.h): at 1.15 the blurred CIEDE2000 is lowest on
+// cga (18.02 against 18.56 at 1.0 and 18.07 at 1.3) and within 0.04 of
+// the lowest (at 1.1) on hercules. SSIM of lightness as the eye sees it
+// rises with every lightening (on cga 0.28 at 1.15, 0.37 at 2.0): it
+// rewards dots in dark areas whatever the lightening does to the tone.
 inline constexpr double DefaultMonochromeGamma = 1.15;
 
 // Each component of the sRGB values: contrast about mid-grey and

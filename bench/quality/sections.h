@@ -42,8 +42,9 @@ void cameraSection(const std::filesystem::path& dir);
 // 50 photos made one at a time (--jobs 1) and on every core.
 void batchSection(const std::filesystem::path& dir);
 
-// Two-colour pictures of the photos at each gamma, seen through a model of
-// the eye, against the photos: the table DefaultMonochromeGamma was chosen by.
+// Two-colour pictures of the photos at each gamma (cga and hercules), seen
+// through the eye model, against the photos: the table DefaultMonochromeGamma
+// was chosen by.
 void toneSection();
 
 }  // namespace showpic::bench
