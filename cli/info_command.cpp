@@ -149,8 +149,8 @@ namespace {
 
 void printText(const Json& d, std::ostream& out) {
   auto u = [](const Json& v) { return v.get<unsigned>(); };
-  out << d["file"].get<std::string>() << ": self-displaying picture, " << d["width"] << " x " << d["height"] << ", "
-      << d["bitsPerPixel"] << (d["bitsPerPixel"] == 1 ? " bit" : " bits") << " a pixel (" << d["colours"]
+  out << shownName(d["file"].get<std::string>()) << ": self-displaying picture, " << d["width"] << " x " << d["height"]
+      << ", " << d["bitsPerPixel"] << (d["bitsPerPixel"] == 1 ? " bit" : " bits") << " a pixel (" << d["colours"]
       << " colours, " << d["kind"].get<std::string>() << "), " << d["encoding"]["name"].get<std::string>() << "\n";
   out << "  target        " << d["target"].get<std::string>() << "\n";
   out << "  lines         " << d["lineBytes"] << " bytes (bytesPerLine field " << d["bytesPerLine"] << ")\n";

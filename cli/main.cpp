@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command_error.h"
+#include "cli/control_bytes.h"
 #include "cli/disk_command.h"
 #include "cli/extract_command.h"
 #include "cli/info_command.h"
@@ -75,8 +76,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && sub->check_name(argv[1])) command = sub;
   }
   if (argc > 1 && argv[1][0] != '-' && !command) {
-    std::cerr << "showpic: error: unknown command '" << argv[1] << "'" << didYouMean(nearestWord(argv[1], commands))
-              << "; the commands are " << names << "\nRun 'showpic --help' for more.\n";
+    std::cerr << "showpic: error: unknown command '" << shownName(argv[1]) << "'"
+              << didYouMean(nearestWord(argv[1], commands)) << "; the commands are " << names
+              << "\nRun 'showpic --help' for more.\n";
     return ExitUsage;
   }
   try {
@@ -91,9 +93,9 @@ int main(int argc, char** argv) {
     if (!command) {
       const std::string option = argc > 1 ? argv[1] : "";
       std::cerr << "showpic: error: "
-                << (option.empty()
-                        ? "a command is required (" + names + ")"
-                        : "unknown option '" + option + "'" + didYouMean(nearestWord(option, {"--help", "--version"})))
+                << (option.empty() ? "a command is required (" + names + ")"
+                                   : "unknown option '" + shownName(option) + "'" +
+                                         didYouMean(nearestWord(option, {"--help", "--version"})))
                 << "\nRun 'showpic --help' for more.\n";
       return ExitUsage;
     }
@@ -105,10 +107,10 @@ int main(int argc, char** argv) {
     printUsageError(*command, e.what(), std::cerr);
     return usageStatus(command);
   } catch (const CommandError& e) {
-    std::cerr << "showpic: " << e.what() << "\n";
+    std::cerr << "showpic: " << terminalText(e.what()) << "\n";
     return e.exitCode();
   } catch (const std::exception& e) {
-    std::cerr << "showpic: " << e.what() << "\n";
+    std::cerr << "showpic: " << terminalText(e.what()) << "\n";
     return command && command->get_name() == "run" ? run_status::NotRun : ExitFailure;
   }
   return ExitSuccess;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/command_error.h"
+#include "cli/control_bytes.h"
 #include "cli/input_file.h"
 #include "cli/progress_bar.h"
 #include "cli/usage.h"
@@ -110,18 +111,19 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
   files::writeFileAtomically(output, made.file.bytes, args.force);
   Outcome outcome;
   outcome.made = true;
-  outcome.line = input.string() + " -> " + output.string() + ": " + size(target.width, target.height) + ", " +
+  outcome.line = shownName(input.string()) + " -> " + shownName(output.string()) + ": " +
+                 size(target.width, target.height) + ", " +
                  std::to_string(args.options.colours != 0 ? args.options.colours : target.maxColours()) + " colours, " +
                  std::to_string(made.file.bytes.size()) + " bytes, from " +
                  size(source.sourceWidth, source.sourceHeight) + fitting(source, made, target, args.options.fit);
   if (made.file.bytes.size() > LoadableBytes)
-    outcome.warning = "warning: " + output.string() + " is " + std::to_string(made.file.bytes.size()) +
+    outcome.warning = "warning: " + shownName(output.string()) + " is " + std::to_string(made.file.bytes.size()) +
                       " bytes; DOS loads programs into conventional memory, where about " +
                       std::to_string(LoadableBytes / 1024) +
                       " KB are free, so it may not load (try --encoding rle or a smaller size)";
   if (const std::string cut = display::cutOnEveryAdapter(made.file.header); !cut.empty())
     outcome.warning += std::string(outcome.warning.empty() ? "" : "\nshowpic: ") + "warning: no adapter shows all of " +
-                       output.string() + ": " + cut;
+                       shownName(output.string()) + ": " + cut;
   return outcome;
 }
 
@@ -162,7 +164,8 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
       outcomes[i] = std::move(outcome);
       for (; nextToPrint < outcomes.size() && outcomes[nextToPrint]; ++nextToPrint) {
         const Outcome& o = *outcomes[nextToPrint];
-        if (!o.made && inputs.size() > 1) bar.print(stderr, "showpic: " + o.line);
+        // A failure's message may quote names as a library gave them.
+        if (!o.made && inputs.size() > 1) bar.print(stderr, "showpic: " + terminalText(o.line));
         if (o.made && !args.quiet) bar.print(stdout, o.line);
         if (!o.warning.empty()) bar.print(stderr, "showpic: " + o.warning);
       }

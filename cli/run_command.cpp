@@ -200,7 +200,7 @@ void runRun(const RunOptions& options) {
       const size_t frames = recording->finish();
       if (!recording->cutShort().empty())
         std::cerr << "showpic run: warning: --record: " << recording->cutShort() << "\n";
-      std::cerr << "showpic run: recorded " << frames << " frames to " << options.record << "\n";
+      std::cerr << "showpic run: recorded " << frames << " frames to " << shownName(options.record) << "\n";
     }
     for (double late : framesAt.afterTheEnd())
       std::cerr << "showpic run: --at " << late
@@ -218,7 +218,8 @@ void runRun(const RunOptions& options) {
         screenshotFile->commit();
       } else {
         screenshotFile.reset();
-        std::cerr << "showpic run: no screenshot was written to " << options.screenshot << ": " << whyNot << "\n";
+        std::cerr << "showpic run: no screenshot was written to " << shownName(options.screenshot) << ": " << whyNot
+                  << "\n";
       }
     }
   } catch (const FileError& e) {

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "cli/control_bytes.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -133,7 +135,8 @@ std::string usageMessage(const CLI::App& command, const std::string& message) {
 
 void printUsageError(const CLI::App& command, const std::string& message, std::ostream& err) {
   const std::string name = "showpic " + command.get_name();
-  err << name << ": error: " << message << "\n"
+  // The message may quote the command line: a name, a mistyped option.
+  err << name << ": error: " << terminalText(message) << "\n"
       << CLI::Formatter().make_usage(&command, name) << "Run '" << name << " --help' for more.\n";
 }
 

@@ -1,0 +1,72 @@
+// File names as a terminal shows them: a name's control bytes would
+// retitle or clear the terminal, so every command shows them escaped as it
+// does a file's creator text, and a name that is not UTF-8 shows U+FFFD
+// where its stray bytes are, without failing the command.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "format/png.h"
+#include "showpic_runner.h"
+#include "tests/case_names.h"
+
+namespace showpic::cli::testing {
+namespace {
+
+using format::EncodingChoice;
+
+// ESC ] 0 ; ... BEL retitles a terminal, ESC [ 2 J clears it; FF is no UTF-8.
+const std::string Hostile = "\x1B]0;pwned\x07\x1B[2J\xFF";
+const std::string Shown = "\\x1B]0;pwned\\x07\\x1B[2J\xEF\xBF\xBD";
+
+struct NameCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string shown;  // a part of standard output and error together
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HostileName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(HostileName, IsShownEscaped) {
+  const NameCase& c = GetParam();
+  Scratch s;
+  s.write(Hostile + ".png", format::encodeRgbPng(format::RgbImage(8, 8)));
+  s.write(Hostile + ".EXE", pictureFile(pattern(320, 200, 8), 8, EncodingChoice::Raw, testPalette()));
+  const RunResult r = s.showpic(c.args);
+  EXPECT_EQ(r.exitCode, c.status) << r.err;
+  const std::string both = r.out + r.err;
+  EXPECT_NE(both.find(c.shown), std::string::npos) << both;
+  for (char control : {'\x1B', '\x07'}) EXPECT_EQ(both.find(control), std::string::npos) << both;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HostileName,
+    ::testing::Values(
+        NameCase{"MakesResultLine", {"make", Hostile + ".png", "-o", "OUT.EXE"}, 0, Shown + ".png -> OUT.EXE: 320x200"},
+        NameCase{
+            "MakesFailure", {"make", Hostile + "-gone.png", "-o", "OUT.EXE"}, 1, "cannot open " + Shown + "-gone.png"},
+        NameCase{"MakesBatchFailure",
+                 {"make", Hostile + ".png", Hostile + ".EXE", "-o", "out/", "--mkdir"},
+                 1,
+                 "showpic: " + Shown + ".EXE"},
+        NameCase{"InfoDescribes", {"info", Hostile + ".EXE"}, 0, Shown + ".EXE: self-displaying picture"},
+        NameCase{"ExtractCannotWrite",
+                 {"extract", Hostile + ".EXE", "-o", "missing/" + Hostile + ".png"},
+                 1,
+                 "cannot write missing/" + Shown + ".png"},
+        NameCase{"RunWritesNoScreenshot",
+                 {"run", Hostile + ".EXE", "--args", "/VER", "--screenshot", Hostile + "-shot.png"},
+                 0,
+                 "no screenshot was written to " + Shown + "-shot.png"},
+        NameCase{"RunRecords",
+                 {"run", Hostile + ".EXE", "--args", "/VER", "--record", Hostile + ".gif"},
+                 0,
+                 "frames to " + Shown + ".gif"},
+        NameCase{"UnknownOption", {"info", Hostile + ".EXE", "--" + Hostile}, 2, "unknown option '--" + Shown + "'"},
+        NameCase{"UnknownCommand", {Hostile}, 2, "unknown command '" + Shown + "'"}),
+    test_cases::ByName());
+
+}  // namespace
+}  // namespace showpic::cli::testing
