@@ -51,13 +51,17 @@ struct Random {
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-struct Difference {
-  float lightness, a, b, colour;  // colour: the Euclidean distance in Oklab
+struct Pair {
+  Pixel p, q;
+  float colour;  // their difference: the Euclidean distance in Oklab
+  float lightness() const { return p.lightness - q.lightness; }
+  float a() const { return p.a - q.a; }
+  float b() const { return p.b - q.b; }
 };
 
-std::vector<Difference> samplePairs(const std::vector<Pixel>& pixels, int width, int height) {
+std::vector<Pair> samplePairs(const std::vector<Pixel>& pixels, int width, int height) {
   Random random;
-  std::vector<Difference> pairs;
+  std::vector<Pair> pairs;
   pairs.reserve(Pairs);
   for (std::size_t i = 0; i < Pairs; ++i) {
     const int x = random.below(width), y = random.below(height);
@@ -66,10 +70,9 @@ std::vector<Difference> samplePairs(const std::vector<Pixel>& pixels, int width,
       u = std::clamp(x + random.below(2 * NeighbourReach + 1) - NeighbourReach, 0, width - 1);
       v = std::clamp(y + random.below(2 * NeighbourReach + 1) - NeighbourReach, 0, height - 1);
     }
-    const Pixel& p = pixels[static_cast<std::size_t>(y) * width + x];
-    const Pixel& q = pixels[static_cast<std::size_t>(v) * width + u];
-    const float dl = p.lightness - q.lightness, da = p.a - q.a, db = p.b - q.b;
-    pairs.push_back({dl, da, db, std::sqrt(dl * dl + da * da + db * db)});
+    Pair pair{pixels[static_cast<std::size_t>(y) * width + x], pixels[static_cast<std::size_t>(v) * width + u], 0};
+    pair.colour = std::hypot(pair.lightness(), pair.a(), pair.b());
+    pairs.push_back(pair);
   }
   return pairs;
 }
@@ -79,31 +82,44 @@ std::vector<Difference> samplePairs(const std::vector<Pixel>& pixels, int width,
 // their chromatic differences, each weighted by the contrast lightness
 // loses. Oriented so that it agrees with lightness where both differ, and
 // towards warm colours (red, yellow) where lightness says nothing.
-std::array<float, 2> chromaticAxis(const std::vector<Difference>& pairs) {
+std::array<float, 2> chromaticAxis(const std::vector<Pair>& pairs) {
   double aa = 0, ab = 0, bb = 0;
-  for (const Difference& d : pairs) {
-    const double w = d.colour - std::abs(d.lightness);
-    aa += w * d.a * d.a, ab += w * d.a * d.b, bb += w * d.b * d.b;
+  for (const Pair& d : pairs) {
+    const double w = d.colour - std::abs(d.lightness());
+    aa += w * d.a() * d.a(), ab += w * d.a() * d.b(), bb += w * d.b() * d.b();
   }
   // The larger eigenvector of [[aa, ab], [ab, bb]].
   const double angle = 0.5 * std::atan2(2 * ab, aa - bb);
   std::array<float, 2> axis{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
   double agreement = 0;
-  for (const Difference& d : pairs) agreement += d.lightness * (axis[0] * d.a + axis[1] * d.b);
+  for (const Pair& d : pairs) agreement += d.lightness() * (axis[0] * d.a() + axis[1] * d.b());
   if (agreement < 0 || (agreement == 0 && axis[0] + axis[1] < 0)) axis = {-axis[0], -axis[1]};
   return axis;
 }
 
+// The lightness of a pixel's grey: its own, moved along the chromatic axis
+// by `weight`. A move of m towards white, where the room left is r, goes
+// m r / (r + m): as far as m while m is small against r, never as far as
+// white itself, so saturated colours near white (or black) keep their
+// differences instead of all clipping to one.
+float greyLightness(const Pixel& p, std::array<float, 2> axis, float weight) {
+  const float move = weight * (axis[0] * p.a + axis[1] * p.b);
+  const float room = move > 0 ? 1 - p.lightness : p.lightness;
+  const float size = std::abs(move);
+  if (size == 0 || room <= 0) return p.lightness;
+  return p.lightness + std::copysign(size * room / (room + size), move);
+}
+
 // The weight of the chromatic axis whose grey differences come nearest to
-// the colour differences, in the least-squares sense; 0 (luminance alone)
-// unless another does strictly better.
-float axisWeight(const std::vector<Difference>& pairs, std::array<float, 2> axis) {
+// the colour differences, in the least-squares sense;
+// 0 (luminance alone) unless another does strictly better.
+float axisWeight(const std::vector<Pair>& pairs, std::array<float, 2> axis) {
   float best = 0;
   double bestError = 0;
   for (float k = 0; k <= MaxWeight; k += WeightStep) {
     double error = 0;
-    for (const Difference& d : pairs) {
-      const double e = std::abs(d.lightness + k * (axis[0] * d.a + axis[1] * d.b)) - d.colour;
+    for (const Pair& d : pairs) {
+      const double e = std::abs(greyLightness(d.p, axis, k) - greyLightness(d.q, axis, k)) - d.colour;
       error += e * e;
     }
     if (k == 0 || error < bestError) best = k, bestError = error;
@@ -131,12 +147,11 @@ std::vector<float> greyKeepingColourContrast(const RgbaImage& image) {
   for (std::size_t i = 0; i < count; ++i) pixels[i] = pixelFrom(&image.pixels[i * RgbaImage::Channels]);
   std::vector<float> light(count);
   if (count == 0) return light;
-  const std::vector<Difference> pairs = samplePairs(pixels, image.width, image.height);
+  const std::vector<Pair> pairs = samplePairs(pixels, image.width, image.height);
   const std::array<float, 2> axis = chromaticAxis(pairs);
   const float weight = axisWeight(pairs, axis);
   for (std::size_t i = 0; i < count; ++i) {
-    const Pixel& p = pixels[i];
-    const float lightness = std::clamp(p.lightness + weight * (axis[0] * p.a + axis[1] * p.b), 0.0f, 1.0f);
+    const float lightness = greyLightness(pixels[i], axis, weight);
     light[i] = lightness * lightness * lightness;
   }
   return light;
