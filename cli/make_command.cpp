@@ -51,6 +51,7 @@ struct MakeArguments {
   std::optional<int> colours;
   MakeOptions options;
   std::string background = "black";
+  std::string sourceAspect;
   bool force = false;
   bool createDirectory = false;
   bool quiet = false;
@@ -78,19 +79,23 @@ Target chosenTarget(const MakeArguments& args) {
 std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 // How the source was fitted, when its shape changed on the way.
-std::string fitting(const FittedSource& source, const MadePicture& made, const Target& target, Fit fit) {
+std::string fitting(const FittedSource& source, const MadePicture& made, const MakeOptions& options) {
+  const Target& target = options.target;
+  const Fit fit = options.fit;
   const Placement& p = made.placement;
-  if (source.sourceWidth == target.width && source.sourceHeight == target.height) return "; taken over pixel for pixel";
+  const int width = source.sourceWidth, height = source.sourceHeight;
+  if (p == Placement{width, height, 0, 0} && p.width == target.width && p.height == target.height)
+    return "; taken over pixel for pixel";
   if (fit == Fit::Stretch) return "; stretched to the screen, out of its shape";
   const bool bars = p.width < target.width || p.height < target.height;
   const bool cropped = p.width > target.width || p.height > target.height;
-  if (bars)
-    return "; scaled to " + size(p.width, p.height) + ", with bars " +
-           (p.width < target.width ? "at the sides" : "above and below");
-  if (cropped)
-    return "; scaled to " + size(p.width, p.height) + ", cropped " +
-           (p.width > target.width ? "at the sides" : "above and below");
-  return "";
+  const bool blocks =
+      options.resample == Resample::Nearest && p.width % width == 0 && p.height % height == 0 && p.width > width;
+  std::string scaled = "; scaled to " + size(p.width, p.height);
+  if (blocks) scaled += " in blocks of " + size(p.width / width, p.height / height);
+  if (bars) return scaled + ", with bars " + (p.width < target.width ? "at the sides" : "above and below");
+  if (cropped) return scaled + ", cropped " + (p.width > target.width ? "at the sides" : "above and below");
+  return blocks ? scaled : "";
 }
 
 struct Outcome {
@@ -104,9 +109,9 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
   const Target& target = args.options.target;
   // The image is decoded and fitted in a process of its own (a hostile
   // file ends that one, not the batch).
-  FittedSource source = fitContained(readInputFile(input.string()), input.string(), args.page - 1,
-                                     {target, args.options.fit, args.options.background});
-  const Placement placement = placeImage(source.sourceWidth, source.sourceHeight, target, args.options.fit);
+  const FitRequest request = fitRequestOf(args.options);
+  FittedSource source = fitContained(readInputFile(input.string()), input.string(), args.page - 1, request);
+  const Placement placement = placeImage(source.sourceWidth, source.sourceHeight, target, request.framing);
   const MadePicture made = makePicture(std::move(source.fitted), placement, input.string(), args.options);
   files::writeFileAtomically(output, made.file.bytes, args.force);
   Outcome outcome;
@@ -115,7 +120,7 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
                  size(target.width, target.height) + ", " +
                  std::to_string(args.options.colours != 0 ? args.options.colours : target.maxColours()) + " colours, " +
                  std::to_string(made.file.bytes.size()) + " bytes, from " +
-                 size(source.sourceWidth, source.sourceHeight) + fitting(source, made, target, args.options.fit);
+                 size(source.sourceWidth, source.sourceHeight) + fitting(source, made, args.options);
   if (made.file.bytes.size() > LoadableBytes)
     outcome.warning = "warning: " + shownName(output.string()) + " is " + std::to_string(made.file.bytes.size()) +
                       " bytes; DOS loads programs into conventional memory, where about " +
@@ -200,6 +205,11 @@ void run(MakeArguments& args) {
   } catch (const Error& e) {
     throw CLI::ValidationError("--background", e.what());
   }
+  try {
+    if (!args.sourceAspect.empty()) options.sourceAspect = parseSourceAspect(args.sourceAspect);
+  } catch (const Error& e) {
+    throw CLI::ValidationError("--source-aspect", e.what());
+  }
   options.viewer = viewerImage();
 
   const std::vector<fs::path> inputs(args.inputs.begin(), args.inputs.end());
@@ -261,8 +271,17 @@ void addMakeCommand(CLI::App& app) {
       "--fit", options.fit,
       std::map<std::string, Fit>{{"contain", Fit::Contain}, {"cover", Fit::Cover}, {"stretch", Fit::Stretch}},
       "contain: the whole image, with bars (default); cover: the whole screen, cropped; stretch: both, out of shape");
+  choice("--resample", options.resample,
+         std::map<std::string, Resample>{{"smooth", Resample::Smooth}, {"nearest", Resample::Nearest}},
+         "smooth: Lanczos in linear light, for photos (default); nearest: every pixel keeps its colour, scaled up "
+         "in whole-number blocks where they keep the shape within 5%, for pixel art and icons");
+  make->add_option("--source-aspect", args->sourceAspect,
+                   "square|W:H: the source's shape on its own screen, square pixels or the whole frame's W:H, "
+                   "such as 4:3 for a 320x200 picture of the DOS era (default: square pixels, but an image of "
+                   "exactly the target's size has the target's pixels)");
   make->add_option("--background", args->background,
-                   "colour of the bars and of transparent areas: #RRGGBB or a name (default black)");
+                   "colour of the bars and of transparent areas, never changed by the tone options: #RRGGBB, #RGB or a "
+                   "CSS colour name such as navy or hotpink (default black)");
   choice(
       "--dither", options.dither,
       std::map<std::string, Dither>{{"fs", Dither::FloydSteinberg},
@@ -297,7 +316,10 @@ void addMakeCommand(CLI::App& app) {
       "The picture keeps its shape as a 4:3 monitor shows the mode (the pixels of 320x200, 640x350, 640x200 and\n"
       "720x348 are not square); an image of exactly the target's size is taken over pixel for pixel. A custom\n"
       "size gets the pixel shape of the mode it is shown in: 320x200 for 256 colours up to 320x200, the EGA's\n"
-      "for exactly 640x350, CGA's and Hercules' for their sizes at 2 colours, square pixels otherwise.\n\n"
+      "for exactly 640x350, CGA's and Hercules' for their sizes at 2 colours, square pixels otherwise.\n"
+      "--source-aspect 4:3 gives a 320x200 picture of the DOS era its 4:3 shape on every target. Brightness,\n"
+      "contrast and gamma change the picture only: bars and transparent areas are --background as the\n"
+      "display shows it.\n\n"
       "Each input gets one line on standard output saying what it became. In a directory each picture is\n"
       "named from its input in DOS's 8.3 form; a name that is a DOS device (CON, PRN, AUX, NUL, COM1-9,\n"
       "LPT1-9, CLOCK$) or that an earlier input of the run took gets a numbered tail (PHOTO~1.EXE). Every\n"
@@ -306,7 +328,9 @@ void addMakeCommand(CLI::App& app) {
       "  showpic make photo.jpg -o PHOTO.EXE\n"
       "  showpic make photo.jpg -o PHOTO.EXE --target ega16 --fit cover --dither ordered\n"
       "  showpic make *.jpg -o pictures/ --mkdir --target svga256\n"
-      "  showpic make logo.png -o LOGO.EXE --size 160x100 --background white");
+      "  showpic make logo.png -o LOGO.EXE --size 160x100 --background white\n"
+      "  showpic make icon.png -o ICON.EXE --resample nearest --background navy\n"
+      "  showpic make dos-era.pcx -o DOSERA.EXE --target ega16 --source-aspect 4:3");
   make->callback([args] { run(*args); });
 }
 

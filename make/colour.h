@@ -7,8 +7,9 @@
 
 namespace showpic::make {
 
-// "#RRGGBB", "RRGGBB", "#RGB" or one of the names black, white, grey/gray,
-// red, green, blue. Throws Error naming the text otherwise.
+// "#RRGGBB", "RRGGBB", "#RGB" or one of the 148 colour names of CSS (navy,
+// hotpink, rebeccapurple; green is CSS's #008000, lime is #00FF00), in any
+// case. Throws Error naming the text otherwise.
 Rgb parseColour(std::string_view text);
 
 }  // namespace showpic::make

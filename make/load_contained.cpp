@@ -48,9 +48,10 @@ constexpr std::size_t NameBytes = 4096, TargetNameBytes = 64, MessageBytes = 819
 struct Request {
   std::uint32_t magic = RequestMagic;
   std::int32_t page = 0;
-  std::int32_t width = 0, height = 0, bitsPerPixel = 0, colours = 0, fit = 0;
-  double pixelAspect = 1;
+  std::int32_t width = 0, height = 0, bitsPerPixel = 0, colours = 0, fit = 0, resample = 0, aspect = 0;
+  double pixelAspect = 1, frame = 0;
   std::array<std::uint8_t, 3> background{};
+  double brightness = 0, contrast = 0, gamma = 1;
   std::uint64_t cpuSeconds = 0, addressSpaceBytes = 0;
   std::uint64_t inputBytes = 0;
   std::array<char, TargetNameBytes> targetName{};
@@ -235,8 +236,11 @@ Answer decodeAsked(const Request& request, std::vector<std::uint8_t> input, Rgba
     target.bitsPerPixel = request.bitsPerPixel;
     target.colours = static_cast<ColourSpace>(request.colours);
     target.pixelAspect = request.pixelAspect;
-    fitted = fitImage(source, target, static_cast<Fit>(request.fit),
-                      {request.background[0], request.background[1], request.background[2]});
+    const Framing framing{static_cast<Fit>(request.fit),
+                          static_cast<Resample>(request.resample),
+                          {static_cast<SourceAspect::Kind>(request.aspect), request.frame}};
+    fitted = fitImage(source, target, framing, {request.background[0], request.background[1], request.background[2]},
+                      {request.brightness, request.contrast, request.gamma});
     answer.outcome = Outcome::Fitted;
     answer.sourceWidth = source.width();
     answer.sourceHeight = source.height();
@@ -264,8 +268,14 @@ FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string
   request.bitsPerPixel = target.bitsPerPixel;
   request.colours = static_cast<std::int32_t>(target.colours);
   request.pixelAspect = target.pixelAspect;
-  request.fit = static_cast<std::int32_t>(asked.fit);
+  request.fit = static_cast<std::int32_t>(asked.framing.fit);
+  request.resample = static_cast<std::int32_t>(asked.framing.resample);
+  request.aspect = static_cast<std::int32_t>(asked.framing.aspect.kind);
+  request.frame = asked.framing.aspect.frame;
   request.background = {asked.background.r, asked.background.g, asked.background.b};
+  request.brightness = asked.tone.brightness;
+  request.contrast = asked.tone.contrast;
+  request.gamma = asked.tone.gamma;
   request.cpuSeconds = static_cast<std::uint64_t>(std::max(1.0, limits.cpuSeconds));
   request.addressSpaceBytes =
       limits.addressSpaceBytes + FittingBytesPerPixel * pixelBytes(target) / RgbaImage::Channels;

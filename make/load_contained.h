@@ -27,8 +27,9 @@ struct DecodeLimits {
 // How the child fits what it decodes: the target and the fitting options.
 struct FitRequest {
   Target target;
-  Fit fit = Fit::Contain;
+  Framing framing{};
   Rgb background{};
+  Tone tone{};
 };
 
 struct FittedSource {

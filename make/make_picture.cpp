@@ -9,6 +9,13 @@ Tone toneFor(const MakeOptions& options) {
   return {options.brightness, options.contrast, options.gamma.value_or(twoColours ? DefaultMonochromeGamma : 1.0)};
 }
 
+FitRequest fitRequestOf(const MakeOptions& options) {
+  return {options.target,
+          {options.fit, options.resample, options.sourceAspect},
+          displayedColour(options.target, options.background),
+          toneFor(options)};
+}
+
 namespace {
 
 MadePicture madeFrom(RgbaImage fitted, const Placement& placement, const MakeOptions& options) {
@@ -16,11 +23,11 @@ MadePicture madeFrom(RgbaImage fitted, const Placement& placement, const MakeOpt
   const int colours = options.colours == 0 ? target.maxColours() : options.colours;
   MadePicture made;
   made.placement = placement;
-  applyTone(fitted, toneFor(options));
-  ReducedPicture picture = reduceColours(fitted, target, colours, options.dither, options.quantiserThreads);
+  const Rgb background = fitRequestOf(options).background;
+  ReducedPicture picture = reduceColours(fitted, target, colours, options.dither, options.quantiserThreads, background);
   // Where the screen is larger than the picture the display shows value 0:
   // the bars' colour first, then the order that makes the data smallest.
-  putNearestColourFirst(picture, options.background);
+  putNearestColourFirst(picture, background);
   orderPaletteForRunLength(picture);
   made.file = composePictureFile(picture, options.encoding, options.viewer);
   return made;
@@ -43,9 +50,9 @@ MadePicture namingErrors(const std::string& name, const Make& make) {
 
 MadePicture makePicture(const ImageSource& source, const MakeOptions& options) {
   return namingErrors(source.name(), [&] {
-    const Target& target = options.target;
-    return madeFrom(fitImage(source, target, options.fit, options.background),
-                    placeImage(source.width(), source.height(), target, options.fit), options);
+    const FitRequest fit = fitRequestOf(options);
+    return madeFrom(fitImage(source, fit.target, fit.framing, fit.background, fit.tone),
+                    placeImage(source.width(), source.height(), fit.target, fit.framing), options);
   });
 }
 

@@ -57,8 +57,9 @@ void check(liq_error status, const char* what) {
     throw Error(std::string("colour reduction failed (") + what + ", code " + std::to_string(status) + ")");
 }
 
-// Runs libimagequant: `fixed` colours, when given, are the whole palette
-// (it then only maps pixels to them); otherwise it picks `colours` itself.
+// Runs libimagequant: the `fixed` colours are in the palette; when they are
+// `colours` many they are the whole palette (it then only maps pixels to
+// them), otherwise it picks the rest itself.
 ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours, Dither dither,
                                    const std::vector<Rgb>& fixed, int threads) {
   omp_set_num_threads(threads);
@@ -154,7 +155,7 @@ int squaredDistance(Rgb a, Rgb b) {
 constexpr int RefineRounds = 4;
 constexpr std::size_t RefineSampleStep = 4;  // every fourth pixel
 
-std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette) {
+std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette, std::optional<Rgb> pinned) {
   std::array<std::uint8_t, 256> nearest{};
   for (int c = 0; c < 256; ++c)
     nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
@@ -171,7 +172,7 @@ std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette
       sums[best][0] += c.r, sums[best][1] += c.g, sums[best][2] += c.b, sums[best][3] += 1;
     }
     for (std::size_t i = 0; i < palette.size(); ++i) {
-      if (sums[i][3] == 0) continue;
+      if (sums[i][3] == 0 || palette[i] == pinned) continue;
       const auto mean = [&](int k) {
         return nearest[static_cast<std::size_t>(std::lround(sums[i][static_cast<std::size_t>(k)] / sums[i][3]))];
       };
@@ -193,7 +194,31 @@ void reorderPalette(ReducedPicture& picture, const std::vector<std::size_t>& ord
   for (std::uint8_t& p : picture.pixels) p = newValue[p];
 }
 
+bool hasColour(const RgbaImage& image, Rgb colour) {
+  for (std::size_t i = 0; i < image.pixels.size(); i += RgbaImage::Channels)
+    if (Rgb{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]} == colour) return true;
+  return false;
+}
+
+// `chosen` with the EGA colour `ega` among them, in place of the chosen one
+// nearest to it when there is no room.
+void includeEgaColour(std::vector<Rgb>& chosen, Rgb ega, int colours) {
+  if (std::find(chosen.begin(), chosen.end(), ega) != chosen.end()) return;
+  if (static_cast<int>(chosen.size()) < colours) return chosen.push_back(ega);
+  *std::min_element(chosen.begin(), chosen.end(),
+                    [&](Rgb a, Rgb b) { return squaredDistance(a, ega) < squaredDistance(b, ega); }) = ega;
+}
+
 }  // namespace
+
+Rgb displayedColour(const Target& target, Rgb colour) {
+  switch (target.colours) {
+    case ColourSpace::Monochrome: return colour;
+    case ColourSpace::Ega: return display::rgbFromEgaColour(display::egaColourFromRgb(colour));
+    case ColourSpace::Dac: break;
+  }
+  return {nearestDacComponent(colour.r), nearestDacComponent(colour.g), nearestDacComponent(colour.b)};
+}
 
 void putNearestColourFirst(ReducedPicture& picture, Rgb colour) {
   if (picture.palette.empty()) return;
@@ -327,7 +352,8 @@ void orderPaletteForRunLength(ReducedPicture& picture) {
   reorderPalette(picture, order);
 }
 
-ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither, int threads) {
+ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither, int threads,
+                             std::optional<Rgb> background) {
   if (colours < 2 || colours > target.maxColours())
     throw Error("the colour count must be 2 to " + std::to_string(target.maxColours()) + " for " +
                 std::to_string(target.bitsPerPixel) + " bits per pixel, not " + std::to_string(colours));
@@ -338,6 +364,8 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
     case ColourSpace::Ega: {
       std::vector<Rgb> fixed;
       for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(display::rgbFromEgaColour(n));
+      if (background && hasColour(image, *background))
+        includeEgaColour(fixed, displayedColour(target, *background), colours);
       // One colour comes nearest: every pixel gets it (libimagequant maps
       // to two colours at the least).
       if (fixed.size() == 1)
@@ -348,9 +376,13 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
     case ColourSpace::Dac: break;
   }
   if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
-  const ReducedPicture chosen = quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, {}, threads);
+  std::optional<Rgb> shownBackground;
+  if (background && hasColour(image, *background)) shownBackground = displayedColour(target, *background);
+  std::vector<Rgb> fixed;
+  if (shownBackground) fixed.push_back(*shownBackground);
+  const ReducedPicture chosen = quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, fixed, threads);
   return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(chosen.palette.size()), dither,
-                             refinedPalette(image, chosen.palette), threads);
+                             refinedPalette(image, chosen.palette, shownBackground), threads);
 }
 
 }  // namespace showpic::make

@@ -1,6 +1,8 @@
 // Colour reduction: from true colour to the palette indices of a target.
 #pragma once
 
+#include <optional>
+
 #include "make/image.h"
 #include "make/target.h"
 
@@ -28,9 +30,17 @@ inline constexpr int DefaultQuantiserThreads = 2;
 // - Monochrome: black (0) and white (1) with no palette.
 // Ordered dithering maps each pixel, offset by its place in the Bayer
 // matrix, to the nearest colour of the palette chosen as above.
+// `background` is the colour of the picture's bars and transparent areas:
+// where the image has pixels of exactly it, the palette holds the nearest
+// colour the display shows to it, so those areas are one even colour.
 // Throws Error for a colour count outside the target's range.
 ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int colours, Dither dither,
-                             int threads = DefaultQuantiserThreads);
+                             int threads = DefaultQuantiserThreads, std::optional<Rgb> background = std::nullopt);
+
+// The colour nearest to `colour` that the target's display shows: through
+// the DAC's 6 bits a component, or among the EGA's 64 colours. A
+// two-colour display makes any grey of dots, so there it stays itself.
+Rgb displayedColour(const Target& target, Rgb colour);
 
 // Makes the palette entry nearest to `colour` entry 0, renumbering the
 // pixels to match. Wherever the screen is larger than the picture the

@@ -1,8 +1,12 @@
-// Brightness, contrast and gamma: the tone of the image before its colours
-// are reduced.
+// Brightness, contrast and gamma: the tone of the picture before its
+// colours are reduced. It is the picture's own: the bars around it and its
+// transparent areas keep the background colour as it was asked for.
 #pragma once
 
-#include "make/image.h"
+#include <vips/vips8>
+
+#include <array>
+#include <cstdint>
 
 namespace showpic::make {
 
@@ -28,9 +32,13 @@ inline constexpr double MinGamma = 0.1, MaxGamma = 10;
 // rewards dots in dark areas whatever the lightening does to the tone.
 inline constexpr double DefaultMonochromeGamma = 1.15;
 
-// Each component of the sRGB values: contrast about mid-grey and
-// brightness first, then v^(1/gamma). Alpha stays. Throws Error for values
-// outside the ranges above.
-void applyTone(RgbaImage& image, const Tone& tone);
+// What each 8-bit sRGB component becomes: contrast about mid-grey and
+// brightness first, then v^(1/gamma). Throws Error for values outside the
+// ranges above.
+std::array<std::uint8_t, 256> toneTable(const Tone& tone);
+
+// The colour bands of an 8-bit sRGB image through toneTable; alpha stays,
+// so what is transparent stays so. Throws Error as toneTable does.
+vips::VImage applyTone(vips::VImage image, const Tone& tone);
 
 }  // namespace showpic::make

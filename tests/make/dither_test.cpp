@@ -2,6 +2,7 @@
 // luminance alone would lose, and the dots of the shadows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "dos/tools/viewer_image.h"
@@ -62,17 +63,16 @@ TEST(TwoColour, ADarkGradientKeepsADotDensityForEveryShade) {
       std::uint8_t* p = &image.pixels[image.offset(x, y)];
       p[0] = p[1] = p[2] = v;
     }
-  RgbaImage toned = image;
   MakeOptions options;
   options.target = *findTarget("cga");
-  applyTone(toned, toneFor(options));
+  const std::array<std::uint8_t, 256> tone = toneTable(toneFor(options));
   const std::vector<std::uint8_t> pixels = madeForCga(image, Dither::FloydSteinberg);
   constexpr int Bands = 8, BandWidth = Width / Bands;
   double previous = 0;
   for (int band = 0; band < Bands; ++band) {
     SCOPED_TRACE(band);
     double light = 0;
-    for (int x = band * BandWidth; x < (band + 1) * BandWidth; ++x) light += linearFromSrgb(toned.at(x, 0).r);
+    for (int x = band * BandWidth; x < (band + 1) * BandWidth; ++x) light += linearFromSrgb(tone[image.at(x, 0).r]);
     light /= BandWidth;
     const double share = whiteShare(pixels, band * BandWidth, (band + 1) * BandWidth);
     // Within a tenth, and a score of dots: error diffusion sets in late

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "make/error.h"
 #include "tests/make/fixtures.h"
 
 namespace showpic::make {
@@ -11,16 +14,19 @@ using testing::solid;
 
 Target named(const char* name) { return *findTarget(name); }
 
-RgbaImage fit(const RgbaImage& image, const Target& target, Fit how, Rgb background) {
-  return fitImage(ImageSource::fromPixels(image), target, how, background);
+RgbaImage fit(const RgbaImage& image, const Target& target, Fit how, Rgb background,
+              Resample resample = Resample::Smooth) {
+  return fitImage(ImageSource::fromPixels(image), target, {how, resample}, background);
 }
 
 TEST(PlaceImage, KeepsTheShapeOnA43Screen) {
+  const SourceAspect square = parseSourceAspect("square"), fourThree = parseSourceAspect("4:3");
+  const Framing dosEra{Fit::Contain, Resample::Smooth, fourThree}, nearest{Fit::Contain, Resample::Nearest};
   struct Case {
     const char* what;
     int width, height;
     Target target;
-    Fit fit;
+    Framing framing;
     Placement expected;
   } cases[] = {
       // A 4:3 image fills every mode that fills a 4:3 screen.
@@ -38,11 +44,65 @@ TEST(PlaceImage, KeepsTheShapeOnA43Screen) {
       // Extreme shapes keep at least one pixel.
       {"a thread", 1, 10000, named("vga256"), Fit::Contain, {1, 200, 159, 0}},
       {"a thread covered", 1, 10000, named("svga256"), Fit::Cover, {640, 6400000, 0, -3199760}},
+      // A 320x200 picture of the DOS era as a 4:3 frame fills every screen...
+      {"DOS era on vga256", 320, 200, named("vga256"), dosEra, {320, 200, 0, 0}},
+      {"DOS era on ega16", 320, 200, named("ega16"), dosEra, {640, 350, 0, 0}},
+      {"DOS era on vga16", 320, 200, named("vga16"), {Fit::Contain, Resample::Nearest, fourThree}, {640, 480, 0, 0}},
+      {"DOS era on cga", 320, 200, named("cga"), {Fit::Cover, Resample::Smooth, fourThree}, {640, 200, 0, 0}},
+      {"DOS era on hercules", 320, 200, named("hercules"), dosEra, {720, 348, 0, 0}},
+      // ...where by default only its own mode takes it so.
+      {"usually 16:10 on ega16", 320, 200, named("ega16"), Fit::Contain, {640, 292, 0, 29}},
+      {"square pixels", 320, 200, named("vga256"), {Fit::Contain, Resample::Smooth, square}, {320, 167, 0, 16}},
+      {"a 16:9 frame",
+       90,
+       90,
+       named("svga256"),
+       {Fit::Contain, Resample::Smooth, parseSourceAspect("16:9")},
+       {640, 360, 0, 60}},
+      // A 16x16 icon in whole-number blocks of the screen's shape: 14x12 on
+      // 320x200 (pixels 5:6), 29x21 on the EGA (0.73:1), 29x12 on CGA.
+      {"icon on vga256", 16, 16, named("vga256"), nearest, {224, 192, 48, 4}},
+      {"icon on svga256", 16, 16, named("svga256"), nearest, {480, 480, 80, 0}},
+      {"icon on ega16", 16, 16, named("ega16"), nearest, {464, 336, 88, 7}},
+      {"icon on cga", 16, 16, named("cga"), nearest, {464, 192, 88, 4}},
+      {"icon covering", 16, 16, named("svga256"), {Fit::Cover, Resample::Nearest}, {640, 640, 0, -80}},
+      // No whole-number blocks come within 5% of the shape: the plain scale.
+      {"no blocks of the shape", 200, 150, named("vga256"), nearest, {320, 200, 0, 0}},
+      {"made smaller", 1000, 1000, named("svga256"), {Fit::Cover, Resample::Nearest}, {640, 640, 0, -80}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(placeImage(c.width, c.height, c.target, c.fit), c.expected);
+    EXPECT_EQ(placeImage(c.width, c.height, c.target, c.framing), c.expected);
   }
+}
+
+TEST(ParseSourceAspect, ReadsSquareAndTheFramesShape) {
+  EXPECT_EQ(parseSourceAspect("square").kind, SourceAspect::Kind::Square);
+  const std::pair<const char*, double> frames[] = {{"4:3", 4.0 / 3}, {"16:10", 1.6}, {"1.85:1", 1.85}, {"1:100", 0.01}};
+  for (const auto& [text, frame] : frames) {
+    SCOPED_TRACE(text);
+    const SourceAspect aspect = parseSourceAspect(text);
+    EXPECT_EQ(aspect.kind, SourceAspect::Kind::Frame);
+    EXPECT_DOUBLE_EQ(aspect.frame, frame);
+  }
+  for (const char* bad : {"", "4x3", "4:", ":3", "4:0", "-4:3", "4:3:1", "1:101", "Square", "nan:1", "4 :3"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(parseSourceAspect(bad), Error);
+  }
+}
+
+TEST(FitImage, NearestKeepsEveryColourInWholeBlocks) {
+  // A checkerboard icon of two colours, the left column a third.
+  RgbaImage icon = testing::solid(16, 16, {});
+  const Rgb colours[] = {{200, 30, 90}, {10, 250, 40}, {1, 2, 3}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const Rgb c = colours[x == 0 ? 2 : (x + y) % 2];
+      std::copy_n(&c.r, 3, &icon.pixels[icon.offset(x, y)]);
+    }
+  const RgbaImage fitted = fit(icon, named("vga256"), Fit::Contain, {}, Resample::Nearest);
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 224; ++x) ASSERT_EQ(fitted.at(48 + x, 4 + y), icon.at(x / 14, y / 12)) << x << "," << y;
 }
 
 TEST(FitImage, CopiesAnImageOfTheRightSizeExactly) {

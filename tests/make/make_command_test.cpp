@@ -65,7 +65,9 @@ TEST(MakeCommand, RefusesBadCommandLines) {
       {{"in.png", "-o", "O.EXE", "--fit", "squash"}, 2, "squash"},
       {{"in.png", "-o", "O.EXE", "--dither", "random"}, 2, "random"},
       {{"in.png", "-o", "O.EXE", "--encoding", "lzw"}, 2, "lzw"},
-      {{"in.png", "-o", "O.EXE", "--background", "purple"}, 2, "purple"},
+      {{"in.png", "-o", "O.EXE", "--background", "purpel"}, 2, "purpel"},
+      {{"in.png", "-o", "O.EXE", "--resample", "cubic"}, 2, "cubic"},
+      {{"in.png", "-o", "O.EXE", "--source-aspect", "4x3"}, 2, "--source-aspect"},
       {{"in.png", "in.png", "-o", "O.EXE"}, 2, "directory"},
       {{"in.png"}, 2, "--output"},
       {{"-o", "O.EXE"}, 2, "inputs"},
@@ -372,7 +374,8 @@ TEST(MakeCommand, HelpListsTheTargets) {
   const ScratchDir dir;
   const Outcome r = showpic(dir, {"make", "--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* word : {"vga256", "svga256", "vga16", "ega16", "cga", "hercules", "--fit", "--force", "--encoding"})
+  for (const char* word : {"vga256", "svga256", "vga16", "ega16", "cga", "hercules", "--fit", "--force", "--encoding",
+                           "--resample", "--source-aspect"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
