@@ -23,7 +23,7 @@ constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // freed by untrackTemporary is taken again by the next file, and no slot
 // is ever deleted, so the handler may walk the list at any moment. A
 // handler may only use async-signal-safe calls: it reads the slots
-// (lock-free atomics) and calls unlink.
+// (lock-free atomics) and calls unlink and rmdir.
 struct Slot {
   std::atomic<const char*> path{nullptr};
   Slot* next = nullptr;
@@ -35,6 +35,13 @@ static_assert(std::atomic<Slot*>::is_always_lock_free && std::atomic<const char*
 extern "C" void removeTrackedAndDie(int signal) {
   for (Slot* slot = slots.load(); slot; slot = slot->next)
     if (const char* path = slot->path.load()) ::unlink(path);
+  // The directories, once their files are gone: a pass for each level of
+  // nesting, in whatever order the slots hold them.
+  for (bool removedOne = true; removedOne;) {
+    removedOne = false;
+    for (Slot* slot = slots.load(); slot; slot = slot->next)
+      if (const char* path = slot->path.load(); path && ::rmdir(path) == 0) removedOne = true;
+  }
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -102,9 +109,12 @@ void removeStaleTemporaries(const std::filesystem::path& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     std::smatch m;
     const std::string name = entry.path().filename().string();
-    if (!std::regex_match(name, m, ours) || !entry.is_regular_file(ec)) continue;
+    const auto type = entry.symlink_status(ec).type();
+    const bool fileOrFolder =
+        type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory;
+    if (!std::regex_match(name, m, ours) || !fileOrFolder) continue;
     if (processRuns(std::stol(m[1])) || now - entry.last_write_time(ec) < StaleAfter || ec) continue;
-    std::filesystem::remove(entry.path(), ec);
+    std::filesystem::remove_all(entry.path(), ec);
   }
 }
 

@@ -1,6 +1,6 @@
-// The temporary files an atomic write makes beside its destination:
-// their names, their removal when the process is told to stop, and the
-// cleaning up of those a killed process left behind.
+// The temporary files (and folders) an atomic write makes beside its
+// destination: their names, their removal when the process is told to
+// stop, and the cleaning up of those a killed process left behind.
 #pragma once
 
 #include <filesystem>
@@ -17,14 +17,17 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& destination,
 // SIGINT or SIGHUP (the signal then ends the process as it would have).
 // `path` must stay unchanged until it is unregistered. A signal the
 // process ignores (nohup's SIGHUP) stays ignored. Any number of files may
-// be tracked at once.
+// be tracked at once. A tracked directory is removed after the tracked
+// files, so a folder being filled goes too when each of its files and
+// subfolders is tracked.
 void trackTemporary(const std::string& path);
 void untrackTemporary(const std::string& path);
 
-// Removes the temporary files of our pattern in `directory` whose writing
-// process no longer runs and that have not changed for a minute: what a
-// SIGKILL, a crash or a power cut left. Each directory is looked at once
-// a process; failures are ignored (the files are only litter).
+// Removes the temporary files and folders of our pattern in `directory`
+// whose writing process no longer runs and that have not changed for a
+// minute: what a SIGKILL, a crash or a power cut left. Each directory is
+// looked at once a process; failures are ignored (the files are only
+// litter).
 void removeStaleTemporaries(const std::filesystem::path& directory);
 
 }  // namespace showpic::files

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "files/temporary_files.h"
 #include "tests/files/scratch_dir.h"
 
 namespace showpic::files {
@@ -160,8 +161,14 @@ TEST(WriteAtomically, RemovesTemporariesThatKilledWritersLeft) {
     std::ofstream(dir.path() / file) << "partial";
     if (file.find("FRESH") == std::string::npos) fs::last_write_time(dir.path() / file, old);
   }
+  // A folder being filled (showpic page's), with what it held.
+  const std::string folder = name("site", gone);
+  fs::create_directories(dir.path() / folder / "assets");
+  std::ofstream(dir.path() / folder / "assets" / "page.js") << "partial";
+  fs::last_write_time(dir.path() / folder, old);
   writeFileAtomically(dir.path() / "PIC.EXE", bytes("data"), false);
   for (const auto& [file, stale] : files) EXPECT_EQ(fs::exists(dir.path() / file), !stale) << file;
+  EXPECT_FALSE(fs::exists(dir.path() / folder));
   EXPECT_TRUE(fs::exists(dir.path() / "PIC.EXE"));
 }
 
@@ -239,6 +246,33 @@ TEST(WriteAtomically, RemovesEveryTemporaryOnSigterm) {
     for (int i = 0; i < 10; ++i) open[static_cast<size_t>(i)].reset();
     for (int i = 0; i < 10; ++i)
       open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + "-AGAIN.PNG"), false));
+    ::raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
+// A folder being filled goes too when its files and folders are tracked,
+// in whatever order they were.
+TEST(TrackedTemporaries, AFolderBeingFilledIsRemovedOnSigterm) {
+  const testing::ScratchDir dir;
+  const pid_t child = fork();
+  if (child == 0) {
+    const fs::path folder = dir.path() / ".site.showpic-1-1.tmp";
+    static std::vector<std::string> paths;  // tracked until the end
+    for (const fs::path& p : {folder, folder / "assets", folder / "assets" / "deep"}) {
+      fs::create_directories(p);
+      paths.push_back(p.string());
+    }
+    for (const fs::path& p : {folder / "index.html", folder / "assets" / "page.js", folder / "assets" / "deep" / "x"}) {
+      std::ofstream(p) << "partial";
+      paths.push_back(p.string());
+    }
+    for (const std::string& p : paths) trackTemporary(p);
     ::raise(SIGTERM);
     _exit(0);
   }
