@@ -51,6 +51,8 @@ std::string adapterList() {
   return list;
 }
 
+bool isTestVariant(const Adapter& a) { return a.model == CardModel::Vesa && !(a.vesa == VesaVariant{}); }
+
 bool hasGraphics(const Adapter& a) { return a.family != Family::None && a.family != Family::Monochrome; }
 
 bool hasSuperVgaMode(const Adapter& a) { return a.family == Family::SuperVga && a.vesa.has640x480; }

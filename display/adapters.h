@@ -37,6 +37,7 @@ struct VesaVariant {
   // The lines its mode information gives for 640x480 (the mode itself
   // has 480): 0 for the mode's own.
   uint16_t reportedLines = 0;
+  bool operator==(const VesaVariant&) const = default;
 };
 
 struct Adapter {
@@ -53,6 +54,10 @@ const Adapter* findAdapter(std::string_view name);
 std::vector<std::string> adapterNames();
 // "vga, ega, cga, ..." for help texts and messages.
 std::string adapterList();
+
+// True for the simulated PC's variants of a VESA BIOS: they try the
+// viewer on what the standard leaves open and are no card a user owns.
+bool isTestVariant(const Adapter& adapter);
 
 // True when the viewer finds a graphics adapter there at all.
 bool hasGraphics(const Adapter& adapter);
