@@ -1,12 +1,13 @@
 #include "cli/page/site.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "cli/page/text.h"
+#include "display/adapters.h"
+#include "display/screen.h"
 
 namespace showpic::cli::page {
 
@@ -37,10 +38,16 @@ constexpr Switch Switches[] = {
 
 std::string stemOf(const std::string& fileName) { return std::filesystem::path(fileName).stem().string(); }
 
-std::string folded(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
+// The cards a reader could own: not the simulated PC's test variants.
+bool isRealCard(const std::string& name) {
+  const display::Adapter* adapter = display::findAdapter(name);
+  return adapter && !display::isTestVariant(*adapter);
 }
+
+// Previews of 640 and 720 columns are shown at about half their size in
+// the gallery: scaled down without smoothing, a dithered picture turns to
+// blocky noise.
+constexpr int LargestPixelatedThumbnail = 400;
 
 // "640 × 200, 2 colours · made for IBM PC/XT: 8088, CGA · shown by cga,
 // hercules, ega (in 640x350), ..."
@@ -48,7 +55,7 @@ std::string factsOf(const PagePicture& p) {
   const Json& info = p.info;
   std::string shown;
   for (const Json& a : info.at("adapters")) {
-    if (a.at("mode").is_null()) continue;
+    if (a.at("mode").is_null() || !isRealCard(a.at("adapter"))) continue;
     shown += (shown.empty() ? "" : ", ") + a.at("adapter").get<std::string>();
     if (a.at("shows") == "clipped") shown += " (clipped)";
   }
@@ -65,30 +72,35 @@ std::string emulatorVersion(std::string_view pack) {
   return std::string(pack.substr(at + key.size(), end - at - key.size()));
 }
 
+// The size of the mode the picture shows in on each PC that shows it:
+// the page keeps the screen's size when the program returns to its text
+// mode at the end.
+Json screenSizes(const format::PictureHeader& header) {
+  Json sizes = Json::object();
+  for (const PageMachine& m : pageMachines())
+    if (std::optional<display::ScreenMode> mode = display::screenModeFor(m.adapter, header)) {
+      const display::ScreenModeInfo& screen = display::screenModeInfo(*mode);
+      sizes[std::string(m.id)] = {{"width", screen.width}, {"height", screen.height}};
+    }
+  return sizes;
+}
+
 Json pageData(const PagePicture& p, const std::string& title) {
   Json switches = Json::array();
   for (const Switch& s : Switches) switches.push_back({{"switch", s.text}, {"meaning", s.meaning}});
   std::string_view program(reinterpret_cast<const char*>(p.program.data()), p.program.size());
-  return Json{{"title", title},           {"dosName", p.dosName},
-              {"machine", p.machine->id}, {"machines", machinesJson()},
-              {"switches", switches},     {"program", base64(program)}};
+  return Json{{"title", title},
+              {"dosName", p.dosName},
+              {"machine", p.machine->id},
+              {"machines", machinesJson()},
+              {"screens", screenSizes(p.header)},
+              {"switches", switches},
+              {"program", base64(program)}};
 }
 
 struct Names {
   std::string page;  // its page: index.html for a lone picture
   std::string png;
-};
-
-// Every file of the folder once, whatever the case of its name.
-class FolderNames {
- public:
-  void take(const std::string& name, const std::string& owner) {
-    auto [it, fresh] = owners_.emplace(folded(name), owner);
-    if (!fresh) throw std::invalid_argument(owner + " and " + it->second + " would both be written as " + name);
-  }
-
- private:
-  std::map<std::string, std::string> owners_;
 };
 
 }  // namespace
@@ -97,18 +109,10 @@ std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const 
                                 const std::string& galleryTitle) {
   if (pictures.empty()) throw std::invalid_argument("no pictures");
   const bool gallery = pictures.size() > 1;
-  FolderNames taken;
-  taken.take("index.html", gallery ? "the gallery" : pictures.front().fileName);
-  taken.take("assets", "the page's assets");
-
   std::vector<Names> names;
   for (const PagePicture& p : pictures) {
-    std::string stem = stemOf(p.fileName);
-    Names n{gallery ? stem + ".html" : "index.html", stem + ".png"};
-    taken.take(p.fileName, p.fileName);
-    if (gallery) taken.take(n.page, p.fileName);
-    taken.take(n.png, p.fileName);
-    names.push_back(n);
+    const std::string stem = stemOf(p.dosName);
+    names.push_back({gallery ? stem + ".html" : "index.html", stem + ".png"});
   }
 
   const std::string version = emulatorVersion(assets.emulator);
@@ -116,14 +120,14 @@ std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const 
   std::string items;
   for (size_t i = 0; i < pictures.size(); ++i) {
     const PagePicture& p = pictures[i];
-    const std::string title = stemOf(p.fileName);
+    const std::string& title = p.title;
     std::map<std::string, std::string> values{
         {"title", htmlEscaped(title)},
         {"head", filled(assets.headHtml, {{"title", htmlEscaped(title)}})},
         {"back", gallery ? "<p><a href=\"index.html\">" + htmlEscaped(galleryTitle) + "</a></p>\n" : ""},
         {"facts", htmlEscaped(factsOf(p))},
-        {"exe", htmlEscaped(p.fileName)},
-        {"exe_href", addressOf(p.fileName)},
+        {"exe", htmlEscaped(p.dosName)},
+        {"exe_href", addressOf(p.dosName)},
         {"exe_bytes", std::to_string(p.program.size())},
         {"png_href", addressOf(names[i].png)},
         {"png_width", std::to_string(p.previewWidth)},
@@ -133,9 +137,10 @@ std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const 
         {"page_href", addressOf(names[i].page)},
         {"thumb_width", std::to_string(p.previewWidth)},
         {"thumb_height", std::to_string(p.previewHeight)},
+        {"thumb_class", p.previewWidth > LargestPixelatedThumbnail ? "smooth" : "pixelated"},
     };
     files.push_back({names[i].page, filled(assets.pictureHtml, values)});
-    files.push_back({p.fileName, std::string(p.program.begin(), p.program.end())});
+    files.push_back({p.dosName, std::string(p.program.begin(), p.program.end())});
     files.push_back({names[i].png, std::string(p.previewPng.begin(), p.previewPng.end())});
     if (gallery) items += filled(assets.galleryItemHtml, values);
   }

@@ -11,13 +11,19 @@
 
 #include "cli/page/assets.h"
 #include "cli/page/machines.h"
+#include "format/picture.h"
 
 namespace showpic::cli::page {
 
 struct PagePicture {
-  std::string fileName;  // the .EXE's name in the folder, as given
-  std::string dosName;   // its name on the emulated PC's drive C (8.3)
+  // What its page and the gallery call it (UTF-8): the input's name
+  // without its extension, or the --title of a lone picture.
+  std::string title;
+  // The program's name in the folder and on the emulated PC's drive C:
+  // 8.3 and .EXE, whatever the input was called, and unique in the folder.
+  std::string dosName;
   std::vector<uint8_t> program;
+  format::PictureHeader header;
   nlohmann::ordered_json info;           // its `info --json` description
   const PageMachine* machine = nullptr;  // the PC it is made for
   std::vector<uint8_t> previewPng;       // its screen on that PC, 4:3
@@ -30,9 +36,10 @@ struct SiteFile {
   std::string bytes;
 };
 
-// Throws std::invalid_argument naming the pictures when two of them would
-// get the same file in the folder (names compared as a case-insensitive
-// file system does), and for no pictures.
+// The program DOSNAME.EXE, DOSNAME.png and, in a gallery, DOSNAME.html for
+// each picture; index.html, assets/. The DOS names differ from each other
+// and, in a gallery, from INDEX.EXE (whose page would be the gallery's).
+// Throws std::invalid_argument for no pictures.
 std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const PageAssets& assets,
                                 const std::string& galleryTitle);
 

@@ -2,9 +2,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace showpic::cli::page {
+
+std::string validUtf8(std::string_view text) {
+  // nlohmann's JSON writer already knows UTF-8 and replaces what is not.
+  const std::string json = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(json).get<std::string>();
+}
 
 std::string htmlEscaped(std::string_view text) {
   std::string out;

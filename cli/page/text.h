@@ -8,6 +8,10 @@
 
 namespace showpic::cli::page {
 
+// The text as valid UTF-8: each byte that is no part of a UTF-8 sequence
+// (a file name from a Latin-1 system, say) becomes U+FFFD.
+std::string validUtf8(std::string_view text);
+
 // & < > " and ' as entities: safe in text and in quoted attributes.
 std::string htmlEscaped(std::string_view text);
 

@@ -115,15 +115,16 @@ PageAssets testAssets() {
   return a;
 }
 
-PagePicture pictureNamed(const std::string& name) {
+PagePicture pictureNamed(const std::string& dosName, const std::string& title = "Title") {
   PagePicture p;
-  p.fileName = name;
-  p.dosName = "PICTURE.EXE";
+  p.title = title;
+  p.dosName = dosName;
   p.program = {'M', 'Z'};
-  p.info = infoShowing({{"cga", "whole"}, {"vga", "clipped"}, {"ega", "refused"}});
+  p.info = infoShowing({{"cga", "whole"}, {"vga", "clipped"}, {"ega", "refused"}, {"vesa-gran4k", "whole"}});
   p.info["adapters"][2]["mode"] = nullptr;
   p.info["adapters"][0]["mode"] = "640x200x2";
   p.info["adapters"][1]["mode"] = "320x200x256";
+  p.info["adapters"][3]["mode"] = "640x200x2";
   p.machine = findPageMachine("386-cga");
   p.previewPng = {1, 2, 3};
   return p;
@@ -135,52 +136,44 @@ const SiteFile* fileNamed(const std::vector<SiteFile>& files, const std::string&
   return nullptr;
 }
 
-TEST(SiteFiles, AHostileFileNameStaysTextInThePage) {
+TEST(SiteFiles, AHostileNameStaysTextInThePage) {
   std::vector<SiteFile> files =
-      siteFiles({pictureNamed("<img src=x onerror=alert(1)>\".EXE")}, testAssets(), "Pictures");
+      siteFiles({pictureNamed("IMG.EXE", "<img src=x onerror=alert(1)>\"")}, testAssets(), "Pictures");
   const SiteFile* page = fileNamed(files, "index.html");
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(contains(page->bytes, "<img src=x")) << page->bytes;
-  EXPECT_TRUE(contains(page->bytes, "&lt;img src=x onerror=alert(1)&gt;&quot;.EXE")) << page->bytes;
-  EXPECT_TRUE(contains(page->bytes, "href=\"./%3Cimg%20src%3Dx%20onerror%3Dalert%281%29%3E%22.EXE\"")) << page->bytes;
-  EXPECT_NE(fileNamed(files, "<img src=x onerror=alert(1)>\".EXE"), nullptr) << "the file keeps its name";
+  EXPECT_TRUE(contains(page->bytes, "<title>&lt;img src=x onerror=alert(1)&gt;&quot;</title>")) << page->bytes;
+  EXPECT_TRUE(contains(page->bytes, "href=\"./IMG.EXE\"")) << page->bytes;
 }
 
 TEST(SiteFiles, ATitleCannotEndThePagesScript) {
-  std::vector<SiteFile> files = siteFiles({pictureNamed("</script><b>.EXE")}, testAssets(), "Pictures");
+  std::vector<SiteFile> files = siteFiles({pictureNamed("P.EXE", "</script><b>")}, testAssets(), "Pictures");
   const SiteFile* page = fileNamed(files, "index.html");
   ASSERT_NE(page, nullptr);
   size_t script = page->bytes.find("<script>");
   EXPECT_EQ(page->bytes.find("</script>", script), page->bytes.rfind("</script>")) << page->bytes;
 }
 
-TEST(SiteFiles, FactsNameTheAdaptersThatShowThePicture) {
-  std::vector<SiteFile> files = siteFiles({pictureNamed("P.EXE")}, testAssets(), "Pictures");
-  EXPECT_TRUE(contains(fileNamed(files, "index.html")->bytes,
-                       "640 × 200, 2 colours · made for 386: CGA · shown by cga, vga (clipped)"));
+TEST(SiteFiles, FactsNameTheRealCardsThatShowThePicture) {
+  const std::vector<SiteFile> files = siteFiles({pictureNamed("P.EXE")}, testAssets(), "Pictures");
+  const std::string& page = fileNamed(files, "index.html")->bytes;
+  EXPECT_TRUE(contains(page, "640 × 200, 2 colours · made for 386: CGA · shown by cga, vga (clipped)")) << page;
+  EXPECT_FALSE(contains(page, "vesa-gran4k")) << "the simulated PC's test variants are no cards to name";
 }
 
 TEST(SiteFiles, AGalleryHasAPageForEachPictureAndSharedAssets) {
-  std::vector<SiteFile> files = siteFiles({pictureNamed("A.EXE"), pictureNamed("B.EXE")}, testAssets(), "<Mine>");
+  std::vector<SiteFile> files =
+      siteFiles({pictureNamed("A.EXE", "a"), pictureNamed("B.EXE", "b")}, testAssets(), "<Mine>");
   std::vector<std::string> paths;
   for (const SiteFile& f : files) paths.push_back(f.path);
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(paths, (std::vector<std::string>{"A.EXE", "A.html", "A.png", "B.EXE", "B.html", "B.png",
                                              "assets/dosbox-x.js", "assets/page.css", "assets/page.js", "index.html"}));
   EXPECT_EQ(fileNamed(files, "index.html")->bytes,
-            "<title>&lt;Mine&gt;</title><h1>&lt;Mine&gt;</h1><a href=\"./A.html\">A</a><a href=\"./B.html\">B</a>");
+            "<title>&lt;Mine&gt;</title><h1>&lt;Mine&gt;</h1><a href=\"./A.html\">a</a><a href=\"./B.html\">b</a>");
 }
 
-TEST(SiteFiles, RefusesPicturesThatWouldShareAFile) {
-  // Compared as a case-insensitive file system (and a web server on one) would.
-  EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("a.exe")}, testAssets(), "P"), std::invalid_argument);
-  // A.EXE's preview and a picture called A.png.EXE's page do not clash, but
-  // a picture named index would take the gallery's page.
-  EXPECT_THROW(siteFiles({pictureNamed("A.EXE"), pictureNamed("INDEX.EXE")}, testAssets(), "P"), std::invalid_argument);
-  EXPECT_THROW(siteFiles({pictureNamed("ASSETS")}, testAssets(), "P"), std::invalid_argument);
-  EXPECT_THROW(siteFiles({}, testAssets(), "P"), std::invalid_argument);
-  EXPECT_NO_THROW(siteFiles({pictureNamed("INDEX.EXE")}, testAssets(), "P")) << "a lone picture's page is index.html";
-}
+TEST(SiteFiles, RefusesNoPictures) { EXPECT_THROW(siteFiles({}, testAssets(), "P"), std::invalid_argument); }
 
 }  // namespace
 }  // namespace showpic::cli::page

@@ -125,10 +125,15 @@ async function checkPreviewOnly(page, site) {
   assert.ok(fs.existsSync(path.join(site, "EGA16.EXE")));
 }
 
+// What the page says each exit code means.
+const exitMeanings = { 0: ": a hold that ran out, or a key without a character", 2: ": this card cannot show the picture",
+                       13: ": the key Enter", 32: ": the key Space", 120: ": the key x" };
+
 // A program that ends by itself: its last screen and its exit code.
 async function checkEnd(page, exitCode) {
   await browser.waitForState(page, ["ended"], 30000);
   assert.equal(await page.$eval("#exit-code", (e) => e.textContent), String(exitCode), "the exit code shown");
+  assert.equal(await page.$eval("#exit-meaning", (e) => e.textContent), exitMeanings[exitCode], "what it means");
   assert.deepEqual(await page.evaluate(() => [document.getElementById("canvas").hidden,
                                               document.getElementById("preview").hidden]),
                    [false, true], "the emulator's screen, not the preview, shows how it ended");
@@ -147,28 +152,37 @@ async function checkRun(page, c, expected) {
     const compared = await browser.compareCanvas(page, expected);
     assert.equal(compared.error, undefined, compared.error);
     assert.equal(compared.differ, 0, `pixels that differ from the ${c.adapter} screen: ${JSON.stringify(compared)}`);
-    await checkFourThree(page);
+    const box = await checkFourThree(page);
     if (c.press === "button") await page.click("#press-key");
     else {
       await page.focus("#screen");
       await page.keyboard.press(c.press);
     }
     await browser.waitForState(page, ["ended"], 30000);
+    const after = await screenBox(page);
+    assert.deepEqual([after.width, after.height], [box.width, box.height],
+                     "the screen keeps its size when the program returns to text mode");
   }
   const shown = await page.$eval("#exit-code", (e) => e.textContent);
   assert.equal(shown, String(c.exitCode), "the exit code the page shows");
+  assert.equal(await page.$eval("#exit-meaning", (e) => e.textContent), exitMeanings[c.exitCode], "what it means");
   assert.equal(await page.$eval("#ended", (e) => e.hidden), false, "the end with 'run again' is shown");
 }
 
 // The screen has a monitor's 4:3 shape and, where the window has room, a
 // whole multiple of the mode's width.
 async function checkFourThree(page) {
-  const box = await page.evaluate(() => {
+  const box = await screenBox(page);
+  assert.ok(Math.abs(box.width * 3 - box.height * 4) <= 4, `screen ${box.width}x${box.height} is not 4:3`);
+  assert.equal(box.width % box.canvas, 0, `screen width ${box.width} is not a multiple of ${box.canvas}`);
+  return box;
+}
+
+function screenBox(page) {
+  return page.evaluate(() => {
     const s = document.getElementById("screen");
     return { width: s.clientWidth, height: s.clientHeight, canvas: document.getElementById("canvas").width };
   });
-  assert.ok(Math.abs(box.width * 3 - box.height * 4) <= 4, `screen ${box.width}x${box.height} is not 4:3`);
-  assert.equal(box.width % box.canvas, 0, `screen width ${box.width} is not a multiple of ${box.canvas}`);
 }
 
 async function galleryCase(c, chrome, showpicBinary, scratch, exes) {

@@ -135,14 +135,21 @@
   let image = null;
   let frameSize = { width: 0, height: 0 };
   let programRunning = false;
+  // The mode the viewer shows the picture in on this PC, and the width of
+  // the emulator's frames of it once one came (DOSBox-X draws 320x200 as
+  // 640x400).
+  let programScreen = null;
+  let programWidth = 0;
 
   // A monitor shows every mode on the same 4:3 face. The canvas keeps the
   // emulator's pixels; CSS scales it without smoothing to a whole multiple
   // of the mode's width where the window allows, the height following 4:3
-  // (nearest scan line, as `showpic run --four-three` does).
+  // (nearest scan line, as `showpic run --four-three` does). The size is
+  // that of the program's own mode: the text mode it returns to at the end
+  // (720 columns) is shown in the same face, as a monitor does.
   function layout() {
     if (!frameSize.width) return;
-    const width = frameSize.width;
+    const width = programWidth || frameSize.width;
     const height = (width * 3) / 4;
     const room = screen.parentElement.clientWidth;
     const roomHeight = Math.max(240, window.innerHeight - 160);
@@ -157,6 +164,9 @@
     const width = ci.width();
     const height = ci.height();
     if (width !== frameSize.width || height !== frameSize.height || !image) {
+      const scale = programScreen ? width / programScreen.width : 0;
+      if (!programWidth && Number.isInteger(scale) && scale > 0 && height === programScreen.height * scale)
+        programWidth = width;
       frameSize = { width, height };
       canvas.width = width;
       canvas.height = height;
@@ -247,10 +257,25 @@
       page.times.programEnd = performance.now();
       reveal();
       element("exit-code").textContent = page.exitCode === null ? "unknown" : String(page.exitCode);
+      const meaning = exitMeaning(page.exitCode);
+      element("exit-meaning").textContent = meaning ? `: ${meaning}` : "";
       ended.hidden = false;
-      setState("ended", `${dosName} ended with exit code ${element("exit-code").textContent}`);
+      setState("ended", `${dosName} ended with exit code ${element("exit-code").textContent}${element("exit-meaning").textContent}`);
       element("again").focus();
     }
+  }
+
+  // What the viewer's exit code says: the code of the key that ended the
+  // hold, or why it showed nothing.
+  const keyNames = { 8: "Backspace", 9: "Tab", 13: "Enter", 27: "Esc", 32: "Space" };
+  function exitMeaning(code) {
+    if (code === null) return "";
+    if (code === 0) return "a hold that ran out, or a key without a character";
+    if (code === 1) return "no graphics card found";
+    if (code === 2) return "this card cannot show the picture";
+    if (keyNames[code]) return `the key ${keyNames[code]}`;
+    if (code > 32 && code < 127) return `the key ${String.fromCharCode(code)}`;
+    return "the code of the key pressed";
   }
 
   // A crashed emulator may never answer.
@@ -293,6 +318,8 @@
     page.frames = 0;
     page.times.programStart = page.times.firstFrame = page.times.lastFrame = page.times.programEnd = null;
     programRunning = false;
+    programScreen = picture.screens[machine.id] || null;
+    programWidth = 0;
     image = null;
     ended.hidden = true;
     canvas.hidden = true;
