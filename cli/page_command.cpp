@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cli/command_error.h"
-#include "cli/info_command.h"
 #include "cli/input_file.h"
 #include "cli/page/assets.h"
 #include "cli/page/folder.h"
@@ -119,9 +118,7 @@ page::PagePicture pagePicture(const std::string& path, const std::string& dosNam
     p.program = programOf(path, shownName);
     PictureRuns runs(shownName, p.program);
     std::optional<pcsim::Image> screen;
-    const format::ParsedPicture parsed = format::parse(p.program, {.requireCompleteData = false});
-    p.header = parsed.header;
-    p.info = describePicture(shownName, parsed);
+    p.header = format::parse(p.program, {.requireCompleteData = false}).header;
     if (!options.machine.empty()) {
       p.machine = page::findPageMachine(options.machine);
       screen = runs.screenOn(*p.machine);
@@ -129,7 +126,7 @@ page::PagePicture pagePicture(const std::string& path, const std::string& dosNam
         throw CommandError(shownName + ": the picture does not show on " + std::string(p.machine->label) +
                            " in the simulated PC");
     } else {
-      p.machine = page::machineFor(p.info, [&](const page::PageMachine& m) {
+      p.machine = page::machineFor(p.header, [&](const page::PageMachine& m) {
         screen = runs.screenOn(m);
         return screen.has_value();
       });
@@ -150,7 +147,8 @@ page::PagePicture pagePicture(const std::string& path, const std::string& dosNam
 // gallery INDEX.EXE is taken, as its page would be the gallery's.
 std::vector<std::string> programNames(const std::vector<std::string>& files) {
   const std::vector<fs::path> inputs(files.begin(), files.end());
-  return make::uniqueDosNames(inputs, files.size() > 1 ? std::set<std::string>{"INDEX.EXE"} : std::set<std::string>{});
+  return make::dosNamesFor(inputs,
+                           files.size() > 1 ? std::vector<std::string>{"INDEX.EXE"} : std::vector<std::string>{});
 }
 
 void runPage(const PageOptions& options) {

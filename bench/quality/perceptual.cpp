@@ -135,7 +135,7 @@ struct Rival {
 
 struct TargetRun {
   const char* target;
-  const char* adapter;  // the adapter whose screen is measured
+  const char* adapter;       // the adapter whose screen is measured
   display::ScreenMode mode;  // the mode it shows the target's pictures in
   std::vector<Rival> rivals;
 };
@@ -144,8 +144,7 @@ std::vector<TargetRun> targetRuns() {
   const std::vector<Rival> dac = {{"pngquant", withPngquant}, {"ImageMagick", withImageMagick}};
   const std::vector<Rival> ega = {{"pngquant", onEga(withPngquant, "pngquant")},
                                   {"ImageMagick", onEga(withImageMagick, "magick")}};
-  const std::vector<Rival> two = {{"IM Floyd-St", withImageMagickTwoColours},
-                                  {"IM ordered", withImageMagickOrdered}};
+  const std::vector<Rival> two = {{"IM Floyd-St", withImageMagickTwoColours}, {"IM ordered", withImageMagickOrdered}};
   using display::ScreenMode;
   return {{"vga256", "vga", ScreenMode::Vga320x200x256, dac},
           {"svga256", "vesa", ScreenMode::Svga640x480x256, dac},
@@ -241,8 +240,7 @@ void printTarget(const TargetRun& t, const make::Target& target, const std::vect
 void perceptualSection(const fs::path& dir, const PerceptualOptions& options) {
   std::vector<std::string> missing;
   const std::vector<BenchImage> images = benchmarkImages(dir, missing);
-  std::printf("\nperceptual comparison: %zu pictures at each target's size, as its screen shows them\n",
-              images.size());
+  std::printf("\nperceptual comparison: %zu pictures at each target's size, as its screen shows them\n", images.size());
   for (const std::string& m : missing) std::printf("  not installed, left out: %s\n", m.c_str());
   std::printf("  per picture (detail and drawings): butteraugli, CIEDE2000, eye SSIM, PSNR of each tool in turn\n");
 

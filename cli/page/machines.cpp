@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "display/screen.h"
+
 namespace showpic::cli::page {
 
 namespace {
@@ -24,12 +26,6 @@ constexpr std::array Machines{
     PageMachine{"486-paradise", "486: Super VGA, Paradise", "paradise", CpuModel::I386, "svga_paradise", "486", 30000},
 };
 
-bool showsWhole(const nlohmann::ordered_json& info, std::string_view adapter) {
-  for (const auto& entry : info.at("adapters"))
-    if (entry.at("adapter") == adapter) return entry.at("shows") == "whole";
-  return false;
-}
-
 }  // namespace
 
 std::span<const PageMachine> pageMachines() { return Machines; }
@@ -40,9 +36,9 @@ const PageMachine* findPageMachine(std::string_view id) {
   return nullptr;
 }
 
-const PageMachine* machineFor(const nlohmann::ordered_json& info, const ShowsOn& showsOn) {
+const PageMachine* machineFor(const format::PictureHeader& header, const ShowsOn& showsOn) {
   for (const PageMachine& m : Machines)
-    if (showsWhole(info, m.adapter) && showsOn(m)) return &m;
+    if (display::showsWhole(*display::findAdapter(m.adapter), header) && showsOn(m)) return &m;
   return nullptr;
 }
 

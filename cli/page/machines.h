@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "format/picture.h"
 #include "pcsim/machine.h"
 
 namespace showpic::cli::page {
@@ -33,10 +34,10 @@ const PageMachine* findPageMachine(std::string_view id);
 using ShowsOn = std::function<bool(const PageMachine&)>;
 
 // The machine a picture is made for: the oldest in the list whose card
-// shows the whole picture (as `info` reports it: the same rule that names
-// the picture's target) and on which it shows. `info` is the picture's
-// `info --json` description. Nothing when no machine shows it.
-const PageMachine* machineFor(const nlohmann::ordered_json& info, const ShowsOn& showsOn);
+// shows the whole picture, filling its screen (display::showsWhole, as
+// `info` reports it), and on which it shows. Nothing when no machine
+// shows it.
+const PageMachine* machineFor(const format::PictureHeader& header, const ShowsOn& showsOn);
 
 // The list as the page's script reads it.
 nlohmann::ordered_json machinesJson();

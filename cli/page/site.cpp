@@ -1,5 +1,6 @@
 #include "cli/page/site.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -38,30 +39,37 @@ constexpr Switch Switches[] = {
 
 std::string stemOf(const std::string& fileName) { return std::filesystem::path(fileName).stem().string(); }
 
-// The cards a reader could own: not the simulated PC's test variants.
-bool isRealCard(const std::string& name) {
-  const display::Adapter* adapter = display::findAdapter(name);
-  return adapter && !display::isTestVariant(*adapter);
-}
-
 // Previews of 640 and 720 columns are shown at about half their size in
 // the gallery: scaled down without smoothing, a dithered picture turns to
 // blocky noise.
 constexpr int LargestPixelatedThumbnail = 400;
 
-// "640 × 200, 2 colours · made for IBM PC/XT: 8088, CGA · shown by cga,
-// hercules, ega (in 640x350), ..."
+// "640 × 200, 2 colours · made for IBM PC/XT: 8088, CGA · shown whole by
+// cga; by vga, ega, ... (in the top 200 lines, squashed); by hercules (in
+// the top-left 640x200, squashed)": the cards a reader could own (not the
+// simulated PC's test variants), those that show it alike together.
 std::string factsOf(const PagePicture& p) {
-  const Json& info = p.info;
-  std::string shown;
-  for (const Json& a : info.at("adapters")) {
-    if (a.at("mode").is_null() || !isRealCard(a.at("adapter"))) continue;
-    shown += (shown.empty() ? "" : ", ") + a.at("adapter").get<std::string>();
-    if (a.at("shows") == "clipped") shown += " (clipped)";
+  const format::PictureHeader& h = p.header;
+  struct Group {
+    std::string how, cards;
+    bool whole;
+  };
+  std::vector<Group> groups;
+  for (const display::Adapter& adapter : display::adapters()) {
+    const std::optional<display::PictureOnScreen> shown = display::pictureOnScreen(adapter, h);
+    if (!shown || display::isTestVariant(adapter)) continue;
+    const std::string how = display::describeShowing(*shown);
+    auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.how == how; });
+    if (same == groups.end())
+      groups.push_back({how, std::string(adapter.name), shown->showing == display::Showing::Whole});
+    else same->cards += ", " + std::string(adapter.name);
   }
-  return std::to_string(info.at("width").get<int>()) + " × " + std::to_string(info.at("height").get<int>()) + ", " +
-         std::to_string(info.at("colours").get<int>()) + " colours · made for " + std::string(p.machine->label) +
-         " · shown by " + (shown.empty() ? "no adapter" : shown);
+  std::string shown;
+  for (const Group& g : groups)
+    shown +=
+        (shown.empty() ? "shown " : "; ") + (g.whole ? "whole by " + g.cards : "by " + g.cards + " (" + g.how + ")");
+  return std::to_string(h.width) + " × " + std::to_string(h.height) + ", " + std::to_string(1 << h.bitsPerPixel) +
+         " colours · made for " + std::string(p.machine->label) + " · " + (shown.empty() ? "shown by no card" : shown);
 }
 
 std::string emulatorVersion(std::string_view pack) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,6 @@ struct PagePicture {
   std::string dosName;
   std::vector<uint8_t> program;
   format::PictureHeader header;
-  nlohmann::ordered_json info;           // its `info --json` description
   const PageMachine* machine = nullptr;  // the PC it is made for
   std::vector<uint8_t> previewPng;       // its screen on that PC, 4:3
   int previewWidth = 0;

@@ -11,6 +11,7 @@
 #include "cli/page/machines.h"
 #include "cli/page/site.h"
 #include "cli/page/text.h"
+#include "format/picture.h"
 
 namespace showpic::cli::page {
 namespace {
@@ -19,17 +20,17 @@ using Json = nlohmann::ordered_json;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// An `info --json` description with only what the choice reads.
-Json infoShowing(std::vector<std::pair<std::string, std::string>> adapters) {
-  Json list = Json::array();
-  for (auto& [name, shows] : adapters) list.push_back({{"adapter", name}, {"shows", shows}});
-  return {{"width", 640}, {"height", 200}, {"colours", 2}, {"adapters", list}};
+format::PictureHeader headerOf(int width, int height, int bits) {
+  format::PictureHeader h;
+  h.width = static_cast<int16_t>(width);
+  h.height = static_cast<int16_t>(height);
+  h.bitsPerPixel = static_cast<int16_t>(bits);
+  return h;
 }
 
 TEST(MachineFor, TakesTheOldestPcWhoseCardShowsTheWholePicture) {
-  Json info = infoShowing({{"cga", "whole"}, {"hercules", "whole"}, {"ega", "whole"}, {"vga", "whole"}});
   std::vector<std::string> asked;
-  const PageMachine* m = machineFor(info, [&](const PageMachine& pc) {
+  const PageMachine* m = machineFor(headerOf(640, 200, 1), [&](const PageMachine& pc) {
     asked.emplace_back(pc.id);
     return true;
   });
@@ -40,23 +41,22 @@ TEST(MachineFor, TakesTheOldestPcWhoseCardShowsTheWholePicture) {
 
 TEST(MachineFor, PassesOverPcsOnWhichTheViewerDoesNotShowIt) {
   // A viewer that needs a 386 shows nothing on the PC/XT or the AT.
-  Json info = infoShowing({{"cga", "whole"}, {"hercules", "whole"}, {"ega", "whole"}});
   std::vector<std::string> asked;
-  const PageMachine* m = machineFor(info, [&](const PageMachine& pc) {
+  const PageMachine* m = machineFor(headerOf(640, 200, 1), [&](const PageMachine& pc) {
     asked.emplace_back(pc.id);
     return pc.cpu == pcsim::CpuModel::I386;
   });
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(std::string(m->id), "386-cga");
-  EXPECT_EQ(asked, (std::vector<std::string>{"xt-cga", "xt-hercules", "at-ega", "386-cga"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"xt-cga", "386-cga"})) << "only the PCs whose card shows it whole";
 }
 
-TEST(MachineFor, NeverPicksACardThatClipsOrRefusesThePicture) {
-  Json info = infoShowing({{"cga", "clipped"}, {"hercules", "refused"}, {"ega", "clipped"}, {"vesa", "whole"}});
-  const PageMachine* m = machineFor(info, [](const PageMachine&) { return true; });
+TEST(MachineFor, NeverPicksACardThatShowsOnlyPartOfThePicture) {
+  // 640x480 in 256 colours: a plain VGA shows its top-left 320x200.
+  const PageMachine* m = machineFor(headerOf(640, 480, 8), [](const PageMachine&) { return true; });
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(std::string(m->adapter), "vesa");
-  EXPECT_EQ(machineFor(info, [](const PageMachine&) { return false; }), nullptr);
+  EXPECT_EQ(machineFor(headerOf(640, 480, 8), [](const PageMachine&) { return false; }), nullptr);
 }
 
 TEST(PageMachines, EachHasAUniqueIdAndAKnownDosboxMachine) {
@@ -82,6 +82,13 @@ TEST(PageText, EscapesHtmlAndAddresses) {
   EXPECT_EQ(addressOf("javascript:x.EXE"), "./javascript%3Ax.EXE");
   EXPECT_EQ(addressOf("\xC3\xA9t\xC3\xA9.png"), "./%C3%A9t%C3%A9.png");
   EXPECT_EQ(scriptSafeJson(R"({"t":"</script><!--"})"), R"({"t":"\u003c/script>\u003c!--"})");
+}
+
+TEST(PageText, ValidUtf8ReplacesWhatIsNot) {
+  EXPECT_EQ(validUtf8("caf\xC3\xA9 \xE6\x97\xA5"), "caf\xC3\xA9 \xE6\x97\xA5") << "UTF-8 stays";
+  EXPECT_EQ(validUtf8("caf\xE9"), "caf\uFFFD") << "Latin-1";
+  EXPECT_EQ(validUtf8("\xFF\xFE!"), "\uFFFD\uFFFD!");
+  EXPECT_EQ(validUtf8("\xE6\x97"), "\uFFFD") << "a sequence cut short";
 }
 
 TEST(PageText, Base64) {
@@ -120,11 +127,7 @@ PagePicture pictureNamed(const std::string& dosName, const std::string& title = 
   p.title = title;
   p.dosName = dosName;
   p.program = {'M', 'Z'};
-  p.info = infoShowing({{"cga", "whole"}, {"vga", "clipped"}, {"ega", "refused"}, {"vesa-gran4k", "whole"}});
-  p.info["adapters"][2]["mode"] = nullptr;
-  p.info["adapters"][0]["mode"] = "640x200x2";
-  p.info["adapters"][1]["mode"] = "320x200x256";
-  p.info["adapters"][3]["mode"] = "640x200x2";
+  p.header = headerOf(640, 200, 1);
   p.machine = findPageMachine("386-cga");
   p.previewPng = {1, 2, 3};
   return p;
@@ -154,11 +157,15 @@ TEST(SiteFiles, ATitleCannotEndThePagesScript) {
   EXPECT_EQ(page->bytes.find("</script>", script), page->bytes.rfind("</script>")) << page->bytes;
 }
 
-TEST(SiteFiles, FactsNameTheRealCardsThatShowThePicture) {
+TEST(SiteFiles, FactsSayHowEachRealCardShowsThePicture) {
   const std::vector<SiteFile> files = siteFiles({pictureNamed("P.EXE")}, testAssets(), "Pictures");
   const std::string& page = fileNamed(files, "index.html")->bytes;
-  EXPECT_TRUE(contains(page, "640 × 200, 2 colours · made for 386: CGA · shown by cga, vga (clipped)")) << page;
-  EXPECT_FALSE(contains(page, "vesa-gran4k")) << "the simulated PC's test variants are no cards to name";
+  EXPECT_TRUE(contains(page,
+                       "640 × 200, 2 colours · made for 386: CGA · shown by vga, ega, paradise, ati, trident, tseng, "
+                       "oak, vesa (in the top 200 lines, squashed); whole by cga; by hercules (in the top-left "
+                       "640x200, squashed)"))
+      << page;
+  EXPECT_FALSE(contains(page, "vesa-")) << "the simulated PC's test variants are no cards to name";
 }
 
 TEST(SiteFiles, AGalleryHasAPageForEachPictureAndSharedAssets) {

@@ -232,20 +232,12 @@ TEST(WriteAtomically, WritesANamedPipeInPlace) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
 }
 
-// However many files are being written when SIGTERM comes, every
-// temporary is removed (there were once 64 slots, and the rest stayed).
-TEST(WriteAtomically, RemovesEveryTemporaryOnSigterm) {
-  const testing::ScratchDir dir;
-  constexpr int Files = 150;
+// Runs `fill` in a child process, which then gets SIGTERM: it ends by
+// that signal, and its temporaries with it.
+void expectSigtermLeavesNothingIn(const testing::ScratchDir& dir, const std::function<void()>& fill) {
   const pid_t child = fork();
   if (child == 0) {
-    std::vector<std::unique_ptr<OutputFile>> open;
-    for (int i = 0; i < Files; ++i)
-      open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + ".PNG"), false));
-    // Some written and closed, their slots taken again by later files.
-    for (int i = 0; i < 10; ++i) open[static_cast<size_t>(i)].reset();
-    for (int i = 0; i < 10; ++i)
-      open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + "-AGAIN.PNG"), false));
+    fill();
     ::raise(SIGTERM);
     _exit(0);
   }
@@ -256,14 +248,29 @@ TEST(WriteAtomically, RemovesEveryTemporaryOnSigterm) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 
+// However many files are being written when SIGTERM comes, every
+// temporary is removed (there were once 64 slots, and the rest stayed).
+TEST(WriteAtomically, RemovesEveryTemporaryOnSigterm) {
+  const testing::ScratchDir dir;
+  constexpr int Files = 150;
+  static std::vector<std::unique_ptr<OutputFile>> open;  // open until the signal
+  expectSigtermLeavesNothingIn(dir, [&] {
+    for (int i = 0; i < Files; ++i)
+      open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + ".PNG"), false));
+    // Some written and closed, their slots taken again by later files.
+    for (int i = 0; i < 10; ++i) open[static_cast<size_t>(i)].reset();
+    for (int i = 0; i < 10; ++i)
+      open.push_back(std::make_unique<OutputFile>(dir.path() / (std::to_string(i) + "-AGAIN.PNG"), false));
+  });
+}
+
 // A folder being filled goes too when its files and folders are tracked,
 // in whatever order they were.
 TEST(TrackedTemporaries, AFolderBeingFilledIsRemovedOnSigterm) {
   const testing::ScratchDir dir;
-  const pid_t child = fork();
-  if (child == 0) {
+  static std::vector<std::string> paths;  // tracked until the signal
+  expectSigtermLeavesNothingIn(dir, [&] {
     const fs::path folder = dir.path() / ".site.showpic-1-1.tmp";
-    static std::vector<std::string> paths;  // tracked until the end
     for (const fs::path& p : {folder, folder / "assets", folder / "assets" / "deep"}) {
       fs::create_directories(p);
       paths.push_back(p.string());
@@ -273,14 +280,7 @@ TEST(TrackedTemporaries, AFolderBeingFilledIsRemovedOnSigterm) {
       paths.push_back(p.string());
     }
     for (const std::string& p : paths) trackTemporary(p);
-    ::raise(SIGTERM);
-    _exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+  });
 }
 
 }  // namespace
