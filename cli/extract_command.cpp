@@ -61,7 +61,7 @@ std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string
     throw CommandError("the " + adapter + " adapter cannot show " + (p.header.bitsPerPixel == 8 ? "an " : "a ") +
                        std::to_string(p.header.bitsPerPixel) +
                        "-bit picture (the viewer refuses it with \"Inappropriate video card.\" and exit code 2)");
-  return F::encodeRgbPng(display::asShown(p.header, p.palette, p.data, *mode));
+  return F::encodeRgbPng(display::asShown(p.header, p.palette, p.data, shownBy, *mode));
 }
 
 void runExtract(const ExtractOptions& options) {

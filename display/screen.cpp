@@ -101,9 +101,9 @@ std::optional<PictureOnScreen> pictureOnScreen(const Adapter& adapter, const Pic
   const std::optional<ScreenMode> mode = screenModeFor(adapter, h);
   if (!mode) return std::nullopt;
   const ScreenModeInfo& screen = screenModeInfo(*mode);
-  PictureOnScreen shown{*mode, Showing::Whole, std::min(h.width, screen.width), std::min(h.height, screen.height),
-                        false};
-  const bool wider = h.width > screen.width, taller = h.height > screen.height;
+  const int rows = rowsDrawn(adapter, *mode);
+  PictureOnScreen shown{*mode, Showing::Whole, std::min(h.width, screen.width), std::min(h.height, rows), false};
+  const bool wider = h.width > screen.width, taller = h.height > rows;
   if (wider && taller) shown.showing = Showing::TopLeftPart;
   else if (wider) shown.showing = Showing::CutAtRight;
   else if (taller) shown.showing = Showing::CutAtBottom;
@@ -189,10 +189,13 @@ Rgb shownColour(ScreenMode mode, const PictureHeader& h, const Palette& palette,
   return shownThroughDac(palette[value]);
 }
 
-RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode) {
+namespace {
+
+RgbImage drawn(const PictureHeader& h, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode,
+               int rows) {
   const ScreenModeInfo& screen = screenModeInfo(mode);
   format::validatePictureFields(h);
-  int rowsShown = std::min(h.height, screen.height);
+  int rowsShown = std::min(h.height, rows);
   PictureHeader shownPart = h;
   shownPart.height = rowsShown;  // rows below the screen are never read
   IndexedImage lines = format::decodePicture(shownPart, data, format::Extent::StoredLines);
@@ -202,6 +205,24 @@ RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const
   for (int y = 0; y < rowsShown; ++y)
     for (int x = 0; x < columns; ++x) out.at(x, y) = shownColour(mode, h, palette, lines.at(x, y));
   return out;
+}
+
+}  // namespace
+
+RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode) {
+  return drawn(h, palette, data, mode, screenModeInfo(mode).height);
+}
+
+RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const uint8_t> data, const Adapter& adapter,
+                 ScreenMode mode) {
+  return drawn(h, palette, data, mode, rowsDrawn(adapter, mode));
+}
+
+int rowsDrawn(const Adapter& adapter, ScreenMode mode) {
+  const int height = screenModeInfo(mode).height;
+  const uint16_t reported = adapter.vesa.reportedLines;
+  const bool vesaMode = adapter.model == CardModel::Vesa && mode == ScreenMode::Svga640x480x256;
+  return vesaMode && reported != 0 ? std::min<int>(reported, height) : height;
 }
 
 // A screen a dot or two wide keeps one line.

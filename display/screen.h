@@ -112,6 +112,14 @@ Rgb shownColour(ScreenMode mode, const PictureHeader& header, const Palette& pal
 // height, the rest of the screen in the colour of pixel value 0. Throws
 // FormatError when the data ends before the rows that are shown.
 RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<const uint8_t> data, ScreenMode mode);
+// The same on that adapter, which may draw fewer rows (rowsDrawn).
+RgbImage asShown(const PictureHeader& header, const Palette& palette, std::span<const uint8_t> data,
+                 const Adapter& adapter, ScreenMode mode);
+
+// The rows of the mode's screen the viewer draws on that adapter: all,
+// or on a VESA BIOS whose mode information gives fewer lines, those (the
+// viewer draws no row past the lines it is told of).
+int rowsDrawn(const Adapter& adapter, ScreenMode mode);
 
 // The screen stretched vertically to a 4:3 picture of the same width, as a
 // monitor shows every mode (nearest scan line, no smoothing): 640x350

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowingCase{"vga", 720, 348, 1, "cut to its left 640 columns", "clipped"},
                       ShowingCase{"ega", 640, 480, 4, "cut to its top 350 lines", "clipped"},
                       ShowingCase{"vga", 640, 480, 8, "its top-left 320x200 only", "top-left-part"},
-                      ShowingCase{"tseng", 800, 600, 8, "its top-left 640x480 only", "top-left-part"}));
+                      ShowingCase{"tseng", 800, 600, 8, "its top-left 640x480 only", "top-left-part"},
+                      // The viewer draws only the lines a VESA BIOS reports.
+                      ShowingCase{"vesa-lines400", 640, 480, 8, "cut to its top 400 lines", "clipped"}));
 
 // make's warning: only where no adapter shows all of the picture.
 TEST(Display, CutOnEveryAdapterOnlyWhereNoneShowsItAll) {

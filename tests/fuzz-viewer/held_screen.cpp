@@ -78,7 +78,7 @@ std::optional<F::RgbImage> expectedHeldScreen(const HostileInput& input) {
     const F::ParsedPicture p = F::parse(input.exe);
     const std::optional<D::ScreenMode> mode = D::screenModeFor(*adapter, p.header);
     if (!mode) return std::nullopt;
-    return D::asShown(p.header, p.palette, p.data, *mode);
+    return D::asShown(p.header, p.palette, p.data, *adapter, *mode);
   } catch (const F::FormatError&) {
     return std::nullopt;
   }

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"SuperVgaBanks", "paradise", "", "", 400, 300, 8, true},
                       CheckCase{"VesaWithAnotherPitch", "vesa-pitch1024", "", "", 400, 300, 8, true},
                       CheckCase{"VesaWithoutTheMode", "vesa-no101", "", "", 400, 300, 8, true},
+                      CheckCase{"VesaReportingFewerLines", "vesa-lines400", "", "", 640, 480, 8, true},
                       // A fade darkens the screen on the way out.
                       CheckCase{"Fade", "vga", " /FAD", "", 40, 30, 8, false},
                       CheckCase{"AdapterSwitch", "vga", " /VGA", "", 40, 30, 8, false},
