@@ -47,18 +47,17 @@ int appendToVector(GifFileType* gif, const GifByteType* bytes, int length) {
 
 }  // namespace
 
-GifRecording::GifRecording(const std::filesystem::path& path, bool replace, bool fourThree)
-    : file_(path, replace), fourThree_(fourThree) {}
+GifRecorder::GifRecorder(bool fourThree, size_t maxKeptBytes) : fourThree_(fourThree), maxKeptBytes_(maxKeptBytes) {}
 
-double GifRecording::take(double seconds, const pcsim::Image& screen, bool) {
+double GifRecorder::take(double seconds, const pcsim::Image& screen, bool) {
   if (!cutShort_.empty()) return Never;
   if (!frames_.empty() && screen.width == last_.width && screen.height == last_.height && screen.pixels == last_.pixels)
     return seconds + FrameSeconds;
   const size_t bytes = screen.pixels.size();
-  if (keptBytes_ + bytes > MaxKeptBytes) {
+  if (keptBytes_ + bytes > maxKeptBytes_) {
     char why[160];
     std::snprintf(why, sizeof why, "the recording stops at %.2f s of virtual time: its %zu frames fill %zu MB", seconds,
-                  frames_.size(), MaxKeptBytes >> 20);
+                  frames_.size(), maxKeptBytes_ >> 20);
     cutShort_ = why;
     return Never;
   }
@@ -83,7 +82,7 @@ double GifRecording::take(double seconds, const pcsim::Image& screen, bool) {
   return seconds + FrameSeconds;
 }
 
-void GifRecording::end(double seconds, const pcsim::Image& screen, bool textMode) {
+void GifRecorder::end(double seconds, const pcsim::Image& screen, bool textMode) {
   take(seconds, screen, textMode);
   end_ = seconds;
 }
@@ -101,7 +100,7 @@ void scaleTo(std::vector<uint8_t>& pixels, int fromWidth, int fromHeight, int wi
   pixels = std::move(scaled);
 }
 
-size_t GifRecording::finish() {
+std::vector<uint8_t> GifRecorder::encode() {
   // The animation has the size of the screen shown longest (the picture,
   // not the text screen before it).
   int width = 1, height = 1;
@@ -114,7 +113,7 @@ size_t GifRecording::finish() {
   std::vector<uint8_t> bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, appendToVector, &error);
-  if (!gif) throw files::cannotWrite(file_.path(), GifErrorString(error));
+  if (!gif) throw GifError(GifErrorString(error));
   EGifSetGifVersion(gif, true);
   bool ok = EGifPutScreenDesc(gif, width, height, GifColourResolution, 0, nullptr) == GIF_OK;
   // Centiseconds shown so far, so that rounding never drifts.
@@ -139,11 +138,21 @@ size_t GifRecording::finish() {
     f.pixels = {};
   }
   const int putError = gif->Error;
-  if (EGifCloseFile(gif, &error) != GIF_OK || !ok)
-    throw files::cannotWrite(file_.path(), GifErrorString(ok ? error : putError));
-  file_.write(bytes);
+  if (EGifCloseFile(gif, &error) != GIF_OK || !ok) throw GifError(GifErrorString(ok ? error : putError));
+  return bytes;
+}
+
+GifRecording::GifRecording(const std::filesystem::path& path, bool replace, bool fourThree)
+    : GifRecorder(fourThree), file_(path, replace) {}
+
+size_t GifRecording::finish() {
+  try {
+    file_.write(encode());
+  } catch (const GifError& e) {
+    throw files::cannotWrite(file_.path(), e.what());
+  }
   file_.commit();
-  return frames_.size();
+  return frames();
 }
 
 }  // namespace showpic::cli

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,20 @@
 
 namespace showpic::cli {
 
-class GifRecording : public FrameTaker {
+// The frames of a run and their animation as GIF bytes, kept in memory.
+class GifRecorder : public FrameTaker {
  public:
   static constexpr double FrameSeconds = 0.02;
   static constexpr size_t MaxKeptBytes = size_t{256} << 20;
 
-  // Creates the file's temporary (throws files::OutputError).
-  GifRecording(const std::filesystem::path& path, bool replace, bool fourThree);
+  // fourThree: the animation at 4:3 (--four-three); frames are kept up to
+  // maxKeptBytes of screen.
+  explicit GifRecorder(bool fourThree, size_t maxKeptBytes = MaxKeptBytes);
   double take(double seconds, const pcsim::Image& screen, bool textMode) override;
   void end(double seconds, const pcsim::Image& screen, bool textMode) override;
-  // Encodes and writes the file; returns the number of frames.
-  size_t finish();
+  // The animation; throws GifError. Frees the frames' pixels as it goes.
+  std::vector<uint8_t> encode();
+  size_t frames() const { return frames_.size(); }
   // Why the recording stopped before the end of the run, or "".
   const std::string& cutShort() const { return cutShort_; }
 
@@ -47,13 +51,30 @@ class GifRecording : public FrameTaker {
     double start = 0;
   };
 
-  files::OutputFile file_;
   bool fourThree_;
+  size_t maxKeptBytes_;
   pcsim::Image last_;
   std::vector<Frame> frames_;
   size_t keptBytes_ = 0;
   double end_ = 0;
   std::string cutShort_;
+};
+
+// The GIF library's refusal, in its words.
+struct GifError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// `--record FILE.gif`: the recorder, and the file its animation goes to.
+class GifRecording : public GifRecorder {
+ public:
+  // Creates the file's temporary (throws files::OutputError).
+  GifRecording(const std::filesystem::path& path, bool replace, bool fourThree);
+  // Encodes and writes the file; returns the number of frames.
+  size_t finish();
+
+ private:
+  files::OutputFile file_;
 };
 
 }  // namespace showpic::cli

@@ -21,9 +21,7 @@
 #include "cli/screen_watch.h"
 #include "cli/usage.h"
 #include "display/adapters.h"
-#include "display/screen.h"
 #include "files/output_file.h"
-#include "format/png.h"
 #include "pcsim/keys.h"
 #include "pcsim/machine.h"
 
@@ -130,12 +128,6 @@ std::optional<pcsim::Image> screenshotOf(const RunOptions& options, const std::v
            pcsim::outcomeName(result->outcome) +
            "); use --at-exit for the screen at the end of the run, --at for a moment of it";
   return std::nullopt;
-}
-
-std::vector<uint8_t> screenPng(const pcsim::Image& screen, bool fourThree) {
-  format::RgbImage image = toRgbImage(screen);
-  if (fourThree) image = display::scaledToFourThree(image);
-  return format::encodeRgbPng(image);
 }
 
 // The program's console text on standard output, or on standard error
