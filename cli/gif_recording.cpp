@@ -47,12 +47,13 @@ int appendToVector(GifFileType* gif, const GifByteType* bytes, int length) {
 
 }  // namespace
 
-GifRecorder::GifRecorder(bool fourThree, size_t maxKeptBytes) : fourThree_(fourThree), maxKeptBytes_(maxKeptBytes) {}
+GifRecorder::GifRecorder(bool fourThree, size_t maxKeptBytes, double frameSeconds)
+    : fourThree_(fourThree), maxKeptBytes_(maxKeptBytes), frameSeconds_(frameSeconds) {}
 
 double GifRecorder::take(double seconds, const pcsim::Image& screen, bool) {
   if (!cutShort_.empty()) return Never;
   if (!frames_.empty() && screen.width == last_.width && screen.height == last_.height && screen.pixels == last_.pixels)
-    return seconds + FrameSeconds;
+    return seconds + frameSeconds_;
   const size_t bytes = screen.pixels.size();
   if (keptBytes_ + bytes > maxKeptBytes_) {
     char why[160];
@@ -66,6 +67,11 @@ double GifRecorder::take(double seconds, const pcsim::Image& screen, bool) {
   std::unordered_map<uint32_t, uint8_t> indexOf;
   for (size_t i = 0; i < bytes; ++i) {
     const pcsim::Rgb c = screen.pixels[i];
+    // Runs of one colour are the rule on a DOS screen.
+    if (i > 0 && c == screen.pixels[i - 1]) {
+      frame.pixels[i] = frame.pixels[i - 1];
+      continue;
+    }
     auto found = indexOf.find(packed(c));
     if (found == indexOf.end()) {
       // No DOS screen has more than 256 colours; a card model that made
@@ -79,7 +85,7 @@ double GifRecorder::take(double seconds, const pcsim::Image& screen, bool) {
   }
   keptBytes_ += bytes;
   frames_.push_back(std::move(frame));
-  return seconds + FrameSeconds;
+  return seconds + frameSeconds_;
 }
 
 void GifRecorder::end(double seconds, const pcsim::Image& screen, bool textMode) {

@@ -33,8 +33,9 @@ class GifRecorder : public FrameTaker {
   static constexpr size_t MaxKeptBytes = size_t{256} << 20;
 
   // fourThree: the animation at 4:3 (--four-three); frames are kept up to
-  // maxKeptBytes of screen.
-  explicit GifRecorder(bool fourThree, size_t maxKeptBytes = MaxKeptBytes);
+  // maxKeptBytes of screen, and taken every frameSeconds of virtual time
+  // (a fuzzer looks less often than --record).
+  explicit GifRecorder(bool fourThree, size_t maxKeptBytes = MaxKeptBytes, double frameSeconds = FrameSeconds);
   double take(double seconds, const pcsim::Image& screen, bool textMode) override;
   void end(double seconds, const pcsim::Image& screen, bool textMode) override;
   // The animation; throws GifError. Frees the frames' pixels as it goes.
@@ -53,6 +54,7 @@ class GifRecorder : public FrameTaker {
 
   bool fourThree_;
   size_t maxKeptBytes_;
+  double frameSeconds_;
   pcsim::Image last_;
   std::vector<Frame> frames_;
   size_t keptBytes_ = 0;
