@@ -70,6 +70,10 @@ unsigned between(Rng& rng, unsigned low, unsigned high) {
   return std::uniform_int_distribution<unsigned>(low, high)(rng);
 }
 std::uint8_t byte(Rng& rng) { return static_cast<std::uint8_t>(between(rng, 0, 0xFF)); }
+// A register's value: sometimes an edge (a count of 0, all bits set), the
+// values a random byte rarely hits.
+constexpr std::array<std::uint8_t, 4> EdgeValues = {0x00, 0x01, 0x7F, 0xFF};
+std::uint8_t value(Rng& rng) { return between(rng, 0, 3) ? byte(rng) : pick(rng, EdgeValues); }
 std::uint16_t word(Rng& rng) { return static_cast<std::uint16_t>(between(rng, 0, 0xFFFF)); }
 // Counts: mostly small, sometimes a whole segment.
 std::uint16_t count(Rng& rng) {
@@ -131,7 +135,7 @@ void portAction(Rng& rng, Program& p) {
     case 0: p.out(static_cast<std::uint16_t>(between(rng, 0x3B0, 0x3DF)), byte(rng)); break;
     case 1: {  // index, then data at the next port
       p.out(pick(rng, IndexPorts), index(rng));
-      p.op(IncDx), p.op(MovAl, byte(rng)), p.op(OutDxAl);
+      p.op(IncDx), p.op(MovAl, value(rng)), p.op(OutDxAl);
       break;
     }
     case 2: p.imm16(MovDx, pick(rng, IndexPorts)), p.imm16(MovAx, word(rng)), p.op(OutDxAx); break;
@@ -208,6 +212,7 @@ CardProgram randomCardProgram(std::uint64_t seed) {
   const std::vector<std::string> cards = pcsim::cardNames();
   CardProgram out;
   out.adapter = cards[seed % cards.size()];
+  out.recorded = seed % 2 == 0;
   Program p(between(rng, 0, 7) == 0);
   out.wild = p.wild;
   out.actions = static_cast<int>(between(rng, 1, 200));
@@ -223,7 +228,10 @@ CardProgram randomCardProgram(std::uint64_t seed) {
       default: stringAction(rng, p); break;
     }
   }
-  p.imm16(MovAx, TextMode), p.call(VideoVector);
+  // One in four leaves the card as it programmed it, for the screen at
+  // the end of the run.
+  out.endsInTextMode = between(rng, 0, 3) != 0;
+  if (out.endsInTextMode) p.imm16(MovAx, TextMode), p.call(VideoVector);
   p.imm16(MovAx, ExitZero), p.call(DosVector);
   out.com = p.take();
   return out;

@@ -1,6 +1,7 @@
 // Random card programming, made from a seed: a small DOS program (.COM)
 // that does what a program probing or misusing a display card may do, in
-// a random order with random values, then sets text mode and exits:
+// a random order with random values (index/data pairs often at an edge:
+// 0, 1, 7Fh, FFh), then sets text mode (three programs in four) and exits:
 //  - port writes on 3B0h-3DFh and on the chips' index ports (ATI 1CEh,
 //    Tseng 3BFh/3D8h and 3CDh, Oak 3DEh, the Paradise and Trident
 //    registers behind 3CEh and 3C4h), alone, as index/data pairs, words,
@@ -27,6 +28,10 @@ struct CardProgram {
   std::string adapter;            // pcsim card name
   int actions = 0;
   bool wild = false;  // calls any BIOS function (1 in 8), else only modelled ones
+  bool endsInTextMode = true;
+  // Run with `showpic run`'s recording and screenshot (every other seed:
+  // they cost as much as the run).
+  bool recorded = false;
 };
 
 // The card goes round all of the simulated PC's cards by seed.

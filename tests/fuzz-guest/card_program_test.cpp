@@ -3,6 +3,8 @@
 // card 8 times; each must keep the machine within its bounds.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "card_run.h"
 
 namespace fuzz_guest {
@@ -16,6 +18,33 @@ TEST(CardProgramming, RandomProgramsKeepTheMachineInItsBounds) {
     for (const std::string& f : v.faults) faults += f + " ";
     EXPECT_TRUE(v.faults.empty()) << "seed " << seed << " on " << program.adapter << ": " << faults << "(" << v.detail
                                   << ")";
+  }
+}
+
+// Zero characters a row (a 0 in CRTC register 1 after mode 6): the run's
+// recording and screenshot take a screen of no width as a black dot, on
+// every card with a 6845 (once a crash in the recording).
+TEST(CardProgramming, AScreenOfNoWidthIsRecordedAndScreenshot) {
+  for (const auto& [adapter, crtc] : {std::pair{"cga", 0x3D4}, {"hercules", 0x3B4}, {"mda", 0x3B4}}) {
+    CardProgram program;
+    program.adapter = adapter;
+    program.recorded = true;
+    program.com = {0xB8, 0x06,
+                   0x00, 0xCD,
+                   0x10,  // mov ax,6; int 10h
+                   0xBA, static_cast<std::uint8_t>(crtc & 0xFF),
+                   0x03, 0xB0,
+                   0x01,  // mov dx,crtc; mov al,1
+                   0xEE, 0x42,
+                   0x30, 0xC0,
+                   0xEE,  // out; inc dx; xor al,al; out
+                   0xB8, 0x00,
+                   0x4C, 0xCD,
+                   0x21};  // mov ax,4C00h; int 21h
+    const CardVerdict v = runCardProgram(program);
+    EXPECT_TRUE(v.faults.empty()) << adapter << ": " << v.detail;
+    EXPECT_EQ(v.result.exitCode, 0) << adapter << ": " << v.detail;
+    EXPECT_EQ(v.screenWidth, 1) << adapter;
   }
 }
 

@@ -1,7 +1,10 @@
 #include "card_run.h"
 
+#include <optional>
+
 #include "machine_bounds.h"
 #include "pcsim/memory_map.h"
+#include "run_outputs.h"
 
 namespace fuzz_guest {
 
@@ -25,10 +28,17 @@ CardVerdict runCardProgram(const CardProgram& program) {
   pcsim::Machine m(config);
   const std::vector<std::uint8_t> romsBefore = roms(m);
   m.load(program.com, {}, pcsim::ProgramFormat::Com);
+  std::optional<fuzz_pool::RunOutputs> outputs;
+  if (program.recorded) outputs.emplace(m, RecordingFrameSeconds);
   CardVerdict v;
   v.result = m.run();
   const pcsim::RunResult& r = v.result;
   v.detail = r.message;
+  if (outputs) {
+    const fuzz_pool::RunOutputs::Failures failed = outputs->finish(v.detail);
+    if (failed.record) v.faults.push_back("record-failed");
+    if (failed.screenshot) v.faults.push_back("screenshot-failed");
+  }
   if (!fuzz_pool::withinMachineBounds(config, r)) v.faults.push_back("past-machine-bounds");
   if (roms(m) != romsBefore) v.faults.push_back("rom-changed");
   const pcsim::Image screen = m.screen();

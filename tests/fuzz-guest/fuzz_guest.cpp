@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     fuzz_pool::Case c;
     c.program = program.com;
     c.description = "adapter=" + program.adapter + "\nformat=com\nactions=" + std::to_string(program.actions) +
-                    "\nwild=" + (program.wild ? "yes" : "no") + "\n";
+                    "\nwild=" + (program.wild ? "yes" : "no") +
+                    "\nends-in-text-mode=" + (program.endsInTextMode ? "yes" : "no") +
+                    "\nrecorded=" + (program.recorded ? "yes" : "no") + "\n";
     c.tags.push_back("adapter " + program.adapter);
     c.run = [program] {
       const fuzz_guest::CardVerdict v = fuzz_guest::runCardProgram(program);

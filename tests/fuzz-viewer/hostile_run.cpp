@@ -9,6 +9,7 @@
 #include "held_screen.h"
 
 #include "machine_bounds.h"
+#include "run_outputs.h"
 
 namespace fuzz_viewer {
 
@@ -23,6 +24,8 @@ const char* faultName(Fault fault) {
     case Fault::GraphicsLeft: return "graphics-mode-left";
     case Fault::MachineBounds: return "past-machine-bounds";
     case Fault::ScreenDiffers: return "screen-differs-from-host";
+    case Fault::RecordFailed: return "record-failed";
+    case Fault::ScreenshotFailed: return "screenshot-failed";
   }
   return "unknown";
 }
@@ -63,6 +66,7 @@ Verdict runHostile(const HostileInput& input) {
   const pcsim::FarPtr tickVector = machine.vector(TimerTickVector);
   const size_t powerOnModeSets = machine.events().count("mode");
 
+  fuzz_pool::RunOutputs outputs(machine, RecordingFrameSeconds);
   verdict.result = machine.run();
   // A hold that waits for a key gets one, however often it asks.
   for (int key = 0; key < 4 && verdict.result.outcome == pcsim::Outcome::WaitingForKey; ++key) {
@@ -71,6 +75,10 @@ Verdict runHostile(const HostileInput& input) {
   }
   const pcsim::RunResult& r = verdict.result;
   verdict.detail = r.message;
+  const std::optional<pcsim::Image> screen = heldCard.heldScreen();
+  const fuzz_pool::RunOutputs::Failures failed = outputs.finish(verdict.detail, screen ? &*screen : nullptr);
+  if (failed.record) verdict.faults.push_back(Fault::RecordFailed);
+  if (failed.screenshot) verdict.faults.push_back(Fault::ScreenshotFailed);
   if (!fuzz_pool::withinMachineBounds(config, r)) verdict.faults.push_back(Fault::MachineBounds);
   if (input.damagedExecutable) return verdict;
   switch (r.outcome) {
@@ -85,7 +93,6 @@ Verdict runHostile(const HostileInput& input) {
     const std::vector<pcsim::Event> strays = machine.events().of("stray-write");
     if (!strays.empty()) verdict.detail += "; first stray write " + strays.front().text;
   }
-  const std::optional<pcsim::Image> screen = heldCard.heldScreen();
   if (screen && holdShowsThePicture(input.tail)) {
     if (const auto expected = expectedHeldScreen(input)) {
       verdict.screenChecked = true;

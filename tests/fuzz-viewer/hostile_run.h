@@ -4,7 +4,8 @@
 // viewer must end in time, write nowhere but its own image, the video
 // memory and its stack, and give back the timer vector and a text mode;
 // and where the host can tell what the screen shows, the held screen must
-// be that (held_screen.h).
+// be that (held_screen.h). Every run is recorded and screenshot as `showpic
+// run` does it (run_outputs.h).
 #pragma once
 
 #include <cstdint>
@@ -32,15 +33,17 @@ struct HostileInput {
 
 // The kinds of fault a run can show; a run may show several.
 enum class Fault {
-  Refused,          // the machine would not load the file (not the viewer's doing)
-  OverBudget,       // the run did not end within its instruction or time budget
-  ProcessorFault,   // an exception the viewer did not handle, or a hang the machine saw
-  UnsupportedCall,  // a DOS or BIOS call outside what a viewer needs
-  StrayWrite,       // a write outside the load image, video memory and stack
-  TimerVector,      // INT 1Ch not given back
-  GraphicsLeft,     // a mode was set and no text mode came back (without /DIS)
-  MachineBounds,    // the run went past the machine's budget, time or console limit
-  ScreenDiffers,    // the held screen is not the host's picture as the adapter shows it
+  Refused,           // the machine would not load the file (not the viewer's doing)
+  OverBudget,        // the run did not end within its instruction or time budget
+  ProcessorFault,    // an exception the viewer did not handle, or a hang the machine saw
+  UnsupportedCall,   // a DOS or BIOS call outside what a viewer needs
+  StrayWrite,        // a write outside the load image, video memory and stack
+  TimerVector,       // INT 1Ch not given back
+  GraphicsLeft,      // a mode was set and no text mode came back (without /DIS)
+  MachineBounds,     // the run went past the machine's budget, time or console limit
+  ScreenDiffers,     // the held screen is not the host's picture as the adapter shows it
+  RecordFailed,      // `run --record` could not encode the run's animation
+  ScreenshotFailed,  // `run --screenshot` could not encode the screen
 };
 const char* faultName(Fault fault);
 
@@ -60,6 +63,11 @@ inline constexpr double RunSecondsLimit = 120;
 // A damaged executable runs whatever code it lands in, often for ever:
 // enough for the viewer's largest picture, under a second of host time.
 inline constexpr std::uint64_t DamagedRunInstructionBudget = 20'000'000;
+
+// Holds last seconds, and each frame of the recording is a rendering of
+// the whole screen: the recording looks twice a second, which still sees
+// every screen a hold or a mode shows.
+inline constexpr double RecordingFrameSeconds = 0.5;
 
 Verdict runHostile(const HostileInput& input);
 
