@@ -17,8 +17,9 @@ constexpr float LumaRed = 0.2126f, LumaGreen = 0.7152f, LumaBlue = 0.0722f;
 constexpr std::size_t Pairs = 1 << 16;
 constexpr int NeighbourReach = 4;
 // The weights of the chromatic axis tried: from none (plain luminance) up
-// to half again the colour difference, in steps of WeightStep.
-constexpr float MaxWeight = 1.5f, WeightStep = 1.0f / 32;
+// to half again the colour difference: first in steps of CoarseStep, then
+// in steps of FineStep about the best of those.
+constexpr float MaxWeight = 1.5f, CoarseStep = 1.0f / 8, FineStep = 1.0f / 32;
 
 struct Pixel {
   float lightness;  // the cube root of luminance: Oklab's lightness of a grey
@@ -110,20 +111,30 @@ float greyLightness(const Pixel& p, std::array<float, 2> axis, float weight) {
   return p.lightness + std::copysign(size * room / (room + size), move);
 }
 
+// How far the pairs' grey differences are from their colour differences
+// with the axis at this weight: the sum of the squared shortfalls.
+double shortfall(const std::vector<Pair>& pairs, std::array<float, 2> axis, float weight) {
+  double sum = 0;
+  for (const Pair& d : pairs) {
+    const double e = std::abs(greyLightness(d.p, axis, weight) - greyLightness(d.q, axis, weight)) - d.colour;
+    sum += e * e;
+  }
+  return sum;
+}
+
 // The weight of the chromatic axis whose grey differences come nearest to
-// the colour differences, in the least-squares sense;
-// 0 (luminance alone) unless another does strictly better.
+// the colour differences, in the least-squares sense; 0 (luminance alone)
+// unless another does strictly better.
 float axisWeight(const std::vector<Pair>& pairs, std::array<float, 2> axis) {
   float best = 0;
-  double bestError = 0;
-  for (float k = 0; k <= MaxWeight; k += WeightStep) {
-    double error = 0;
-    for (const Pair& d : pairs) {
-      const double e = std::abs(greyLightness(d.p, axis, k) - greyLightness(d.q, axis, k)) - d.colour;
-      error += e * e;
-    }
-    if (k == 0 || error < bestError) best = k, bestError = error;
-  }
+  double least = shortfall(pairs, axis, 0);
+  const auto tryWeight = [&](float k) {
+    if (k <= 0 || k > MaxWeight) return;
+    if (const double e = shortfall(pairs, axis, k); e < least) best = k, least = e;
+  };
+  for (float k = CoarseStep; k <= MaxWeight; k += CoarseStep) tryWeight(k);
+  const float coarse = best;
+  for (float k = coarse - CoarseStep + FineStep; k < coarse + CoarseStep; k += FineStep) tryWeight(k);
   return best;
 }
 
