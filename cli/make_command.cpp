@@ -1,5 +1,6 @@
 #include "cli/make_command.h"
 
+#include <sys/stat.h>
 #include <vips/vips8>
 
 #include <algorithm>
@@ -34,6 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace showpic::make;
+
+// How make names standard input to the code that reads it.
+const fs::path StandardInput = "/dev/stdin";
 
 // DOS loads the whole file into conventional memory, of which about this
 // much is free on a typical machine (640 KB less DOS, drivers and the
@@ -186,6 +190,38 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
   return all;
 }
 
+// "-" is standard input, read once; its picture is named STDIN.EXE in a
+// directory.
+std::vector<fs::path> inputPaths(const std::vector<std::string>& given) {
+  std::vector<fs::path> paths;
+  for (const std::string& input : given) paths.push_back(input == "-" ? StandardInput : fs::path(input));
+  if (std::count(paths.begin(), paths.end(), StandardInput) > 1)
+    throw UsageError("- (standard input) is given more than once; it can be read only once");
+  return paths;
+}
+
+// What a user may not have meant: an input given twice (each time makes a
+// picture of its own), an output that DOS would not start by its name.
+std::vector<std::string> namingWarnings(const std::vector<fs::path>& inputs, const std::string& output) {
+  std::vector<std::string> warnings;
+  std::map<std::pair<dev_t, ino_t>, fs::path> seen;
+  for (const fs::path& input : inputs) {
+    struct stat st {};
+    if (input == StandardInput || ::stat(input.c_str(), &st) != 0) continue;
+    const auto [first, isNew] = seen.emplace(std::pair(st.st_dev, st.st_ino), input);
+    if (!isNew)
+      warnings.push_back(shownName(input.string()) + " is given twice" +
+                         (first->second == input ? "" : " (also as " + shownName(first->second.string()) + ")") +
+                         ": each makes a picture of its own");
+  }
+  const fs::path out(output);
+  std::string extension = out.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (inputs.size() == 1 && !isDirectoryOutput(output) && output != files::StandardOutput && extension != ".EXE")
+    warnings.push_back(shownName(output) + " does not end in .EXE: DOS runs a program only under a name that does");
+  return warnings;
+}
+
 void run(MakeArguments& args) {
   MakeOptions& options = args.options;
   options.target = chosenTarget(args);
@@ -212,7 +248,7 @@ void run(MakeArguments& args) {
   }
   options.viewer = viewerImage();
 
-  const std::vector<fs::path> inputs(args.inputs.begin(), args.inputs.end());
+  const std::vector<fs::path> inputs = inputPaths(args.inputs);
   std::vector<fs::path> outputs;
   try {
     outputs = outputPathsOf(inputs, args.output);
@@ -227,6 +263,8 @@ void run(MakeArguments& args) {
       message += " (--mkdir creates it)";
     throw CommandError(message);
   }
+  for (const std::string& warning : namingWarnings(inputs, args.output))
+    std::cerr << "showpic: warning: " << terminalText(warning) << "\n";
 
   const std::vector<Outcome> outcomes = makeAll(inputs, outputs, args);
   const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return !o.made; });
@@ -320,8 +358,9 @@ void addMakeCommand(CLI::App& app) {
       "--source-aspect 4:3 gives a 320x200 picture of the DOS era its 4:3 shape on every target. Brightness,\n"
       "contrast and gamma change the picture only: bars and transparent areas are --background as the\n"
       "display shows it.\n\n"
-      "Each input gets one line on standard output saying what it became. In a directory each picture is\n"
-      "named from its input in DOS's 8.3 form; a name that is a DOS device (CON, PRN, AUX, NUL, COM1-9,\n"
+      "Each input gets one line on standard output saying what it became; - is standard input. In a directory\n"
+      "each picture is named from its input in DOS's 8.3 form, in ASCII (Ü as U, фото as FOTO, 日本語 as RIBENYU,\n"
+      "standard input as STDIN); a name that is a DOS device (CON, PRN, AUX, NUL, COM1-9,\n"
       "LPT1-9, CLOCK$) or that an earlier input of the run took gets a numbered tail (PHOTO~1.EXE). Every\n"
       "output is checked before any image is read: existing files are refused all at once unless --force.\n\n"
       "Examples:\n"

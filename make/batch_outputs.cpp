@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <string>
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 #include "files/output_file.h"
 #include "make/error.h"
@@ -34,19 +40,58 @@ std::string withTail(const std::string& stem, int n) {
   return name;
 }
 
+// One run of characters outside ASCII in ASCII, as ICU transliterates it:
+// any script to Latin, then Latin to ASCII ("Ü" to "U", "фото" to "foto",
+// "日本語" to "ri ben yu"). The spaces it puts between syllables are left
+// out, and so is whatever has no ASCII form.
+std::string transliterated(std::string_view text) {
+  static std::mutex guard;  // one transliterator, costly to make, not for two threads at once
+  static const std::unique_ptr<icu::Transliterator> toAscii = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(
+        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(t) : nullptr;
+  }();
+  icu::UnicodeString unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  if (toAscii) {
+    const std::lock_guard lock(guard);
+    toAscii->transliterate(unicode);
+  }
+  std::string utf8, ascii;
+  unicode.toUTF8String(utf8);
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) < 0x80 && c != ' ') ascii += c;
+  return ascii;
+}
+
+// The name with every run of characters outside ASCII transliterated; the
+// ASCII around them stays as it was.
+std::string asciiName(std::string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    size_t end = i;
+    const bool ascii = static_cast<unsigned char>(name[i]) < 0x80;
+    while (end < name.size() && (static_cast<unsigned char>(name[end]) < 0x80) == ascii) ++end;
+    out += ascii ? std::string(name.substr(i, end - i)) : transliterated(name.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
 bool isDirectoryOutput(const std::string& output) {
   std::error_code ec;
   return (!output.empty() && output.back() == '/') || fs::is_directory(output, ec);
 }
 
-}  // namespace
-
 std::string dosNameFor(const fs::path& input) {
   std::string name;
-  for (char c : input.stem().string()) {
+  for (char c : asciiName(input.stem().string())) {
     if (name.size() == DosStemLength) break;
     const auto u = static_cast<unsigned char>(c);
-    name += std::isalnum(u) && u < 0x80 ? static_cast<char>(std::toupper(u)) : (c == '-' ? '-' : '_');
+    name += std::isalnum(u) ? static_cast<char>(std::toupper(u)) : (c == '-' ? '-' : '_');
   }
   return (name.empty() ? std::string("PICTURE") : name) + std::string(DosExtension);
 }

@@ -9,9 +9,11 @@
 
 namespace showpic::make {
 
-// The DOS file name made from an input's name: its stem in capitals, cut
-// to eight characters, characters DOS names cannot hold replaced by "_",
-// and ".EXE" ("PICTURE.EXE" when nothing of the stem is left).
+// The DOS file name made from an input's name: its stem in ASCII (letters
+// of other scripts transliterated: "Ünïcødé-фото" is UNICODE-, "日本語"
+// RIBENYU; what has no ASCII form is left out), in capitals, cut to eight
+// characters, other characters DOS names cannot hold replaced by "_", and
+// ".EXE" ("PICTURE.EXE" when nothing of the stem is left).
 std::string dosNameFor(const std::filesystem::path& input);
 
 // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9 and CLOCK$, in any case, with or
@@ -26,6 +28,9 @@ bool isDosDeviceName(std::string_view fileName);
 // PHOTO~2.EXE, CON~1.EXE.
 std::vector<std::string> dosNamesFor(const std::vector<std::filesystem::path>& inputs,
                                      const std::vector<std::string>& taken = {});
+
+// Whether `output` names a directory: it ends in "/" or is one.
+bool isDirectoryOutput(const std::string& output);
 
 // `output` names a directory when it ends in "/" or is an existing
 // directory: each input then gets its DOS name there (dosNamesFor).

@@ -4,6 +4,8 @@
 // where its stray bytes are, without failing the command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "format/png.h"
@@ -66,6 +68,60 @@ INSTANTIATE_TEST_SUITE_P(
                  "frames to " + Shown + ".gif"},
         NameCase{"UnknownOption", {"info", Hostile + ".EXE", "--" + Hostile}, 2, "unknown option '--" + Shown + "'"},
         NameCase{"UnknownCommand", {Hostile}, 2, "unknown command '" + Shown + "'"}),
+    test_cases::ByName());
+
+struct MakeNameCase {
+  std::string name;
+  std::vector<std::string> args;  // after "make"; standard input is in.png
+  int status;
+  std::vector<std::string> made;  // the files of out/
+  std::string message;            // a part of standard error, "" for none
+  friend void PrintTo(const MakeNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MakeNames : public ::testing::TestWithParam<MakeNameCase> {};
+
+TEST_P(MakeNames, AreWhatAUserMeant) {
+  const MakeNameCase& c = GetParam();
+  Scratch s;
+  s.write("in.png", format::encodeRgbPng(format::RgbImage(8, 8)));
+  s.write("Ünïcødé-фото.png", format::encodeRgbPng(format::RgbImage(8, 8)));
+  std::vector<std::string> args{"make"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const RunResult r = s.showpicReading("in.png", args);
+  EXPECT_EQ(r.exitCode, c.status) << r.err;
+  if (c.message.empty()) EXPECT_EQ(r.err, "");
+  else EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  std::vector<std::string> made;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(s.path("out"), ec))
+    made.push_back(entry.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, c.made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MakeNames,
+    ::testing::Values(
+        MakeNameCase{"Transliterated", {"Ünïcødé-фото.png", "-o", "out/", "--mkdir"}, 0, {"UNICODE-.EXE"}, ""},
+        MakeNameCase{"StandardInput", {"-", "-o", "out/", "--mkdir"}, 0, {"STDIN.EXE"}, ""},
+        MakeNameCase{"StandardInputToAFile", {"-", "-o", "out/PIC.EXE", "--mkdir"}, 0, {"PIC.EXE"}, ""},
+        MakeNameCase{"StandardInputTwice",
+                     {"-", "-", "-o", "out/", "--mkdir"},
+                     2,
+                     {},
+                     "- (standard input) is given more than once; it can be read only once"},
+        MakeNameCase{"InputTwice",
+                     {"in.png", "./in.png", "-o", "out/", "--mkdir"},
+                     0,
+                     {"IN.EXE", "IN~1.EXE"},
+                     "showpic: warning: ./in.png is given twice (also as in.png): each makes a picture of its own"},
+        MakeNameCase{"OutputNotExe",
+                     {"in.png", "-o", "out/in.png", "--mkdir"},
+                     0,
+                     {"in.png"},
+                     "showpic: warning: out/in.png does not end in .EXE: DOS runs a program only under a name that "
+                     "does"}),
     test_cases::ByName());
 
 }  // namespace

@@ -26,7 +26,8 @@ static std::string slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTerminal) const {
+Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTerminal,
+                                const std::filesystem::path& input) const {
   std::vector<std::string> argv{SHOWPIC_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
@@ -43,7 +44,7 @@ Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTer
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   if (onTerminal) posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
   else posix_spawn_file_actions_addopen(&actions, 1, (dir() / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (dir() / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -84,6 +85,10 @@ RunResult Scratch::wait(Started started) const {
 }
 
 RunResult Scratch::showpic(const std::vector<std::string>& args) const { return wait(start(args, false)); }
+
+RunResult Scratch::showpicReading(const std::string& input, const std::vector<std::string>& args) const {
+  return wait(start(args, false, path(input)));
+}
 
 RunResult Scratch::showpicOnTerminal(const std::vector<std::string>& args) const { return wait(start(args, true)); }
 

@@ -27,6 +27,8 @@ class Scratch {
   std::filesystem::path path(const std::string& name) const { return dir() / name; }
   // Runs showpic with the scratch directory as its working directory.
   RunResult showpic(const std::vector<std::string>& args) const;
+  // The same with this file of the directory as standard input.
+  RunResult showpicReading(const std::string& input, const std::vector<std::string>& args) const;
   // The same with standard output on a terminal (a pseudo-terminal).
   RunResult showpicOnTerminal(const std::vector<std::string>& args) const;
   // The two halves, for a test that signals the running command.
@@ -34,7 +36,8 @@ class Scratch {
     pid_t pid = 0;
     int terminal = -1;
   };
-  Started start(const std::vector<std::string>& args, bool onTerminal = false) const;
+  Started start(const std::vector<std::string>& args, bool onTerminal = false,
+                const std::filesystem::path& input = "/dev/null") const;
   RunResult wait(Started started) const;
   void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> read(const std::string& name) const;
