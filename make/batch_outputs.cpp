@@ -43,7 +43,8 @@ std::string withTail(const std::string& stem, int n) {
 // One run of characters outside ASCII in ASCII, as ICU transliterates it:
 // any script to Latin, then Latin to ASCII ("Ü" to "U", "фото" to "foto",
 // "日本語" to "ri ben yu"). The spaces it puts between syllables are left
-// out, and so is whatever has no ASCII form.
+// out, and so is whatever has no ASCII form; bytes that are not UTF-8 are
+// "_" each.
 std::string transliterated(std::string_view text) {
   static std::mutex guard;  // one transliterator, costly to make, not for two threads at once
   static const std::unique_ptr<icu::Transliterator> toAscii = [] {
@@ -58,6 +59,9 @@ std::string transliterated(std::string_view text) {
     const std::lock_guard lock(guard);
     toAscii->transliterate(unicode);
   }
+  // A byte that is not UTF-8 (a Latin-1 name's "é") keeps a place of its
+  // own, as "_".
+  unicode.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0xFFFD)), icu::UnicodeString('_'));
   std::string utf8, ascii;
   unicode.toUTF8String(utf8);
   for (char c : utf8)

@@ -11,7 +11,8 @@ namespace showpic::make {
 
 // The DOS file name made from an input's name: its stem in ASCII (letters
 // of other scripts transliterated: "Ünïcødé-фото" is UNICODE-, "日本語"
-// RIBENYU; what has no ASCII form is left out), in capitals, cut to eight
+// RIBENYU; what has no ASCII form is left out, a byte that is not UTF-8
+// is "_"), in capitals, cut to eight
 // characters, other characters DOS names cannot hold replaced by "_", and
 // ".EXE" ("PICTURE.EXE" when nothing of the stem is left).
 std::string dosNameFor(const std::filesystem::path& input);

@@ -22,9 +22,9 @@ TEST(DosName, IsEightCapitalsInAsciiAndExe) {
       {"日本語.jpg", "RIBENYU.EXE"},
       {"Ελλάδα 2.png", "ELLADA_2.EXE"},
       {"straße.gif", "STRASSE.EXE"},
-      // No ASCII form, or no UTF-8 at all: nothing of the stem is left.
+      // No ASCII form: nothing of the stem is left; a byte that is no UTF-8 is "_".
       {"🙂.png", "PICTURE.EXE"},
-      {"\xFF\xFE.png", "PICTURE.EXE"},
+      {"caf\xE9.png", "CAF_.EXE"},
   };
   for (const auto& [input, name] : cases) {
     SCOPED_TRACE(input);
