@@ -84,6 +84,58 @@ void imageSeeds(const std::filesystem::path& dir) {
   pcxSeeds(dir);
 }
 
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+std::string svg(const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+         "height=\"30\" viewBox=\"0 0 40 30\">" +
+         body + "</svg>";
+}
+
+// Drawings that reach into librsvg's parts: shapes and paint servers,
+// text, references, clipping and masks, and the filter primitives
+// (among them the ones that cost the most: turbulence, convolution,
+// lighting), plain and gzip-compressed.
+void svgSeeds(const std::filesystem::path& dir) {
+  const std::string shapes =
+      svg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
+          "stop-color=\"blue\"/></linearGradient></defs><rect width=\"40\" height=\"30\" fill=\"url(#g)\"/>"
+          "<circle cx=\"20\" cy=\"15\" r=\"9\" fill=\"yellow\" fill-opacity=\"0.5\"/>"
+          "<path d=\"M0 0 L40 30 Q20 0 0 30z\" stroke=\"black\" stroke-dasharray=\"2 1\"/>");
+  write(dir, "shapes.svg", text(shapes));
+  write(dir, "shapes.svgz", M::testing::gzipped(shapes));
+  write(dir, "text.svg",
+        text(svg("<text x=\"2\" y=\"20\" font-size=\"12\">DOS <tspan fill=\"red\">pc</tspan></text>")));
+  write(dir, "references.svg",
+        text(svg("<defs><clipPath id=\"c\"><circle cx=\"20\" cy=\"15\" r=\"10\"/></clipPath><mask id=\"m\">"
+                 "<rect width=\"20\" height=\"30\" fill=\"white\"/></mask><pattern id=\"p\" width=\"4\" "
+                 "height=\"4\" patternUnits=\"userSpaceOnUse\"><rect width=\"2\" height=\"2\"/></pattern>"
+                 "<g id=\"s\"><rect width=\"9\" height=\"9\" fill=\"url(#p)\"/></g></defs>"
+                 "<use xlink:href=\"#s\" x=\"3\" clip-path=\"url(#c)\" mask=\"url(#m)\"/>")));
+  const std::string target = "<rect width=\"40\" height=\"30\" fill=\"green\" filter=\"url(#f)\"/>";
+  const std::pair<const char*, const char*> filters[] = {
+      {"blur", "<feGaussianBlur stdDeviation=\"2\"/>"},
+      {"turbulence", "<feTurbulence baseFrequency=\"0.1\" numOctaves=\"3\"/>"},
+      {"convolution", "<feConvolveMatrix order=\"3\" kernelMatrix=\"0 1 0 1 -4 1 0 1 0\"/>"},
+      {"lighting", "<feDiffuseLighting><fePointLight x=\"5\" y=\"5\" z=\"9\"/></feDiffuseLighting>"},
+      {"morphology", "<feMorphology radius=\"2\"/><feOffset dx=\"3\"/><feComposite operator=\"xor\"/>"},
+  };
+  for (const auto& [name, primitive] : filters)
+    write(dir, std::string("filter_") + name + ".svg",
+          text(svg("<filter id=\"f\">" + std::string(primitive) + "</filter>" + target)));
+}
+
+// HEIF/AVIF at the depths and with the alpha libheif decodes; JPEG XL bare,
+// in its container and with padding boxes.
+void heifJxlSeeds(const std::filesystem::path& dir) {
+  const M::RgbaImage picture = M::testing::gradient(7, 5);
+  write(dir, "gradient.avif", M::testing::encodeImage(picture, M::testing::FileType::Avif));
+  write(dir, "grey_10bit_alpha.avif", M::testing::plainAvif(16, 10, true));
+  write(dir, "grey_padded.avif", M::testing::paddedHeif(M::testing::plainAvif(16, 8, false), 600));
+  write(dir, "gradient.jxl", M::testing::encodeImage(picture, M::testing::FileType::Jxl));
+  write(dir, "grey_container.jxl", M::testing::paddedJxl(16, 200));
+}
+
 // PNGs as showpic writes them (indexed at every depth, RGB) and as other
 // programs do (RGB with alpha), and one cut short.
 void pngSeeds(const std::filesystem::path& dir) {
@@ -129,6 +181,8 @@ int main(int argc, char** argv) {
     imageSeeds(dir / "image_file");
     runLengthSeeds(dir / "run_length_line");
     pngSeeds(dir / "png_file");
+    svgSeeds(dir / "svg_file");
+    heifJxlSeeds(dir / "heif_jxl_file");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "showpic_fuzz_seeds: %s\n", e.what());
     return 1;

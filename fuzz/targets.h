@@ -18,6 +18,11 @@ using Target = void (*)(std::span<const std::uint8_t> input);
 void pictureFile(std::span<const std::uint8_t> input);
 // Any image file `make` loads (PNG, JPEG, GIF, WebP, TIFF, BMP, TGA, PNM, PCX, ...).
 void imageFile(std::span<const std::uint8_t> input);
+// An SVG (plain or gzip-compressed), fitted to a small screen.
+void svgFile(std::span<const std::uint8_t> input);
+// A HEIF/AVIF or JPEG XL file (bare or in its container), fitted to a
+// small screen.
+void heifJxlFile(std::span<const std::uint8_t> input);
 // One run-length line: a 16-bit line length, then codes.
 void runLengthLine(std::span<const std::uint8_t> input);
 // A file given to `showpic info` and `showpic extract`.
@@ -31,8 +36,9 @@ struct NamedTarget {
 };
 
 inline constexpr NamedTarget Targets[] = {
-    {"picture_file", pictureFile}, {"image_file", imageFile}, {"run_length_line", runLengthLine},
-    {"cli_commands", cliCommands}, {"png_file", pngFile},
+    {"picture_file", pictureFile},  {"image_file", imageFile}, {"run_length_line", runLengthLine},
+    {"cli_commands", cliCommands},  {"png_file", pngFile},     {"svg_file", svgFile},
+    {"heif_jxl_file", heifJxlFile},
 };
 
 }  // namespace showpic::fuzz

@@ -17,7 +17,9 @@
 // library, out of our reach. Builds with LeakSanitizer pass over memory
 // that ImageMagick allocated, so that fuzzing and the sanitizer suite stop
 // on leaks of our own (a blob of ours that ImageMagick was lent is
-// allocated by libvips and still counts).
+// allocated by libvips and still counts). Fontconfig, which librsvg's
+// text reaches through Pango, builds its font configuration once for the
+// process and never frees it.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SHOWPIC_LEAKS_CHECKED
@@ -26,7 +28,7 @@
 #define SHOWPIC_LEAKS_CHECKED
 #endif
 #ifdef SHOWPIC_LEAKS_CHECKED
-extern "C" const char* __lsan_default_suppressions() { return "leak:libMagickCore\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libMagickCore\nleak:libfontconfig\n"; }
 #endif
 
 namespace showpic::make {

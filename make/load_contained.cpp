@@ -245,7 +245,10 @@ Answer decodeAsked(const Request& request, std::vector<std::uint8_t> input, Rgba
     answer.sourceWidth = source.width();
     answer.sourceHeight = source.height();
   } catch (const Error& e) {
-    answer.outcome = Outcome::Refused;
+    // libvips reports an allocation that the address-space limit refused
+    // as an error of its own ("vips_tracked: out of memory").
+    answer.outcome = std::string_view(e.what()).find("out of memory") != std::string_view::npos ? Outcome::OutOfMemory
+                                                                                                : Outcome::Refused;
     copyText(answer.message, e.what());
   } catch (const vips::VError& e) {
     answer.outcome = Outcome::Refused;

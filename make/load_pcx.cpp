@@ -27,7 +27,8 @@ constexpr std::array<Rgb, 4> CgaColours = {{{0, 0, 0}, {0, 170, 170}, {170, 0, 1
 
 std::array<Rgb, 16> displayColours() {
   std::array<Rgb, 16> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = display::rgbFromEgaColour(EgaDefaultPaletteRegisters[i]);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = display::rgbFromEgaColour(EgaDefaultPaletteRegisters[i]);
   return colours;
 }
 

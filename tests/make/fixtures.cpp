@@ -70,11 +70,21 @@ std::vector<std::uint8_t> tga(const RgbaImage& image) {
   return out;
 }
 
+// libvips marks its JPEG XL writer unfit for untrusted data, which the
+// loader's start shuts; the tests write their own images with it.
+void allowJxlWriter() { vips_operation_block_set("VipsForeignSaveJxl", FALSE); }
+
 std::vector<std::uint8_t> savedByVips(const RgbaImage& image, const char* suffix) {
   if (VIPS_INIT("showpic-tests") != 0) throw std::runtime_error("cannot start libvips");
   vips::VImage v = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(image.pixels.data()), image.pixels.size(),
                                                  image.width, image.height, RgbaImage::Channels, VIPS_FORMAT_UCHAR);
-  if (std::string(suffix).starts_with(".jpg")) v = v.extract_band(0, vips::VImage::option()->set("n", 3));
+  // Written without alpha where the writer takes none (JPEG), or none of
+  // four bands (libjxl, libheif's lossless AV1).
+  const std::string type = suffix;
+  if (type.starts_with(".jpg") || type.starts_with(".jxl") || type.starts_with(".avif"))
+    v = v.extract_band(0, vips::VImage::option()->set("n", 3))
+            .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  allowJxlWriter();
   void* data = nullptr;
   std::size_t size = 0;
   v.write_to_buffer(suffix, &data, &size, vips::VImage::option()->set("strip", true));
@@ -140,6 +150,8 @@ std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type) {
     case FileType::Jpeg: return savedByVips(image, ".jpg[Q=95]");
     case FileType::Webp: return savedByVips(image, ".webp[lossless]");
     case FileType::Tiff: return savedByVips(image, ".tif[compression=deflate]");
+    case FileType::Avif: return savedByVips(image, ".avif[lossless]");
+    case FileType::Jxl: return savedByVips(image, ".jxl[lossless]");
   }
   throw std::runtime_error("cannot encode test image");
 }
@@ -272,9 +284,7 @@ std::vector<std::uint8_t> paddedHeif(std::vector<std::uint8_t> heif, std::size_t
 std::vector<std::uint8_t> paddedJxl(int side, std::size_t bytes) {
   void* data = nullptr;
   std::size_t size = 0;
-  // libvips marks its JPEG XL writer unfit for untrusted data, which the
-  // loader's start shuts; this one writes the test's own.
-  vips_operation_block_set("VipsForeignSaveJxl", FALSE);
+  allowJxlWriter();
   plainGrey(side, false).write_to_buffer(".jxl", &data, &size, vips::VImage::option()->set("effort", 3));
   const std::vector<std::uint8_t> codestream = bytesOf(data, size);
   std::vector<std::uint8_t> jxl = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};

@@ -20,7 +20,7 @@ RgbaImage noise(int width, int height, unsigned seed);
 // edges, and exactly those colours.
 RgbaImage stripes(int width, int height, const std::vector<Rgb>& colours, int stripe);
 
-enum class FileType { Png, Bmp, Tga, Jpeg, Webp, Tiff };
+enum class FileType { Png, Bmp, Tga, Jpeg, Webp, Tiff, Avif, Jxl };
 std::vector<std::uint8_t> encodeImage(const RgbaImage& image, FileType type);
 
 // A PNG whose header claims `width` x `height` (CRC fixed up), with the
