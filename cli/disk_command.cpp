@@ -154,9 +154,11 @@ void runDisk(const DiskOptions& options) {
   } catch (const FileError& e) {
     throw CommandError(e.what());
   }
-  std::cout << "showpic disk: " << options.output << ": " << format.name << " disk"
-            << (label.empty() ? "" : " " + label) << ", " << pictures.size()
-            << (pictures.size() == 1 ? " picture" : " pictures") << " and " << disk::SlideShowName << "\n";
+  // With the image on standard output, what was written is said on standard error.
+  std::ostream& said = options.output == files::StandardOutput ? std::cerr : std::cout;
+  said << "showpic disk: " << options.output << ": " << format.name << " disk" << (label.empty() ? "" : " " + label)
+       << ", " << pictures.size() << (pictures.size() == 1 ? " picture" : " pictures") << " and " << disk::SlideShowName
+       << "\n";
 }
 
 std::string formatHelp() {

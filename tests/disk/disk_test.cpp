@@ -173,6 +173,18 @@ TEST(DiskNames, EachPictureGetsItsDosNameAndShowBatRunsThemInOrder) {
   EXPECT_TRUE(contains(mtype(s.path("N.IMG"), "SHOW.BAT"), "\r\nPHOTO.EXE /W10 /KEY\r\nCON~1.EXE /W10 /KEY\r\n"));
 }
 
+// The image may go to standard output ("-o -"), whole, and the line saying
+// what it holds to standard error.
+TEST(DiskNames, AnImageOnStandardOutputIsTheWholeDisk) {
+  SKIP_WITHOUT_DISK_TOOLS();
+  Scratch s;
+  s.write("P.EXE", smallestPicture());
+  RunResult r = s.showpic({"disk", "P.EXE", "-o", "-", "--format", "160k"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.size(), 160u * 1024);
+  EXPECT_EQ(r.err, "showpic disk: -: 160k disk, 1 picture and SHOW.BAT\n");
+}
+
 // --- What is refused before anything is written ----------------------------------
 
 struct RefusalCase {

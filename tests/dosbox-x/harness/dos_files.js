@@ -31,6 +31,8 @@ const HoldProgram = Uint8Array.from([
   0xb4, 0x01, 0xb9, 0x00, 0x20, 0xcd, 0x10, 0x30, 0xe4, 0xcd, 0x16, 0x3c, 0x20, 0x75, 0xf8, 0xb8, 0x00, 0x4c, 0xcd, 0x21,
 ]);
 
+const FloppyName = "FLOPPY.IMG";
+
 // Processors with a 20-bit address bus get the memory of an XT: 640 KB
 // below the adapters' windows, no extended memory to manage.
 const XtProcessors = new Set(["8086", "8086_prefetch", "80186", "80186_prefetch"]);
@@ -77,9 +79,17 @@ RUN.BAT
 `;
 }
 
-function batchFile({ programName, tail, holdAfterExit }) {
-  const lines = ["@echo off", `echo ${Marker.start}>NUL`, `${programName}${tail ? " " + tail : ""}`,
-                 `echo ${Marker.end}>NUL`, "set EL=0"];
+// `fromFloppy`: the program is on the floppy image FLOPPY.IMG of drive C,
+// mounted as drive A, which is the current drive while it runs; a batch
+// file is CALLed, so that it comes back to this one.
+function batchFile({ programName, tail, holdAfterExit, fromFloppy = false }) {
+  const command = `${programName}${tail ? " " + tail : ""}`;
+  const lines = ["@echo off"];
+  if (fromFloppy) lines.push(`imgmount a ${FloppyName} -t floppy`, "a:");
+  lines.push(`echo ${Marker.start}>NUL`, programName.endsWith(".BAT") ? `call ${command}` : command,
+             `echo ${Marker.end}>NUL`);
+  if (fromFloppy) lines.push("c:");
+  lines.push("set EL=0");
   for (let n = 1; n <= 255; ++n) lines.push(`if errorlevel ${n} set EL=${n}`);
   lines.push(`echo ${Marker.exit} %EL%>NUL`);
   if (holdAfterExit) lines.push("HOLD.COM");
@@ -98,4 +108,15 @@ function driveC({ program, extension, tail, holdAfterExit }) {
   return files;
 }
 
-module.exports = { Marker, configuration, driveC };
+// Drive C for a program on a floppy: the image, the batch file and, for a
+// look at the screen after the end, HOLD.COM.
+function driveCWithFloppy({ floppy, programName, tail, holdAfterExit }) {
+  const files = [
+    { path: FloppyName, contents: floppy },
+    { path: "RUN.BAT", contents: batchFile({ programName, tail, holdAfterExit, fromFloppy: true }) },
+  ];
+  if (holdAfterExit) files.push({ path: "HOLD.COM", contents: HoldProgram });
+  return files;
+}
+
+module.exports = { Marker, configuration, driveC, driveCWithFloppy };

@@ -62,6 +62,7 @@ std::vector<std::string> scriptArguments(const char* script, const DosboxRun& ru
   std::vector<std::string> args = {script,          "--machine", run.machine,
                                    "--cputype",     run.cputype, "--args",
                                    run.commandTail, "--timeout", std::to_string(run.timeoutSeconds)};
+  if (!run.floppy.empty()) args.insert(args.end(), {"--floppy", run.floppy.string()});
   if (run.cycles != 0) args.insert(args.end(), {"--cycles", std::to_string(run.cycles)});
   for (const std::string& key : run.keys) args.insert(args.end(), {"--key", key});
   if (run.screenshot) {

@@ -21,7 +21,9 @@ struct ScreenSize {
 };
 
 struct DosboxRun {
-  std::filesystem::path program;  // a .EXE or .COM file
+  std::filesystem::path program;  // a .EXE or .COM file; with `floppy`, a DOS name on it (.BAT too)
+  // A floppy image to mount as drive A and run the program from.
+  std::filesystem::path floppy;
   // The emulator's own type names (DOSBox-X has more: cputype 8086,
   // 80186, 286; machine mda, pcjr, ...).
   std::string machine = "vgaonly";
