@@ -3,10 +3,13 @@
 // pages do in a browser is tested in tests/page.)
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -237,6 +240,24 @@ TEST_F(Page, ForceRefusesAPageFolderHoldingOtherFilesAndListsThem) {
   for (const char* entry : {"notes.txt", "assets/mine.js", "drafts/"}) EXPECT_TRUE(contains(r.err, entry)) << entry;
   EXPECT_EQ(filesUnder(s.path("site")), before);
   EXPECT_TRUE(fs::is_directory(s.path("site/drafts")));
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"P.EXE", "site"}));
+}
+
+// What a page killed while it wrote left beside the folder (SIGKILL, a
+// power cut) goes with the next page written there, once its writer is
+// gone and it has not changed for a minute.
+TEST_F(Page, RemovesTheFolderAKilledPageLeft) {
+  Scratch s;
+  s.write("P.EXE", picture(320, 200, 8));
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string left = ".site.showpic-" + std::to_string(gone) + "-0.tmp";
+  fs::create_directories(s.path(left + "/assets"));
+  s.write(left + "/assets/page.js", {'p'});
+  fs::last_write_time(s.path(left), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  ASSERT_EQ(s.showpic({"page", "P.EXE", "-o", "site"}).exitCode, 0);
   EXPECT_EQ(s.files(), (std::vector<std::string>{"P.EXE", "site"}));
 }
 
