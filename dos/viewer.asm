@@ -13,6 +13,7 @@
 
 %include "layout.inc"
 %include "platform/cpu.inc"
+%include "platform/static_assert.inc"
 %include "platform/dos.inc"
 %include "platform/bios.inc"
 %include "display/adapter.inc"
@@ -54,5 +55,5 @@ entryJump:
 viewerEnd:
 
 ; The viewer and its stack must fit in one 64 KB segment with the data
-; start (a negative count, an error, otherwise).
-        times -(DataStart > 0xFFF0) db 0
+; start.
+staticAssert DataStart <= 0xFFF0, "the viewer and its stack must fit in one segment"
