@@ -13,7 +13,7 @@ EgaBothAbove            equ 0xBB
 ; egaColourFromRgb: the nearest EGA colour of a palette entry.
 ;   In:       SI = the entry
 ;   Out:      AL = the EGA colour, SI behind the entry
-;   Clobbers: AH, CX, DL
+;   Clobbers: AH (DH as it came in), CX, DX
 egaColourFromRgb:
         mov ah, EgaRedPrimary
         xor dl, dl

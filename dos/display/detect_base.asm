@@ -39,6 +39,8 @@ detectBaseAdapter:
         mov [VS(adapter)], ax
         ret
 
+WatchedTickChanges      equ 2
+
 ; detectHercules: bit 7 of the status port follows the vertical sync on a
 ; Hercules card, some fifty times a second; on an MDA it does not move (it
 ; may read 0 or 1). So the card is a Hercules when the bit changes within
@@ -48,7 +50,6 @@ detectBaseAdapter:
 ;   In:       -
 ;   Out:      CF set for a Hercules card
 ;   Clobbers: AX, BX, CX, DX, SI
-WatchedTickChanges      equ 2
 detectHercules:
         call readTicks
         mov si, dx

@@ -26,13 +26,14 @@ buildRowOffsets:
         clc
         ret
 
+LastFlaggedDistance     equ 0xFFFE
+
 ; buildSuperVgaRowTable: fills the RowAddressTable for a banked mode whose
 ; rows lie bytesPerRow apart from the start of video memory; a row is
 ; flagged when it may run past the end of its 64 KB bank.
 ;   In:       CX = rows, BX = bytes per row
 ;   Out:      CF clear
 ;   Clobbers: AX, CX, DX, SI, DI
-LastFlaggedDistance     equ 0xFFFE
 buildSuperVgaRowTable:
         mov di, VS(rowTable)
         mov dx, LastFlaggedDistance

@@ -3,7 +3,9 @@
 ;
 ; Each chip is one file in chips/ with its probe, its mode set and its
 ; bank select; this table names them, in the order of probing. A new chip
-; is one more file and one more line.
+; takes five places: its file (and its %include in viewer.asm), its line
+; here, its adapter code in display/adapter.inc, and its switch and help
+; line in viewer/parse_switches.asm and viewer/messages.asm.
 
 ; The routines of a chip:
 ;   probe       In: -; Out: AX = 0 to go on probing, else the adapter code

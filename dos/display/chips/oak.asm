@@ -5,6 +5,9 @@ OakIndexPort            equ 0x3DE
 OakProbeIndex           equ 0x1A
 OakBank                 equ 0x11    ; extended register
 
+; What port 3DEh reads after index 1Ah went in: the index's five bits
+; under the chip's identification in the top three, 010b on the OTI-067
+; (5Ah) and 011b (7Ah) on another chip of the family with its registers.
 oakIdentifications:
         db 0x5A, 0x7A
 OakIdentificationCount  equ $ - oakIdentifications
@@ -17,7 +20,7 @@ oakProbe:
         mov dx, OakIndexPort
         mov al, OakProbeIndex
         out dx, al                      ; Oak index
-        nop
+        nop                             ; the identification's own pause, one instruction (shorter than ioDelay)
         in al, dx                       ; reads back an Oak chip's identification
         mov di, oakIdentifications
         mov cx, OakIdentificationCount

@@ -4,11 +4,14 @@
 ; register is set.
 
 TridentVersion          equ 0x0B    ; sequencer register
-TridentPlainVga         equ 0x02
+TridentPlainVga         equ 0x02    ; the older 8800 chips: no 640x480 256-colour mode the viewer sets
 TridentBank             equ 0x0E    ; sequencer register
 TridentBankInvert       equ 0x02
 TridentMemoryMap64K     equ 0x04    ; in the graphics miscellaneous register
 
+; The versions of the chips whose mode 5Dh is 640x480 with 256 colours:
+; the 8900B (03h), the 8900C (04h, which the simulated chip answers) and
+; the later chips that keep their bank register (13h, 23h, 83h, 93h).
 tridentVersions:
         db 0x03, 0x04, 0x23, 0x13, 0x83, 0x93
 TridentVersionCount     equ $ - tridentVersions
