@@ -30,6 +30,7 @@ entryJump:
 %include "viewer/parse_switches.asm"
 %include "viewer/hold.asm"
 %include "display/detect_base.asm"
+%include "display/io_addresses.asm"
 %include "display/super_vga.asm"
 %include "display/chips/vesa.asm"
 %include "display/chips/paradise.asm"

@@ -1,3 +1,5 @@
+MaxRetracePolls         equ 0xFFFF
+
 ; waitRetraceEnd: returns once the display is not in vertical retrace; it
 ; never waits for a retrace to begin. Interrupts are off while it looks.
 ; A retrace lasts well under a millisecond: a status port that reads as in
@@ -8,15 +10,12 @@
 ;   In:       -
 ;   Out:      -
 ;   Clobbers: AX, CX, DX
-MaxRetracePolls         equ 0xFFFF
 waitRetraceEnd:
         cmp byte [VS(retraceStuck)], 0
         jne .done
         cli
-        mov dx, MiscOutputReadPort
-        in al, dx                       ; miscellaneous output: colour or mono addresses
+        call colourAddresses
         mov dx, MonoStatusPort
-        test al, MiscOutputIoAddress
         jz .poll
         mov dx, InputStatusColourPort
 .poll:

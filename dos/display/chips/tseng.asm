@@ -41,16 +41,6 @@ sendTsengKey:
         out dx, al                      ; ET4000 key, second part
         ret
 
-; colourAddresses: whether the CRTC and status registers sit at 3Dxh.
-;   In:       -
-;   Out:      ZF clear for the colour addresses
-;   Clobbers: AL, DX
-colourAddresses:
-        mov dx, MiscOutputReadPort
-        in al, dx                       ; miscellaneous output: the I/O address select
-        test al, MiscOutputIoAddress
-        ret
-
 ; tsengAttributeBitWritable: bit 4 of attribute register 16h is writable
 ; on an ET4000 once the key is sent. The attribute controller takes index
 ; and value on one port, so each write starts from the index state, which
@@ -66,9 +56,11 @@ tsengAttributeBitWritable:
         mov cx, ModeControlColourPort
 .mono:
         call sendTsengKey
-        mov dx, bx
-        in al, dx                       ; input status: attribute controller to its index
-        mov dx, AttributeAddressPort
+        call resetAttributeFlipFlop
+        ; The index and the register behind it, read as a word and dropped:
+        ; a step of the ET4000 identification, which the probe keeps so that
+        ; its accesses are the sequence's own. A read leaves the controller
+        ; taking an index.
         in ax, dx                       ; attribute controller: index and data
         ioDelay
         call writeAttributeIndex
@@ -77,20 +69,20 @@ tsengAttributeBitWritable:
         mov cl, al                      ; as it was
         ioDelay
         call resetAttributeFlipFlop
+        ioDelay
         call writeAttributeIndex
         mov al, cl
         xor al, TsengAttributeTestBit
         out dx, al                      ; attribute register 16h: bit 4 changed
         ioDelay
         call resetAttributeFlipFlop
+        ioDelay
         call writeAttributeIndex
         inc dx
         in al, dx                       ; attribute register 16h read back
         mov ch, al
         ioDelay
-        mov dx, bx
-        in al, dx                       ; input status: attribute controller to its index
-        mov dx, AttributeAddressPort
+        call resetAttributeFlipFlop
         call writeAttributeIndex
         mov al, cl
         out dx, al                      ; attribute register 16h as it was
@@ -99,14 +91,14 @@ tsengAttributeBitWritable:
         ret
 
 ; resetAttributeFlipFlop: reads the status port, which puts the attribute
-; controller back to taking an index, with the pauses of the probe.
+; controller back to taking an index (the caller pauses where the probe
+; does).
 ;   In:       BX = the input status port
 ;   Out:      DX = AttributeAddressPort
 ;   Clobbers: AL
 resetAttributeFlipFlop:
         mov dx, bx
         in al, dx                       ; input status: attribute controller to its index
-        ioDelay
         mov dx, AttributeAddressPort
         ret
 
