@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_error.h"
+#include "cli/control_bytes.h"
 #include "cli/input_file.h"
 #include "cli/page/assets.h"
 #include "cli/page/folder.h"
@@ -94,14 +95,14 @@ class PictureRuns {
 // The program as DOS loads it: what follows the bytes its executable
 // header counts is never loaded, and is left out of the page with a word
 // (a picture with 200 MB behind it would make a page of 270 MB).
-std::vector<uint8_t> programOf(const std::string& path, const std::string& shownName) {
+std::vector<uint8_t> programOf(const std::string& path, const std::string& name) {
   std::vector<uint8_t> bytes = readInputHead(path, LargestProgram + 1);
   const size_t loaded = format::parse(bytes, {.requireCompleteData = false}).exe.declaredFileBytes();
   if (bytes.size() > loaded) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
     const std::string behind = error ? "the bytes" : "the " + std::to_string(size - loaded) + " bytes";
-    std::cerr << "showpic page: " << shownName << ": " << behind
+    std::cerr << "showpic page: " << name << ": " << behind
               << " behind its program are not loaded by DOS; the page leaves them out\n";
     bytes.resize(loaded);
     bytes.shrink_to_fit();
@@ -111,33 +112,33 @@ std::vector<uint8_t> programOf(const std::string& path, const std::string& shown
 
 page::PagePicture pagePicture(const std::string& path, const std::string& dosName, const PageOptions& options) {
   page::PagePicture p;
-  const std::string shownName = page::validUtf8(path);
+  const std::string name = shownName(path);
   p.title = page::validUtf8(fs::path(path).stem().string());
   p.dosName = dosName;
   try {
-    p.program = programOf(path, shownName);
-    PictureRuns runs(shownName, p.program);
+    p.program = programOf(path, name);
+    PictureRuns runs(name, p.program);
     std::optional<pcsim::Image> screen;
     p.header = format::parse(p.program, {.requireCompleteData = false}).header;
     if (!options.machine.empty()) {
       p.machine = page::findPageMachine(options.machine);
       screen = runs.screenOn(*p.machine);
       if (!screen)
-        throw CommandError(shownName + ": the picture does not show on " + std::string(p.machine->label) +
+        throw CommandError(name + ": the picture does not show on " + std::string(p.machine->label) +
                            " in the simulated PC");
     } else {
       p.machine = page::machineFor(p.header, [&](const page::PageMachine& m) {
         screen = runs.screenOn(m);
         return screen.has_value();
       });
-      if (!p.machine) throw CommandError(shownName + ": no PC the page offers shows this picture in the simulated PC");
+      if (!p.machine) throw CommandError(name + ": no PC the page offers shows this picture in the simulated PC");
     }
     format::RgbImage preview = display::scaledToFourThree(toRgbImage(*screen));
     p.previewWidth = preview.width;
     p.previewHeight = preview.height;
     p.previewPng = format::encodeRgbPng(preview);
   } catch (const FileError& e) {
-    throw CommandError(reportedMessage(e, shownName));
+    throw CommandError(reportedMessage(e, name));
   }
   return p;
 }
@@ -184,12 +185,11 @@ void runPage(const PageOptions& options) {
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
     const page::PagePicture& p = pictures[i];
-    const std::string input = page::validUtf8(options.files[i]);
-    std::cout << "showpic page: " << input << " runs on " << p.machine->label;
-    if (fs::path(input).filename() != p.dosName) std::cout << " as " << p.dosName;
+    std::cout << "showpic page: " << shownName(options.files[i]) << " runs on " << p.machine->label;
+    if (fs::path(options.files[i]).filename() != p.dosName) std::cout << " as " << p.dosName;
     std::cout << "\n";
   }
-  std::cout << "showpic page: wrote " << (folder / "index.html").string() << "\n";
+  std::cout << "showpic page: wrote " << shownName((folder / "index.html").string()) << "\n";
 }
 
 }  // namespace

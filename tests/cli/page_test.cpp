@@ -323,7 +323,8 @@ TEST_F(Page, TitleNamesALonePicturesPageToo) {
 }
 
 // A file name from a system that does not write UTF-8 (Latin-1 "é" is
-// E9h) and a title given so: shown with U+FFFD, never a failure.
+// E9h) and a title given so: shown with U+FFFD, never a failure; control
+// bytes in a name reach the terminal escaped.
 TEST_F(Page, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
   Scratch s;
   s.write("caf\xE9.EXE", picture(320, 200, 8));
@@ -334,6 +335,11 @@ TEST_F(Page, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
   EXPECT_TRUE(contains(text(s.read("site/index.html")), ">caf\uFFFD<"));
   EXPECT_EQ(pageData(s, "site/CAF_.html")["title"], "caf\uFFFD");
   EXPECT_TRUE(contains(r.out, "caf\uFFFD.EXE runs on")) << r.out;
+
+  s.write("x\x1B]0;owned\x07.EXE", picture(320, 200, 8));
+  r = s.showpic({"page", "x\x1B]0;owned\x07.EXE", "-o", "site2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "x\\x1B]0;owned\\x07.EXE runs on")) << r.out;
 }
 
 // DOS loads only the bytes the executable header counts: what follows
