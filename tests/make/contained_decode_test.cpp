@@ -64,38 +64,48 @@ std::string repeated(const std::string& text, int times) {
 }
 
 TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
+  const std::string circle = "<circle cx=\"500\" cy=\"500\" r=\"400\" fill=\"red\" fill-opacity=\"0.5\"/>";
   const struct Case {
     const char* what;
-    std::string file;
+    std::vector<std::uint8_t> file;
     const char* reason;
+    bool boundByMemory = false;  // only the address-space limit stops it
   } cases[] = {
       // librsvg 2.54 panics ("Data storage buffer dimension mismatch")
       // and aborts.
       {"feConvolveMatrix of order 22",
-       svg(100, "<filter id=\"f\"><feConvolveMatrix order=\"22\" kernelMatrix=\"" + repeated("1 ", 484) +
-                    "\"/></filter><rect width=\"100\" height=\"100\" fill=\"red\" filter=\"url(#f)\"/>"),
+       bytesOf(svg(100, "<filter id=\"f\"><feConvolveMatrix order=\"22\" kernelMatrix=\"" + repeated("1 ", 484) +
+                            "\"/></filter><rect width=\"100\" height=\"100\" fill=\"red\" filter=\"url(#f)\"/>")),
        "its decoder crashed"},
       // Runs past 120 s uncontained.
       {"feTurbulence of 100000 octaves",
-       svg(4000,
-           "<filter id=\"t\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"100000\"/></filter>"
-           "<rect width=\"4000\" height=\"4000\" filter=\"url(#t)\"/>"),
+       bytesOf(svg(4000,
+                   "<filter id=\"t\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"100000\"/></filter>"
+                   "<rect width=\"4000\" height=\"4000\" filter=\"url(#t)\"/>")),
        "took too long"},
       // 2 MB of text: 5.7 GB uncontained.
-      {"2 MB of text", svg(100, "<text y=\"50\">" + repeated("AB ", 700000) + "</text>"), "needed too much memory"},
+      {"2 MB of text", bytesOf(svg(100, "<text y=\"50\">" + repeated("AB ", 700000) + "</text>")),
+       "needed too much memory", true},
+      // 27 s and 1.14 GB uncontained, from 110 KB.
+      {"500,000 translucent circles, gzip-compressed", testing::gzipped(svg(1000, repeated(circle, 500000))),
+       "needed too much memory", true},
+      // Past 120 s and 1.46 GB uncontained, from 601 bytes; cairo's
+      // allocations fail and librsvg says only that drawing failed.
+      {"500,000 characters of text, gzip-compressed",
+       testing::gzipped(svg(100, "<text y=\"50\">" + std::string(500000, 'A') + "</text>")), "cannot be read", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A sanitizer build has no address-space limit (its shadow memory
     // takes terabytes of it): what is bounded by memory alone is not run.
-    if (BuiltWithAddressSanitizer && std::string(c.reason) == "needed too much memory") continue;
+    if (BuiltWithAddressSanitizer && c.boundByMemory) continue;
     const auto start = std::chrono::steady_clock::now();
     try {
-      fitContained(bytesOf(c.file), "hostile.svg", 0, vga(), Quick);
+      fitContained(c.file, "hostile.svg", 0, vga(), Quick);
       ADD_FAILURE() << "decoded";
     } catch (const Error& e) {
       const std::string message = e.what();
-      EXPECT_EQ(message.find("hostile.svg cannot be read: "), 0u) << message;
+      EXPECT_EQ(message.find("hostile.svg "), 0u) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
