@@ -24,7 +24,7 @@ using Json = nlohmann::ordered_json;
 namespace F = showpic::format;
 
 struct InfoOptions {
-  std::string file;
+  std::vector<std::string> files;
   bool json = false;
   std::span<const uint8_t> knownViewer;
 };
@@ -183,34 +183,51 @@ void printText(const Json& d, std::ostream& out) {
 }
 
 // The file's description; throws CommandError.
-Json described(const InfoOptions& options) {
-  std::vector<uint8_t> bytes = readInputFile(options.file);
+Json described(const std::string& file, std::span<const uint8_t> knownViewer) {
+  std::vector<uint8_t> bytes = readInputFile(file);
   F::ParsedPicture picture;
   try {
     picture = F::parse(bytes, {.requireCompleteData = false});
   } catch (const FileError& e) {
-    throw CommandError(reportedMessage(e, options.file));
+    throw CommandError(reportedMessage(e, file));
   }
-  warnOnMisplacedEntry(options.knownViewer, bytes, picture);
-  return describePicture(options.file, picture, bytes, options.knownViewer);
+  warnOnMisplacedEntry(knownViewer, bytes, picture);
+  return describePicture(file, picture, bytes, knownViewer);
 }
 
+// One JSON object a file, or one block of text, a blank line between
+// blocks. A file that cannot be described is named on standard error (and
+// with --json is an object {"file", "error"} too); the others still are.
 void runInfo(const InfoOptions& options) {
-  Json description;
-  try {
-    description = described(options);
-  } catch (const CommandError& e) {
-    // A script reading the JSON gets an object for a failure too; the
-    // message also goes to standard error.
-    if (options.json)
-      std::cout << Json{{"file", options.file}, {"error", e.what()}}.dump(2, ' ', false, Json::error_handler_t::replace)
-                << "\n";
-    throw;
+  std::string lastFailure;
+  size_t failed = 0;
+  bool printedBlock = false;
+  for (const std::string& file : options.files) {
+    Json description;
+    try {
+      description = described(file, options.knownViewer);
+    } catch (const CommandError& e) {
+      description = Json{{"file", file}, {"error", e.what()}};
+      lastFailure = e.what();
+      ++failed;
+      if (options.files.size() > 1) std::cerr << "showpic: " << terminalText(e.what()) << "\n";
+      if (!options.json) continue;
+    }
+    // Another maker's creator text, and a name, may hold bytes that are
+    // not UTF-8: they are shown as U+FFFD rather than failing.
+    if (options.json) {
+      std::cout << description.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    } else {
+      if (printedBlock) std::cout << "\n";
+      printText(description, std::cout);
+      printedBlock = true;
+    }
+    std::cout.flush();
   }
-  // Another maker's creator text may hold bytes that are not UTF-8: they
-  // are shown as U+FFFD rather than failing the whole description.
-  if (options.json) std::cout << description.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-  else printText(description, std::cout);
+  if (failed == 0) return;
+  if (options.files.size() == 1) throw CommandError(lastFailure);
+  throw CommandError(std::to_string(failed) + " of " + std::to_string(options.files.size()) +
+                     " files could not be described");
 }
 
 }  // namespace
@@ -221,16 +238,18 @@ void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer) {
   CLI::App* info = app.add_subcommand("info",
                                       "Describe a self-displaying picture: size, depth, encoding, "
                                       "where its data lies and which adapters can show it");
-  info->add_option("FILE", options->file, "the self-displaying picture (.EXE)")->required();
+  info->add_option("FILE", options->files, "the self-displaying pictures (.EXE)")->required();
   info->add_flag("--json", options->json,
-                 "print the description as one JSON object (on failure {\"file\": ..., \"error\": ...})");
+                 "print each description as one JSON object (on failure {\"file\": ..., \"error\": ...})");
   info->footer("The creator text is the file's own: on the terminal, its control bytes are shown escaped (\\x1B).\n\n" +
-               exitStatusSection({{"0", "the file was described"},
-                                  {"1", "the file cannot be read or is not a picture of the format"},
-                                  {"2", "the command line is wrong"}}) +
+               exitStatusSection(
+                   {{"0", "every file was described"},
+                    {"1", "a file cannot be read or is not a picture of the format (the others are still described)"},
+                    {"2", "the command line is wrong"}}) +
                "\n\nExamples:\n"
                "  showpic info PHOTO.EXE\n"
-               "  showpic info PHOTO.EXE --json | jq .adapters");
+               "  showpic info PHOTO.EXE --json | jq .adapters\n"
+               "  showpic info *.EXE");
   info->callback([options] { runInfo(*options); });
 }
 

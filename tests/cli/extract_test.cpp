@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "display/screen.h"
 #include "dos/tools/viewer_image.h"
@@ -136,6 +139,69 @@ TEST(Extract, RefusesWithoutWritingAnything) {
     EXPECT_TRUE(contains(r.err, c.message)) << r.err;
     EXPECT_EQ(s.files(), before) << r.err;
   }
+}
+
+// Several pictures into a directory, each named from its input; one that
+// cannot be read is named, and the others are still written.
+TEST(Extract, WritesEachOfSeveralPicturesIntoADirectory) {
+  Scratch s;
+  s.write("A.EXE", pictureFile(pattern(64, 40, 8), 8, EncodingChoice::Raw, testPalette()));
+  s.write("B.EXE", pictureFile(pattern(32, 20, 4), 4, EncodingChoice::RunLength, testPalette()));
+  std::filesystem::create_directory(s.path("out"));
+  RunResult r = s.showpic({"extract", "A.EXE", "NONE.EXE", "B.EXE", "-o", "out/"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.err,
+            "showpic: cannot open NONE.EXE: No such file or directory\n"
+            "showpic: 1 of 3 pictures were not extracted\n");
+  EXPECT_EQ(format::decodePng(s.read("out/A.png")).indices.width, 64);
+  EXPECT_EQ(format::decodePng(s.read("out/B.png")).indices.width, 32);
+  EXPECT_FALSE(std::filesystem::exists(s.path("out/NONE.png")));
+
+  const std::vector<std::string> before = s.files();
+  for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"extract", "A.EXE", "B.EXE", "-o", "one.png"}, "with 2 inputs, the output must be a directory"},
+           {{"extract", "A.EXE", "B.EXE", "-o", "missing/"}, "directory missing/ does not exist"},
+           {{"extract", "A.EXE", "B.EXE", "-o", "out/"}, "out/A.png already exists"},
+       }) {
+    r = s.showpic(args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(contains(r.err, message)) << r.err;
+    EXPECT_EQ(s.files(), before);
+  }
+}
+
+TEST(Extract, WritesToStandardOutput) {
+  Scratch s;
+  s.write("A.EXE", pictureFile(pattern(64, 40, 8), 8, EncodingChoice::Raw, testPalette()));
+  RunResult r = s.showpic({"extract", "A.EXE", "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(format::decodePng(std::vector<uint8_t>(r.out.begin(), r.out.end())).indices.pixels,
+            pattern(64, 40, 8).pixels);
+  EXPECT_EQ(s.files(), std::vector<std::string>{"A.EXE"});
+}
+
+// A file whose data ends early gives the rows it holds, with a word.
+TEST(Extract, WritesTheCompleteRowsOfAPictureCutShort) {
+  Scratch s;
+  const format::IndexedImage image = pattern(64, 40, 8);
+  s.write("SHORT.EXE", cutShort(pictureFile(image, 8, EncodingChoice::Raw, testPalette()), 64 * 5 + 10));
+  RunResult r = s.showpic({"extract", "SHORT.EXE", "-o", "short.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.err, "showpic: warning: SHORT.EXE is cut short (picture data ends inside row 34")) << r.err;
+  EXPECT_TRUE(contains(r.err, "): wrote its 34 complete rows of 40")) << r.err;
+  const format::IndexedImage got = format::decodePng(s.read("short.png")).indices;
+  EXPECT_EQ(got.height, 34);
+  EXPECT_TRUE(std::equal(got.pixels.begin(), got.pixels.end(), image.pixels.begin()));
+
+  r = s.showpic({"extract", "SHORT.EXE", "-o", "shown.png", "--as-shown", "vga"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(format::decodePng(s.read("shown.png")).rgb.height, 200);
+
+  s.write("EMPTY.EXE", cutShort(pictureFile(image, 8, EncodingChoice::Raw, testPalette()), 64 * 40));
+  r = s.showpic({"extract", "EMPTY.EXE", "-o", "empty.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "EMPTY.EXE: no row of the picture is complete")) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(s.path("empty.png")));
 }
 
 // A few megabytes of run-length data can claim 32767 x 32767 pixels, a

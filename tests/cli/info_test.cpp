@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "display/adapters.h"
@@ -96,13 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Info, ReportsDataThatEndsBeforeTheLastRow) {
   Scratch s;
-  std::vector<uint8_t> file = pictureFile(pattern(64, 40, 8), 8, EncodingChoice::Raw, testPalette());
-  file.resize(file.size() - 64 * 5 - 10);  // five and a bit rows missing
-  file[2] = static_cast<uint8_t>(file.size() % 512);
-  file[3] = static_cast<uint8_t>(file.size() % 512 >> 8);
-  file[4] = static_cast<uint8_t>((file.size() + 511) / 512);
-  file[5] = static_cast<uint8_t>((file.size() + 511) / 512 >> 8);
-  s.write("SHORT.EXE", file);
+  // Five and a bit rows missing.
+  s.write("SHORT.EXE", cutShort(pictureFile(pattern(64, 40, 8), 8, EncodingChoice::Raw, testPalette()), 64 * 5 + 10));
   RunResult r = s.showpic({"info", "SHORT.EXE", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Json d = Json::parse(r.out);
@@ -112,6 +108,32 @@ TEST(Info, ReportsDataThatEndsBeforeTheLastRow) {
 
   r = s.showpic({"info", "SHORT.EXE"});
   EXPECT_TRUE(contains(r.out, "rows          34 of 40 complete: picture data ends inside row 34")) << r.out;
+}
+
+// Several files: a block of text, or a JSON object, each; one that cannot
+// be read is named and the others are still described.
+TEST(Info, DescribesEachOfSeveralFiles) {
+  Scratch s;
+  s.write("A.EXE", pictureFile(pattern(64, 40, 8), 8, EncodingChoice::Raw, testPalette()));
+  s.write("B.EXE", pictureFile(pattern(640, 200, 1), 1, EncodingChoice::RunLength, testPalette()));
+  RunResult r = s.showpic({"info", "A.EXE", "NONE.EXE", "B.EXE"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_TRUE(r.out.starts_with("A.EXE: self-displaying picture, 64 x 40")) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n\nB.EXE: self-displaying picture, 640 x 200")) << r.out;
+  EXPECT_EQ(r.err,
+            "showpic: cannot open NONE.EXE: No such file or directory\n"
+            "showpic: 1 of 3 files could not be described\n");
+
+  r = s.showpic({"info", "A.EXE", "NONE.EXE", "B.EXE", "--json"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  std::istringstream stream(r.out);
+  std::vector<Json> objects;
+  for (Json object; stream >> std::ws && !stream.eof(); objects.push_back(object)) stream >> object;
+  ASSERT_EQ(objects.size(), 3u) << r.out;
+  EXPECT_EQ(objects[0]["width"], 64);
+  EXPECT_EQ(objects[1]["file"], "NONE.EXE");
+  EXPECT_TRUE(contains(objects[1]["error"].get<std::string>(), "No such file")) << r.out;
+  EXPECT_EQ(objects[2]["bitsPerPixel"], 1);
 }
 
 // A file from another maker: its viewer has another length and its stored

@@ -108,6 +108,15 @@ std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, fo
   return format::compose(showpic::viewerImage(), e.header, palette, e.data);
 }
 
+std::vector<uint8_t> cutShort(std::vector<uint8_t> file, size_t bytes) {
+  file.resize(file.size() - bytes);
+  file[2] = static_cast<uint8_t>(file.size() % 512);
+  file[3] = static_cast<uint8_t>(file.size() % 512 >> 8);
+  file[4] = static_cast<uint8_t>((file.size() + 511) / 512);
+  file[5] = static_cast<uint8_t>((file.size() + 511) / 512 >> 8);
+  return file;
+}
+
 std::vector<uint8_t> dosProgram(const std::vector<uint8_t>& code) {
   constexpr size_t HeaderBytes = 64, PageBytes = 512;
   const size_t size = HeaderBytes + code.size();

@@ -56,6 +56,10 @@ std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, fo
 // `code`, entered at its first byte.
 std::vector<uint8_t> dosProgram(const std::vector<uint8_t>& code);
 
+// The file without its last `bytes` bytes, its executable header's size
+// fields saying so (a picture whose data ends before its last row).
+std::vector<uint8_t> cutShort(std::vector<uint8_t> file, size_t bytes);
+
 // Pixel values in a pattern that uses every value `bits` allows.
 format::IndexedImage pattern(int width, int height, int bits);
 format::Palette testPalette();
