@@ -106,16 +106,22 @@ TEST(SourceShape, A43FrameFillsEveryScreen) {
   EXPECT_EQ(squarePixels.at(0, 0), Rgb{});
 }
 
-TEST(SourceShape, BackgroundTakesCssColourNames) {
+TEST(SourceShape, BackgroundTakesCssColourNamesUntouchedByTheTone) {
+  // A square whose left half is transparent: letterboxed, with bars at
+  // the sides, its left half shows the background too.
   const ScratchDir dir;
-  writeSource(dir, testing::gradient(64, 64));
+  RgbaImage source = testing::gradient(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 32; ++x) source.pixels[source.offset(x, y) + 3] = 0;
+  writeSource(dir, source);
   for (const char* name : {"hotpink", "RebeccaPurple", "navy"})
     for (const char* target : {"vga256", "vga16", "ega16"}) {
       SCOPED_TRACE(std::string(name) + " on " + target);
-      const Shown shown = made(dir, {"--target", target, "--background", name});
+      const Shown shown = made(dir, {"--target", target, "--background", name, "--brightness", "40", "--gamma", "2"});
       const Rgb expected = displayedColour(*findTarget(target), parseColour(name));
       EXPECT_EQ(shown.at(0, 0), expected);
       EXPECT_EQ(shown.at(shown.width - 1, shown.height - 1), expected);
+      EXPECT_EQ(shown.at(shown.width / 5, shown.height / 2), expected) << "where the picture is transparent";
     }
 }
 
