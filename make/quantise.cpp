@@ -20,6 +20,7 @@
 #include "make/dither.h"
 #include "make/ega_palette.h"
 #include "make/error.h"
+#include "make/quantise_diffusion.h"
 
 namespace showpic::make {
 namespace {
@@ -31,11 +32,6 @@ constexpr int DacDroppedBits = 2;
 // less than half the time on the slowest (640x480 noise); 8 and above cut
 // the input to fewer bits and cost up to 2 dB (bench/quality).
 constexpr int QuantiserSpeed = 5;
-// libimagequant's error diffusion at half strength: on bench/quality's
-// pictures, with the palette refined below, it gave +0.35 dB over
-// pngquant --posterize 2 at 16 colours and +1.9 dB at 256 (full strength:
-// +0.15 and +1.9), as a 6-bit DAC shows them, and smaller run-length data.
-constexpr float DitheringLevel = 0.5f;
 // libimagequant's OpenMP threads (DefaultQuantiserThreads): two. A picture
 // for a DOS screen is too small to gain from more (640x480 noise measured
 // 0.3 s with two, 1.1 s with eight on a busy machine, where waiting
@@ -57,43 +53,54 @@ void check(liq_error status, const char* what) {
     throw Error(std::string("colour reduction failed (") + what + ", code " + std::to_string(status) + ")");
 }
 
-// Runs libimagequant: the `fixed` colours are in the palette; when they are
-// `colours` many they are the whole palette (it then only maps pixels to
-// them), otherwise it picks the rest itself.
-ReducedPicture quantiseWithLibrary(const RgbaImage& image, int bits, int colours, Dither dither,
-                                   const std::vector<Rgb>& fixed, int threads) {
+std::unique_ptr<liq_attr, AttrDeleter> libraryAttributes(int colours, int threads) {
   omp_set_num_threads(threads);
   std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
   if (!attr) throw Error("colour reduction failed (out of memory)");
   check(liq_set_max_colors(attr.get(), colours), "colour count");
   check(liq_set_min_posterization(attr.get(), DacDroppedBits), "posterisation");
   check(liq_set_speed(attr.get(), QuantiserSpeed), "speed");
+  return attr;
+}
 
+// libimagequant's choice of `colours` colours, the `fixed` ones among
+// them, each as the DAC shows it. (Only the palette: mapToPalette maps the
+// pixels to it.)
+std::vector<Rgb> libraryPalette(const RgbaImage& image, int colours, const std::vector<Rgb>& fixed, int threads) {
+  const auto attr = libraryAttributes(colours, threads);
   std::unique_ptr<liq_image, ImageDeleter> liqImage(
       liq_image_create_rgba(attr.get(), image.pixels.data(), image.width, image.height, 0));
   if (!liqImage)
     throw Error("colour reduction failed (image of " + std::to_string(image.width) + "x" +
                 std::to_string(image.height) + ")");
   for (const Rgb& c : fixed) check(liq_image_add_fixed_color(liqImage.get(), {c.r, c.g, c.b, 255}), "fixed colour");
-
   liq_result* raw = nullptr;
   check(liq_image_quantize(liqImage.get(), attr.get(), &raw), "quantisation");
   std::unique_ptr<liq_result, ResultDeleter> result(raw);
-  check(liq_set_dithering_level(result.get(), dither == Dither::FloydSteinberg ? DitheringLevel : 0.0f), "dithering");
-
-  ReducedPicture out{image.width, image.height, bits, {}, {}};
-  out.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  check(liq_write_remapped_image(result.get(), liqImage.get(), out.pixels.data(), out.pixels.size()), "remapping");
-
   const liq_palette* palette = liq_get_palette(result.get());
+  std::vector<Rgb> out;
   for (unsigned i = 0; i < palette->count; ++i) {
     const liq_color& c = palette->entries[i];
     // libimagequant gave colours of 6 significant bits; store each as the
     // colour the DAC shows for it, so the file holds what was optimised.
-    out.palette.push_back(display::shownThroughDac(Rgb{c.r, c.g, c.b}));
+    out.push_back(display::shownThroughDac(Rgb{c.r, c.g, c.b}));
   }
-  if (dither == Dither::Ordered) out.pixels = orderedDither(image, out.palette);
   return out;
+}
+
+// Each pixel of the image as a palette index; pixels of the background
+// colour, when the palette holds `shownBackground`, get exactly it.
+std::vector<std::uint8_t> mapToPalette(const RgbaImage& image, const std::vector<Rgb>& palette, Dither dither,
+                                       std::optional<Rgb> background, Rgb shownBackground) {
+  std::optional<KeptColour> kept;
+  if (const auto at = std::find(palette.begin(), palette.end(), shownBackground); background && at != palette.end())
+    kept = KeptColour{*background, static_cast<std::uint8_t>(at - palette.begin())};
+  switch (dither) {
+    case Dither::None: return nearestColours(image, palette);
+    case Dither::FloydSteinberg: return diffuseErrors(image, palette, kept);
+    case Dither::Ordered: return orderedDither(image, palette);
+  }
+  return {};
 }
 
 // The stored component whose DAC colour comes nearest to `c`: rounding to
@@ -146,40 +153,6 @@ std::optional<ReducedPicture> exactColours(const RgbaImage& image, int bits, int
 int squaredDistance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
-}
-
-// Lloyd's refinement of a palette for the squared error in sRGB: each
-// colour moves to the mean of the pixels nearest to it, as near as the DAC
-// shows it. libimagequant optimises in its own perceptual space; these few
-// rounds bring the colours the display shows closer to the image's.
-constexpr int RefineRounds = 4;
-constexpr std::size_t RefineSampleStep = 4;  // every fourth pixel
-
-std::vector<Rgb> refinedPalette(const RgbaImage& image, std::vector<Rgb> palette, std::optional<Rgb> pinned) {
-  std::array<std::uint8_t, 256> nearest{};
-  for (int c = 0; c < 256; ++c)
-    nearest[static_cast<std::size_t>(c)] = nearestDacComponent(static_cast<std::uint8_t>(c));
-  const std::size_t pixels = image.pixels.size() / RgbaImage::Channels;
-  for (int round = 0; round < RefineRounds; ++round) {
-    std::vector<std::array<double, 4>> sums(palette.size());
-    for (std::size_t p = 0; p < pixels; p += RefineSampleStep) {
-      const std::uint8_t* px = &image.pixels[p * RgbaImage::Channels];
-      const Rgb c{px[0], px[1], px[2]};
-      std::size_t best = 0;
-      int bestDistance = squaredDistance(c, palette[0]);
-      for (std::size_t i = 1; i < palette.size(); ++i)
-        if (const int d = squaredDistance(c, palette[i]); d < bestDistance) bestDistance = d, best = i;
-      sums[best][0] += c.r, sums[best][1] += c.g, sums[best][2] += c.b, sums[best][3] += 1;
-    }
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      if (sums[i][3] == 0 || palette[i] == pinned) continue;
-      const auto mean = [&](int k) {
-        return nearest[static_cast<std::size_t>(std::lround(sums[i][static_cast<std::size_t>(k)] / sums[i][3]))];
-      };
-      palette[i] = Rgb{mean(0), mean(1), mean(2)};
-    }
-  }
-  return palette;
 }
 
 // Puts palette entry order[k] at k, renumbering the pixels to match.
@@ -366,23 +339,19 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(display::rgbFromEgaColour(n));
       if (background && hasColour(image, *background))
         includeEgaColour(fixed, displayedColour(target, *background), colours);
-      // One colour comes nearest: every pixel gets it (libimagequant maps
-      // to two colours at the least).
-      if (fixed.size() == 1)
-        return {image.width, image.height, target.bitsPerPixel,
-                std::vector<std::uint8_t>(static_cast<std::size_t>(image.width) * image.height), fixed};
-      return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(fixed.size()), dither, fixed, threads);
+      return {image.width, image.height, target.bitsPerPixel,
+              mapToPalette(image, fixed, dither, background, displayedColour(target, background.value_or(Rgb{}))),
+              fixed};
     }
     case ColourSpace::Dac: break;
   }
   if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
-  std::optional<Rgb> shownBackground;
-  if (background && hasColour(image, *background)) shownBackground = displayedColour(target, *background);
   std::vector<Rgb> fixed;
-  if (shownBackground) fixed.push_back(*shownBackground);
-  const ReducedPicture chosen = quantiseWithLibrary(image, target.bitsPerPixel, colours, dither, fixed, threads);
-  return quantiseWithLibrary(image, target.bitsPerPixel, static_cast<int>(chosen.palette.size()), dither,
-                             refinedPalette(image, chosen.palette, shownBackground), threads);
+  if (background && hasColour(image, *background)) fixed.push_back(displayedColour(target, *background));
+  std::vector<Rgb> palette = libraryPalette(image, colours, fixed, threads);
+  std::vector<std::uint8_t> pixels =
+      mapToPalette(image, palette, dither, background, displayedColour(target, background.value_or(Rgb{})));
+  return {image.width, image.height, target.bitsPerPixel, std::move(pixels), std::move(palette)};
 }
 
 }  // namespace showpic::make

@@ -28,8 +28,9 @@ inline constexpr int DefaultQuantiserThreads = 2;
 //   the colours the EGA shows (components 0x00, 0x55, 0xAA, 0xFF), which
 //   the viewer's thresholds map back to exactly those EGA colour values.
 // - Monochrome: black (0) and white (1) with no palette.
-// Ordered dithering maps each pixel, offset by its place in the Bayer
-// matrix, to the nearest colour of the palette chosen as above.
+// The pixels then take palette colours: Floyd-Steinberg by error diffusion
+// in linear light (quantise_diffusion.h), none as the nearest colour in
+// Oklab, ordered by the Bayer matrix (dither.h).
 // `background` is the colour of the picture's bars and transparent areas:
 // where the image has pixels of exactly it, the palette holds the nearest
 // colour the display shows to it, so those areas are one even colour.
