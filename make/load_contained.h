@@ -17,10 +17,12 @@
 
 namespace showpic::make {
 
-// What one decode may cost. The address space covers the libraries' own
-// mappings as well; the fitted image's share is added to it.
+// What one decode may cost: with the child's start and the rest of the
+// picture's making, an image costs at most 5 s and 300 MB. The address
+// space covers the libraries' own mappings as well; the fitted image's
+// share is added to it.
 struct DecodeLimits {
-  double cpuSeconds = 5;
+  double cpuSeconds = 4;
   std::uint64_t addressSpaceBytes = std::uint64_t{300} << 20;
 };
 
