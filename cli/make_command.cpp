@@ -175,7 +175,7 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
         const Outcome& o = *outcomes[nextToPrint];
         // A failure's message may quote names as a library gave them.
         if (!o.made && inputs.size() > 1) bar.print(stderr, "showpic: " + terminalText(o.line));
-        if (o.made && !args.quiet) bar.print(stdout, o.line);
+        if (o.made && !args.quiet) bar.print(args.output == files::StandardOutput ? stderr : stdout, o.line);
         if (!o.warning.empty()) bar.print(stderr, "showpic: " + o.warning);
       }
       bar.advance();
@@ -358,7 +358,8 @@ void addMakeCommand(CLI::App& app) {
       "--source-aspect 4:3 gives a 320x200 picture of the DOS era its 4:3 shape on every target. Brightness,\n"
       "contrast and gamma change the picture only: bars and transparent areas are --background as the\n"
       "display shows it.\n\n"
-      "Each input gets one line on standard output saying what it became; - is standard input. In a directory\n"
+      "Each input gets one line on standard output saying what it became (on standard error with -o -, which\n"
+      "writes the program to standard output); - is standard input. In a directory\n"
       "each picture is named from its input in DOS's 8.3 form, in ASCII (Ü as U, фото as FOTO, 日本語 as RIBENYU,\n"
       "standard input as STDIN); a name that is a DOS device (CON, PRN, AUX, NUL, COM1-9,\n"
       "LPT1-9, CLOCK$) or that an earlier input of the run took gets a numbered tail (PHOTO~1.EXE). Every\n"

@@ -124,5 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "does"}),
     test_cases::ByName());
 
+// Standard input to standard output: the program alone on standard
+// output, what it became on standard error.
+TEST(MakeStreams, ReadStandardInputAndWriteStandardOutput) {
+  Scratch s;
+  s.write("in.png", format::encodeRgbPng(format::RgbImage(8, 8)));
+  const RunResult r = s.showpicReading("in.png", {"make", "-", "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("MZ")) << r.out.substr(0, 16);
+  EXPECT_TRUE(r.err.starts_with("/dev/stdin -> -: 320x200, 256 colours")) << r.err;
+  EXPECT_EQ(s.files(), std::vector<std::string>{"in.png"});
+}
+
 }  // namespace
 }  // namespace showpic::cli::testing
