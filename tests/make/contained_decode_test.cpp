@@ -12,6 +12,7 @@
 #include "make/load.h"
 #include "make/load_contained.h"
 #include "tests/make/fixtures.h"
+#include "tests/make/sanitizer_build.h"
 
 namespace showpic::make {
 namespace {
@@ -20,13 +21,7 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(
 
 FitRequest vga() { return {*findTarget("vga256"), Fit::Contain, {10, 20, 30}}; }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool BuiltWithAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool BuiltWithAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool BuiltWithAddressSanitizer = false;
-#endif
+using testing::BuiltWithAddressSanitizer;
 
 // A limit of one second keeps the runaway cases short.
 const DecodeLimits Quick{1, std::uint64_t{300} << 20};

@@ -5,6 +5,7 @@
 #include "format/parse.h"
 #include "tests/make/fixtures.h"
 #include "tests/make/run_showpic.h"
+#include "tests/make/sanitizer_build.h"
 
 namespace showpic::make {
 namespace {
@@ -276,13 +277,7 @@ TEST(MakeCommand, RefusesEndlessAndHugeInputsAtOnce) {
   EXPECT_NE(big.err.find("3221225472 bytes, too large"), std::string::npos) << big.err;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool BuiltWithAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool BuiltWithAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool BuiltWithAddressSanitizer = false;
-#endif
+using testing::BuiltWithAddressSanitizer;
 
 TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
   const ScratchDir dir;
