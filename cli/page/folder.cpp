@@ -200,6 +200,8 @@ void checkMayWriteFolder(const fs::path& folder, FolderOptions options) {
   }
   fs::file_status status = fs::symlink_status(folder, error);
   if (!fs::exists(status)) return;
+  if (fs::is_symlink(status))
+    throw refused(folder, " is a symbolic link: name the folder it leads to (the page replaces a folder whole)");
   if (!fs::is_directory(status)) throw refused(folder, " exists and is not a folder");
   if (fs::is_empty(folder, error)) return;
   if (!options.replace) throw refused(folder, " exists (use --force to replace a page folder)");

@@ -400,6 +400,7 @@ TEST_P(PageRefusal, SaysWhyAndLeavesNothing) {
   s.write("LOOP.EXE", loopingPicture());
   fs::create_directories(s.path("mine"));
   s.write("mine/letter.txt", {'h', 'i'});
+  fs::create_directory_symlink("mine", s.path("link"));
   std::vector<std::string> before = filesUnder(s.dir());
   const std::vector<std::string> entriesBefore = s.files();
 
@@ -429,6 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoFolderOfItsOwn", {"P.EXE", "-o", "./"}, 1, "-o ./ names no folder of its own"},
         Refusal{"LoopingEntry", {"LOOP.EXE", "-o", "site"}, 1, "LOOP.EXE: the program does not wait for a key within"},
         Refusal{"OutputIsAFile", {"P.EXE", "-o", "P.EXE"}, 1, "is not a folder"},
+        Refusal{"OutputIsALinkToAFolder", {"P.EXE", "-o", "link/", "--force"}, 1, "link is a symbolic link: name the"},
         Refusal{"UnknownMachine", {"P.EXE", "-o", "site", "--machine", "amiga"}, 2, "--machine"},
         Refusal{"MachineThatCannotShowIt",
                 {"P.EXE", "-o", "site", "--machine", "xt-cga"},
