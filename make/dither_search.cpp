@@ -9,12 +9,6 @@
 namespace showpic::make {
 namespace {
 
-// A 4:3 monitor of these PCs (a 14-inch tube, a picture some 27 cm wide)
-// seen from about 63 cm spans 24 degrees across and 18 down. The eye's
-// blur is the main lobe of S-CIELAB's luminance filter, exp(-r^2 /
-// 0.05deg^2): a Gaussian of sigma 0.035 degrees.
-constexpr double ScreenDegreesAcross = 24, ScreenDegreesDown = 18;
-constexpr double EyeSigmaDegrees = 0.035;
 // Taps of the blur's autocorrelation below this share of its peak are left
 // out.
 constexpr double Tail = 1e-3;
@@ -141,7 +135,7 @@ EyeBlur eyeBlurOfTwoColourScreen(int width, int height) {
   const display::ScreenModeInfo& screen = width <= cga.width && height <= cga.height
                                               ? cga
                                               : display::screenModeInfo(display::ScreenMode::Hercules720x348x2);
-  return {EyeSigmaDegrees * screen.width / ScreenDegreesAcross, EyeSigmaDegrees * screen.height / ScreenDegreesDown};
+  return eyeBlurOfScreen(screen.width, screen.height);
 }
 
 std::vector<std::uint8_t> searchHalftone(const std::vector<float>& light, int width, int height, EyeBlur blur,

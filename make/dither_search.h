@@ -22,12 +22,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace showpic::make {
+#include "make/eye_model.h"
 
-// How far the eye's blur reaches, in pixel widths across and in rows down.
-struct EyeBlur {
-  double across = 1, down = 1;
-};
+namespace showpic::make {
 
 // The blur of a person's eye looking from a normal distance at the 4:3
 // monitor that shows a two-colour picture of this size: the CGA's 640x200

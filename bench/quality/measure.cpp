@@ -14,6 +14,7 @@
 
 #include "files/output_file.h"
 #include "format/png.h"
+#include "make/eye_model.h"
 #include "make/load.h"
 #include "tests/make/shell_run.h"
 
@@ -22,14 +23,6 @@ namespace {
 
 using vips::VImage;
 
-// The eye model. A 4:3 monitor of these PCs (a 14-inch tube, a picture
-// some 27 cm wide) seen from about 63 cm spans 24 degrees across and 18
-// down. The eye's blur is S-CIELAB's luminance filter, whose main lobe
-// exp(-r^2 / 0.05deg^2) is a Gaussian of sigma 0.035 degrees: a VGA's
-// 320x200 pixels (13 a degree) are then partly resolved and dither
-// patterns show, 640x480 ones (27 a degree) mostly merge.
-constexpr double ScreenDegreesAcross = 24, ScreenDegreesDown = 18;
-constexpr double EyeSigmaDegrees = 0.035;
 // A Gaussian's taps are kept down to this fraction of its peak.
 constexpr double GaussianTail = 0.004;
 // SSIM as its authors define it: Gaussian windows of sigma 1.5 pixels
@@ -134,7 +127,8 @@ format::RgbImage shownIn(display::ScreenMode mode, const format::RgbImage& pictu
 }
 
 Viewing viewingOf(int width, int height) {
-  return {EyeSigmaDegrees * width / ScreenDegreesAcross, EyeSigmaDegrees * height / ScreenDegreesDown};
+  const make::EyeBlur blur = make::eyeBlurOfScreen(width, height);
+  return {blur.across, blur.down};
 }
 
 double blurredCiede2000(const format::RgbImage& source, const format::RgbImage& shown, Viewing viewing) {
