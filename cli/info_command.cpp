@@ -9,6 +9,7 @@
 
 #include "cli/command_error.h"
 #include "cli/control_bytes.h"
+#include "cli/disk/disk_listing.h"
 #include "cli/input_file.h"
 #include "cli/usage.h"
 #include "display/screen.h"
@@ -182,9 +183,37 @@ void printText(const Json& d, std::ostream& out) {
   for (const Json& w : d["warnings"]) out << "  warning: " << w.get<std::string>() << "\n";
 }
 
+// A floppy image's description: the disk, and each picture on it as
+// described on its own (the other files by name only).
+Json describedDisk(const std::string& file, const disk::DiskListing& listing, std::span<const uint8_t> knownViewer) {
+  Json names = Json::array(), pictures = Json::array();
+  for (const disk::DiskFileBytes& onDisk : listing.files) {
+    names.push_back(onDisk.name);
+    try {
+      pictures.push_back(describePicture(onDisk.name, F::parse(onDisk.bytes), onDisk.bytes, knownViewer));
+    } catch (const FileError&) {
+      // SHOW.BAT, or anything else that is not a picture
+    }
+  }
+  return Json{{"file", file},
+              {"disk", {{"format", listing.format}, {"label", listing.label}, {"files", names}}},
+              {"pictures", pictures}};
+}
+
+void printDiskText(const Json& d, std::ostream& out) {
+  const Json& disk = d["disk"];
+  out << shownName(d["file"].get<std::string>()) << ": " << disk["format"].get<std::string>() << " floppy disk"
+      << (disk["label"] == "" ? "" : " " + shownName(disk["label"].get<std::string>())) << ", " << disk["files"].size()
+      << (disk["files"].size() == 1 ? " file, " : " files, ") << d["pictures"].size()
+      << (d["pictures"].size() == 1 ? " picture" : " pictures") << "\n";
+  for (const Json& picture : d["pictures"]) printText(picture, out);
+}
+
 // The file's description; throws CommandError.
 Json described(const std::string& file, std::span<const uint8_t> knownViewer) {
   std::vector<uint8_t> bytes = readInputFile(file);
+  if (std::optional<disk::DiskListing> listing = disk::listDiskImage(file, bytes))
+    return describedDisk(file, *listing, knownViewer);
   F::ParsedPicture picture;
   try {
     picture = F::parse(bytes, {.requireCompleteData = false});
@@ -219,7 +248,8 @@ void runInfo(const InfoOptions& options) {
       std::cout << description.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     } else {
       if (printedBlock) std::cout << "\n";
-      printText(description, std::cout);
+      if (description.contains("disk")) printDiskText(description, std::cout);
+      else printText(description, std::cout);
       printedBlock = true;
     }
     std::cout.flush();
@@ -238,7 +268,8 @@ void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer) {
   CLI::App* info = app.add_subcommand("info",
                                       "Describe a self-displaying picture: size, depth, encoding, "
                                       "where its data lies and which adapters can show it");
-  info->add_option("FILE", options->files, "the self-displaying pictures (.EXE)")->required();
+  info->add_option("FILE", options->files, "the self-displaying pictures (.EXE), or floppy images: their pictures")
+      ->required();
   info->add_flag("--json", options->json,
                  "print each description as one JSON object (on failure {\"file\": ..., \"error\": ...})");
   info->footer("The creator text is the file's own: on the terminal, its control bytes are shown escaped (\\x1B).\n\n" +
@@ -249,7 +280,8 @@ void addInfoCommand(CLI::App& app, std::span<const uint8_t> knownViewer) {
                "\n\nExamples:\n"
                "  showpic info PHOTO.EXE\n"
                "  showpic info PHOTO.EXE --json | jq .adapters\n"
-               "  showpic info *.EXE");
+               "  showpic info *.EXE\n"
+               "  showpic info PICTURES.IMG");
   info->callback([options] { runInfo(*options); });
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/command_error.h"
@@ -54,43 +55,68 @@ std::string toolMessage(const std::string& tool, std::string said) {
   return said.empty() ? tool + " said nothing" : said;
 }
 
-// Runs the tool; throws CommandError with its message unless it ends with 0.
-void runTool(std::vector<std::string> arguments) {
+// Reads the descriptor to its end; keeps at most `limit` bytes.
+std::string readAll(int fd, std::size_t limit) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (text.size() < limit) text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+// The largest output read from a tool: a whole 1.44M floppy.
+constexpr std::size_t OutputBytes = 1440 * 1024;
+
+// Runs the tool and returns its standard output; throws CommandError with
+// its message unless it ends with 0. Its standard error goes to a file
+// of its own while it runs, so that neither pipe can fill up and stall it.
+std::string runTool(std::vector<std::string> arguments) {
   const std::string tool = arguments.front();
-  int errors[2];
-  if (::pipe2(errors, O_CLOEXEC) != 0) throw CommandError("cannot run " + tool + ": " + std::strerror(errno));
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) throw CommandError("cannot run " + tool + ": " + std::strerror(errno));
+  FILE* errors = std::tmpfile();
+  if (!errors) {
+    ::close(output[0]);
+    ::close(output[1]);
+    throw CommandError("cannot run " + tool + ": " + std::strerror(errno));
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, ::fileno(errors), STDERR_FILENO);
   std::vector<std::string> env = environmentWithSettings();
   pid_t pid = 0;
   const int spawned =
       ::posix_spawnp(&pid, tool.c_str(), &actions, nullptr, pointersTo(arguments).data(), pointersTo(env).data());
   posix_spawn_file_actions_destroy(&actions);
-  ::close(errors[1]);
+  ::close(output[1]);
   if (spawned != 0) {
-    ::close(errors[0]);
+    ::close(output[0]);
+    std::fclose(errors);
     if (spawned == ENOENT)
       throw CommandError("cannot run " + tool + ": it is not installed (Debian package mtools: apt install mtools)");
     throw CommandError("cannot run " + tool + ": " + std::strerror(spawned));
   }
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (said.size() < MessageBytes) said.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(errors[0]);
+  const std::string out = readAll(output[0], OutputBytes);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) throw CommandError("waiting for " + tool + ": " + std::strerror(errno));
+    if (errno != EINTR) {
+      std::fclose(errors);
+      throw CommandError("waiting for " + tool + ": " + std::strerror(errno));
+    }
+  std::rewind(errors);
+  const std::string said = readAll(::dup(::fileno(errors)), MessageBytes);
+  std::fclose(errors);
   if (WIFSIGNALED(status)) throw CommandError(tool + " was killed by signal " + std::to_string(WTERMSIG(status)));
   if (WEXITSTATUS(status) != 0) throw CommandError(tool + " failed: " + toolMessage(tool, said));
+  return out;
 }
 
 }  // namespace
@@ -109,6 +135,27 @@ void copyIntoImage(const std::filesystem::path& image, const std::vector<std::fi
   for (const std::filesystem::path& file : files) arguments.push_back(file.string());
   arguments.push_back("::");
   runTool(arguments);
+}
+
+}  // namespace showpic::cli::disk
+
+namespace showpic::cli::disk {
+
+std::vector<std::string> filesInImage(const std::filesystem::path& image) {
+  // "::/NAME.EXT" a line, the root directory's files only (no /s).
+  const std::string listing = runTool({"mdir", "-b", "-i", image.string(), "::"});
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t end; (end = listing.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = listing.substr(start, end - start);
+    if (line.starts_with("::/")) names.push_back(line.substr(3));
+  }
+  return names;
+}
+
+std::vector<uint8_t> readFromImage(const std::filesystem::path& image, const std::string& dosName) {
+  const std::string bytes = runTool({"mcopy", "-i", image.string(), "::" + dosName, "-"});
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace showpic::cli::disk

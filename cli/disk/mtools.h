@@ -4,6 +4,7 @@
 // question it might ask can wait for an answer).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,5 +21,11 @@ void formatImage(const std::filesystem::path& image, const FloppyFormat& format,
 // Copies `files` into the root directory of `image`, in their order and
 // under their own names (which must be DOS 8.3 names).
 void copyIntoImage(const std::filesystem::path& image, const std::vector<std::filesystem::path>& files);
+
+// The DOS names of the files in the root directory of `image`, in its
+// order (mdir -b), and the bytes of one of them (mcopy to standard
+// output). Throw CommandError as above.
+std::vector<std::string> filesInImage(const std::filesystem::path& image);
+std::vector<uint8_t> readFromImage(const std::filesystem::path& image, const std::string& dosName);
 
 }  // namespace showpic::cli::disk

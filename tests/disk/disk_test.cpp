@@ -185,6 +185,26 @@ TEST(DiskNames, AnImageOnStandardOutputIsTheWholeDisk) {
   EXPECT_EQ(r.err, "showpic disk: -: 160k disk, 1 picture and SHOW.BAT\n");
 }
 
+// info on a disk lists its pictures, each described as info describes it.
+TEST(DiskInfo, ListsThePicturesOnTheDisk) {
+  SKIP_WITHOUT_DISK_TOOLS();
+  Scratch s;
+  s.write("A.EXE", smallestPicture());
+  s.write("B.EXE", pictureOfAbout(2));
+  ASSERT_EQ(s.showpic({"disk", "A.EXE", "B.EXE", "-o", "P.IMG", "--format", "720k", "--label", "pics"}).exitCode, 0);
+  RunResult text = s.showpic({"info", "P.IMG"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_TRUE(
+      text.out.starts_with("P.IMG: 720k floppy disk PICS, 3 files, 2 pictures\nA.EXE: self-displaying "
+                           "picture, 8 x 1, 1 bit a pixel"))
+      << text.out;
+  EXPECT_TRUE(contains(text.out, "\nB.EXE: self-displaying picture, 640 x ")) << text.out;
+  RunResult json = s.showpic({"info", "P.IMG", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  for (const char* part : {"\"format\": \"720k\"", "\"label\": \"PICS\"", "\"SHOW.BAT\"", "\"file\": \"B.EXE\""})
+    EXPECT_TRUE(contains(json.out, part)) << part << " in " << json.out;
+}
+
 // --- What is refused before anything is written ----------------------------------
 
 struct RefusalCase {
