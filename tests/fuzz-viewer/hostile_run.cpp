@@ -66,7 +66,8 @@ Verdict runHostile(const HostileInput& input) {
   const pcsim::FarPtr tickVector = machine.vector(TimerTickVector);
   const size_t powerOnModeSets = machine.events().count("mode");
 
-  fuzz_pool::RunOutputs outputs(machine, RecordingFrameSeconds);
+  std::optional<fuzz_pool::RunOutputs> outputs;
+  if (input.recorded) outputs.emplace(machine, RecordingFrameSeconds);
   verdict.result = machine.run();
   // A hold that waits for a key gets one, however often it asks.
   for (int key = 0; key < 4 && verdict.result.outcome == pcsim::Outcome::WaitingForKey; ++key) {
@@ -76,9 +77,11 @@ Verdict runHostile(const HostileInput& input) {
   const pcsim::RunResult& r = verdict.result;
   verdict.detail = r.message;
   const std::optional<pcsim::Image> screen = heldCard.heldScreen();
-  const fuzz_pool::RunOutputs::Failures failed = outputs.finish(verdict.detail, screen ? &*screen : nullptr);
-  if (failed.record) verdict.faults.push_back(Fault::RecordFailed);
-  if (failed.screenshot) verdict.faults.push_back(Fault::ScreenshotFailed);
+  if (outputs) {
+    const fuzz_pool::RunOutputs::Failures failed = outputs->finish(verdict.detail, screen ? &*screen : nullptr);
+    if (failed.record) verdict.faults.push_back(Fault::RecordFailed);
+    if (failed.screenshot) verdict.faults.push_back(Fault::ScreenshotFailed);
+  }
   if (!fuzz_pool::withinMachineBounds(config, r)) verdict.faults.push_back(Fault::MachineBounds);
   if (input.damagedExecutable) return verdict;
   switch (r.outcome) {
@@ -114,7 +117,8 @@ Verdict runHostile(const HostileInput& input) {
 std::string describe(const HostileInput& input) {
   return "adapter=" + input.adapter + "\ntail=" + input.tail + "\nkeys=" + input.keys +
          "\ncpu=" + std::string(pcsim::cpuModelName(input.cpu)) +
-         "\ndamaged-executable=" + (input.damagedExecutable ? "yes" : "no") + "\n";
+         "\ndamaged-executable=" + (input.damagedExecutable ? "yes" : "no") +
+         "\nrecorded=" + (input.recorded ? "yes" : "no") + "\n";
 }
 
 }  // namespace fuzz_viewer

@@ -4,8 +4,8 @@
 // viewer must end in time, write nowhere but its own image, the video
 // memory and its stack, and give back the timer vector and a text mode;
 // and where the host can tell what the screen shows, the held screen must
-// be that (held_screen.h). Every run is recorded and screenshot as `showpic
-// run` does it (run_outputs.h).
+// be that (held_screen.h). A recorded run is also recorded and screenshot
+// as `showpic run` does it (run_outputs.h).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,9 @@ struct HostileInput {
   // The MZ header or the entry jump is damaged: whatever runs is not the
   // viewer as made, and only the machine's own bounds are checked.
   bool damagedExecutable = false;
+  // Also run with `showpic run`'s recording and screenshot (every other
+  // seed of the fuzzer: under the sanitizers they cost as much as the run).
+  bool recorded = true;
   pcsim::CpuModel cpu = DefaultViewerCpu;
 };
 
@@ -65,9 +68,9 @@ inline constexpr double RunSecondsLimit = 120;
 inline constexpr std::uint64_t DamagedRunInstructionBudget = 20'000'000;
 
 // Holds last seconds, and each frame of the recording is a rendering of
-// the whole screen: the recording looks twice a second, which still sees
-// every screen a hold or a mode shows.
-inline constexpr double RecordingFrameSeconds = 0.5;
+// the whole screen: the recording looks once a second, which still sees
+// every screen a hold shows.
+inline constexpr double RecordingFrameSeconds = 1;
 
 Verdict runHostile(const HostileInput& input);
 

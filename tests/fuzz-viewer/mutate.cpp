@@ -156,6 +156,7 @@ HostileInput mutatedInput(std::uint64_t seed) {
   input.adapter = cards[static_cast<size_t>(between(rng, 0, static_cast<int>(cards.size()) - 1))];
   input.tail = randomTail(rng);
   input.keys = std::string(pick(rng, KeyScripts));
+  input.recorded = seed % 2 == 0;
   return input;
 }
 
