@@ -132,6 +132,9 @@ void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<f
 }
 
 void checkMayWrite(const fs::path& path, bool replace) {
+  // A picture's bytes would garble the terminal, as they are not text.
+  if (path == StandardOutput && ::isatty(STDOUT_FILENO))
+    throw cannotWrite(path, "it is a terminal; redirect it to a file or a pipe");
   if (namesSpecialFile(path)) return;
   const fs::path target = followLinks(path);
   struct stat st {};

@@ -36,7 +36,8 @@ void checkDistinctFiles(const std::vector<std::filesystem::path>& inputs,
 
 // Throws OutputError when `path` cannot be written: a directory, a
 // symbolic link loop, a directory that does not exist, or a file that
-// exists and may not be replaced (devices, pipes and StandardOutput may always be written). Checked before
+// exists and may not be replaced (devices, pipes and StandardOutput may always be written; StandardOutput
+// not on a terminal, where the bytes would garble the screen). Checked before
 // any work is done, and again, without a race, when the file is written.
 void checkMayWrite(const std::filesystem::path& path, bool replace);
 

@@ -178,6 +178,11 @@ TEST(Extract, WritesToStandardOutput) {
   EXPECT_EQ(format::decodePng(std::vector<uint8_t>(r.out.begin(), r.out.end())).indices.pixels,
             pattern(64, 40, 8).pixels);
   EXPECT_EQ(s.files(), std::vector<std::string>{"A.EXE"});
+
+  r = s.showpicOnTerminal({"extract", "A.EXE", "-o", "-"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "cannot write standard output: it is a terminal")) << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 // A file whose data ends early gives the rows it holds, with a word.
