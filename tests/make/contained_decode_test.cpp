@@ -60,12 +60,13 @@ std::string repeated(const std::string& text, int times) {
 
 TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
   const std::string circle = "<circle cx=\"500\" cy=\"500\" r=\"400\" fill=\"red\" fill-opacity=\"0.5\"/>";
-  const struct Case {
+  struct Case {
     const char* what;
     std::vector<std::uint8_t> file;
     const char* reason;
     bool boundByMemory = false;  // only the address-space limit stops it
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       // librsvg 2.54 panics ("Data storage buffer dimension mismatch")
       // and aborts.
       {"feConvolveMatrix of order 22",
@@ -89,18 +90,22 @@ TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
       {"500,000 characters of text, gzip-compressed",
        testing::gzipped(svg(100, "<text y=\"50\">" + std::string(500000, 'A') + "</text>")), "cannot be read", true},
   };
+  // A sanitizer build has no address-space limit (its shadow memory takes
+  // terabytes of it): what is bounded by memory alone is not run there.
+  // 326 MB uncontained; made here in 1 s.
+  if (!BuiltWithAddressSanitizer)
+    cases.push_back(
+        {"tiled deflate TIFF of 11585 x 11585", testing::plainTiledTiff(11585), "needed too much memory", true});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // A sanitizer build has no address-space limit (its shadow memory
-    // takes terabytes of it): what is bounded by memory alone is not run.
     if (BuiltWithAddressSanitizer && c.boundByMemory) continue;
     const auto start = std::chrono::steady_clock::now();
     try {
-      fitContained(c.file, "hostile.svg", 0, vga(), Quick);
+      fitContained(c.file, "hostile.img", 0, vga(), Quick);
       ADD_FAILURE() << "decoded";
     } catch (const Error& e) {
       const std::string message = e.what();
-      EXPECT_EQ(message.find("hostile.svg "), 0u) << message;
+      EXPECT_EQ(message.find("hostile.img "), 0u) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));

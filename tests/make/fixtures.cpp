@@ -294,6 +294,19 @@ std::vector<std::uint8_t> paddedJxl(int side, std::size_t bytes) {
   return jxl;
 }
 
+std::vector<std::uint8_t> plainTiledTiff(int side) {
+  void* data = nullptr;
+  std::size_t size = 0;
+  plainGrey(side, false)
+      .write_to_buffer(".tif", &data, &size,
+                       vips::VImage::option()
+                           ->set("tile", true)
+                           ->set("tile_width", 1024)
+                           ->set("tile_height", 1024)
+                           ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE));
+  return bytesOf(data, size);
+}
+
 std::vector<std::uint8_t> progressiveJpegBomb() {
   return withClaimedJpegSize(savedByVips(solid(64, 64, {90, 90, 90}), ".jpg[interlace]"));
 }

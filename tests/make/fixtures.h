@@ -44,6 +44,9 @@ std::vector<std::uint8_t> paddedHeif(std::vector<std::uint8_t> heif, std::size_t
 // A plain grey JPEG XL of side x side pixels in the container format,
 // padded to `bytes` with an XML box.
 std::vector<std::uint8_t> paddedJxl(int side, std::size_t bytes);
+// A plain grey TIFF of side x side pixels in deflate-compressed tiles of
+// 1024 x 1024.
+std::vector<std::uint8_t> plainTiledTiff(int side);
 // A 64x64 progressive JPEG whose frame header claims 11585 x 11585.
 std::vector<std::uint8_t> progressiveJpegBomb();
 // `text` gzip-compressed.
