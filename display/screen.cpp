@@ -113,9 +113,17 @@ std::optional<PictureOnScreen> pictureOnScreen(const Adapter& adapter, const Pic
   return shown;
 }
 
+namespace {
+
+bool cut(Showing showing) {
+  return showing == Showing::TopLeftPart || showing == Showing::CutAtRight || showing == Showing::CutAtBottom;
+}
+
+}  // namespace
+
 bool showsWhole(const Adapter& adapter, const PictureHeader& h) {
   const std::optional<PictureOnScreen> shown = pictureOnScreen(adapter, h);
-  return shown && shown->showing == Showing::Whole;
+  return shown && !cut(shown->showing) && !shown->squashed;
 }
 
 std::string_view showingName(Showing showing) {
@@ -149,9 +157,7 @@ std::string cutOnEveryAdapter(const PictureHeader& h) {
   for (const Adapter& adapter : adapters()) {
     const std::optional<PictureOnScreen> shown = pictureOnScreen(adapter, h);
     if (!shown) continue;
-    const bool cut = shown->showing == Showing::TopLeftPart || shown->showing == Showing::CutAtRight ||
-                     shown->showing == Showing::CutAtBottom;
-    if (!cut) return "";
+    if (!cut(shown->showing)) return "";
     if (std::find(modes.begin(), modes.end(), shown->mode) != modes.end()) continue;
     cuts += std::string(modes.empty() ? "" : "; ") + "on " + std::string(screenModeInfo(shown->mode).name) + " " +
             describeShowing(*shown);

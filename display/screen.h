@@ -74,7 +74,10 @@ struct PictureOnScreen {
 // there (screenModeFor). Every place that tells a user what a card shows
 // (info, the page's facts, make's warning) asks this.
 std::optional<PictureOnScreen> pictureOnScreen(const Adapter& adapter, const PictureHeader& header);
-// True when the adapter shows the picture and it fills the screen exactly.
+// True when the adapter shows all of the picture as it was made: none of
+// it cut, and filling the screen or in its top lines or top-left corner
+// without being squashed (page's machine for a picture is the oldest
+// whose card does).
 bool showsWhole(const Adapter& adapter, const PictureHeader& header);
 // "whole", "top-lines", "corner", "top-left-part" or "clipped" (info --json).
 std::string_view showingName(Showing showing);

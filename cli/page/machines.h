@@ -34,8 +34,8 @@ const PageMachine* findPageMachine(std::string_view id);
 using ShowsOn = std::function<bool(const PageMachine&)>;
 
 // The machine a picture is made for: the oldest in the list whose card
-// shows the whole picture, filling its screen (display::showsWhole, as
-// `info` reports it), and on which it shows. Nothing when no machine
+// shows the whole picture as it was made, none of it cut or squashed
+// (display::showsWhole), and on which it shows. Nothing when no machine
 // shows it.
 const PageMachine* machineFor(const format::PictureHeader& header, const ShowsOn& showsOn);
 

@@ -59,6 +59,18 @@ TEST(MachineFor, NeverPicksACardThatShowsOnlyPartOfThePicture) {
   EXPECT_EQ(machineFor(headerOf(640, 480, 8), [](const PageMachine&) { return false; }), nullptr);
 }
 
+// A picture smaller than every screen is shown whole in a corner: the
+// oldest card that shows all of it takes it (an EGA for 16 colours).
+TEST(MachineFor, TakesACardThatShowsThePictureInACorner) {
+  const auto adapterFor = [](int width, int height, int bits) {
+    const PageMachine* m = machineFor(headerOf(width, height, bits), [](const PageMachine&) { return true; });
+    return m ? std::string(m->adapter) : std::string("none");
+  };
+  EXPECT_EQ(adapterFor(100, 50, 8), "vga");
+  EXPECT_EQ(adapterFor(320, 200, 4), "ega");
+  EXPECT_EQ(adapterFor(640, 400, 8), "vesa");
+}
+
 TEST(PageMachines, EachHasAUniqueIdAndAKnownDosboxMachine) {
   // DOSBox-X takes an unknown machine or CPU type silently for its default.
   const std::vector<std::string> dosboxMachines{"cga",     "hercules",    "ega",          "vgaonly",

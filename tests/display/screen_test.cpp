@@ -116,7 +116,8 @@ TEST_P(HowShown, SaysWhatTheScreenShowsOfThePicture) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(describeShowing(*shown), c.told);
   EXPECT_EQ(showingName(shown->showing), c.name);
-  EXPECT_EQ(showsWhole(*findAdapter(c.adapter), h), c.name == "whole");
+  const bool inPart = c.name == "top-lines" || c.name == "corner";
+  EXPECT_EQ(showsWhole(*findAdapter(c.adapter), h), c.name == "whole" || (inPart && !shown->squashed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
