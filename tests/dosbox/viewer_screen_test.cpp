@@ -82,9 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  ScreenMode::Vga640x480x16, "r", 'r'},
                       ScreenCase{"EgaTwoColours", "ega", "", 640, 350, 1, EncodingChoice::RunLength,
                                  ScreenMode::Ega640x350x16, "s", 's'},
-                      // Timed holds, on the real timer: one runs out by itself, one is
+                      // Timed holds, on the real timer: one runs out by itself (six seconds
+                      // leave a loaded machine time to capture it first), one is
                       // cut short by a key.
-                      ScreenCase{"TimedHoldRunsOut", "vgaonly", "/W3", 320, 200, 8, EncodingChoice::RunLength,
+                      ScreenCase{"TimedHoldRunsOut", "vgaonly", "/W6", 320, 200, 8, EncodingChoice::RunLength,
                                  ScreenMode::Vga320x200x256, nullptr, 0},
                       ScreenCase{"TimedHoldCutShortByAKey", "vgaonly", "/W30 /KEY", 640, 480, 4, EncodingChoice::Raw,
                                  ScreenMode::Vga640x480x16, "k", 'k'}),
