@@ -1,7 +1,6 @@
 #include "cli/info_command.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "cli/input_file.h"
 #include "cli/usage.h"
 #include "display/screen.h"
+#include "format/hex.h"
 #include "format/layout.h"
 #include "format/parse.h"
 #include "make/target.h"
@@ -23,6 +23,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 namespace F = showpic::format;
+using F::hex;
 
 struct InfoOptions {
   std::vector<std::string> files;
@@ -61,12 +62,6 @@ Json adapters(const F::PictureHeader& h) {
     list.push_back(entry);
   }
   return list;
-}
-
-std::string hex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
 }
 
 // Whether the file carries the known viewer: its code and tables, all but

@@ -1,8 +1,8 @@
 #include "format/parse.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "format/hex.h"
 #include "format/little_endian.h"
 
 namespace showpic::format {
@@ -10,12 +10,6 @@ namespace showpic::format {
 namespace L = layout;
 
 namespace {
-
-std::string hex(unsigned value, int digits = 4) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
 
 ExeHeader readExeHeader(std::span<const uint8_t> file) {
   if (file.size() < L::ExeHeaderBytes)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
+#include "format/hex.h"
 #include "format/layout.h"
 
 namespace pcsim::dos {
@@ -12,6 +12,7 @@ namespace pcsim::dos {
 using memory_map::linear;
 using memory_map::SegmentBytes;
 namespace layout = showpic::layout;
+using showpic::format::printed;
 
 namespace {
 
@@ -33,17 +34,11 @@ constexpr uint16_t ComEntry = 0x100;
 
 [[noreturn]] void fail(const std::string& why) { throw LoadError(why); }
 
-std::string formatString(const char* fmt, auto... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  return buf;
-}
-
 uint16_t word(std::span<const uint8_t> f, size_t at) { return static_cast<uint16_t>(f[at] | (f[at + 1] << 8)); }
 
 void buildPsp(Bus& bus, uint16_t psp, uint16_t memoryEnd, std::string_view tail) {
   if (tail.size() > MaxTail)
-    fail(formatString("the command tail has %zu characters; DOS allows at most %zu", tail.size(), MaxTail));
+    fail(printed("the command tail has %zu characters; DOS allows at most %zu", tail.size(), MaxTail));
   const uint32_t base = linear(psp, 0);
   for (uint32_t i = 0; i < PspParagraphs * 16u; ++i) bus.hostWrite8(base + i, 0);
   // The memory control block in front of the program's block.
@@ -82,11 +77,11 @@ uint32_t kilobytes(uint32_t paragraphs) { return (paragraphs * 16 + 1023) / 1024
 
 LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tail) {
   if (f.size() < 2 || word(f, layout::ExeFieldSignature) != layout::ExeSignature) {
-    if (f.size() < 2) fail(formatString("not an MZ executable: the file has only %zu bytes", f.size()));
-    fail(formatString("not an MZ executable: it starts with %02X %02X, not \"MZ\"", f[0], f[1]));
+    if (f.size() < 2) fail(printed("not an MZ executable: the file has only %zu bytes", f.size()));
+    fail(printed("not an MZ executable: it starts with %02X %02X, not \"MZ\"", f[0], f[1]));
   }
   if (f.size() < FixedHeaderBytes)
-    fail(formatString("truncated MZ header: %zu bytes, the fixed fields need %zu", f.size(), FixedHeaderBytes));
+    fail(printed("truncated MZ header: %zu bytes, the fixed fields need %zu", f.size(), FixedHeaderBytes));
 
   const uint32_t lastPageBytes = word(f, layout::ExeFieldLastPageBytes);
   const uint32_t pages = word(f, layout::ExeFieldPages);
@@ -98,23 +93,23 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
 
   if (pages == 0) fail("the MZ header declares an empty program (0 pages)");
   if (lastPageBytes >= layout::ExePageBytes)
-    fail(formatString("the MZ header's last-page byte count %u is not below %u", lastPageBytes, layout::ExePageBytes));
+    fail(printed("the MZ header's last-page byte count %u is not below %u", lastPageBytes, layout::ExePageBytes));
   const uint32_t declared = pages * layout::ExePageBytes - (lastPageBytes ? layout::ExePageBytes - lastPageBytes : 0);
   if (declared > f.size())
-    fail(formatString("truncated: the MZ header declares %u bytes, the file has %zu", declared, f.size()));
+    fail(printed("truncated: the MZ header declares %u bytes, the file has %zu", declared, f.size()));
   if (headerBytes < FixedHeaderBytes || headerBytes > declared)
-    fail(formatString("the MZ header's size of %u bytes does not fit a %u-byte executable", headerBytes, declared));
+    fail(printed("the MZ header's size of %u bytes does not fit a %u-byte executable", headerBytes, declared));
   if (relocations && relocationTable + relocations * 4 > declared)
-    fail(formatString("the relocation table (%u entries at %u) runs past the end of the executable", relocations,
-                      relocationTable));
+    fail(printed("the relocation table (%u entries at %u) runs past the end of the executable", relocations,
+                 relocationTable));
 
   const uint32_t imageBytes = declared - headerBytes;
   const uint32_t imageParagraphs = (imageBytes + 15) / 16;
   const uint32_t available = MemoryEndSegment - ProgramSegment;
   const uint32_t needed = PspParagraphs + imageParagraphs + minExtra;
   if (needed > available)
-    fail(formatString("the program needs %u KB of memory, this machine has %u KB free", kilobytes(needed),
-                      kilobytes(available)));
+    fail(printed("the program needs %u KB of memory, this machine has %u KB free", kilobytes(needed),
+                 kilobytes(available)));
   const uint32_t allocated = std::min(available, PspParagraphs + imageParagraphs + maxExtra);
 
   const uint16_t loadSegment = ProgramSegment + PspParagraphs;
@@ -124,7 +119,7 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
     const uint32_t entry = relocationTable + i * 4;
     const uint32_t at = linear(word(f, entry + 2), word(f, entry));
     if (at + 2 > imageBytes)
-      fail(formatString("relocation %u points at image offset %u, outside the %u-byte image", i, at, imageBytes));
+      fail(printed("relocation %u points at image offset %u, outside the %u-byte image", i, at, imageBytes));
     bus.hostWrite16(loadBase + at, static_cast<uint16_t>(bus.hostRead16(loadBase + at) + loadSegment));
   }
   buildPsp(bus, ProgramSegment, static_cast<uint16_t>(ProgramSegment + allocated), tail);
@@ -145,7 +140,7 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
 LoadedProgram loadCom(Bus& bus, std::span<const uint8_t> f, std::string_view tail) {
   const size_t maxBytes = SegmentBytes - ComEntry - ComStackBytes;
   if (f.size() > maxBytes)
-    fail(formatString("a .COM program can have at most %zu bytes, this one has %zu", maxBytes, f.size()));
+    fail(printed("a .COM program can have at most %zu bytes, this one has %zu", maxBytes, f.size()));
   const uint32_t base = linear(ProgramSegment, 0);
   bus.hostWrite(base + ComEntry, f);
   buildPsp(bus, ProgramSegment, MemoryEndSegment, tail);

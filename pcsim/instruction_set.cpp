@@ -1,12 +1,15 @@
 #include "pcsim/instruction_set.h"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
+
+#include "format/hex.h"
 
 namespace pcsim::instruction_set {
 
 namespace {
+
+using showpic::format::printed;
 
 constexpr uint8_t FsPrefix = 0x64, GsPrefix = 0x65, OperandSize = 0x66, AddressSize = 0x67;
 
@@ -128,12 +131,6 @@ std::string_view find(const Name (&names)[N], uint8_t byte) {
   return {};
 }
 
-std::string hexBytes(const char* format, unsigned a, unsigned b = 0) {
-  char text[24];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
 }  // namespace
 
 bool isPrefix(uint8_t byte) {
@@ -177,10 +174,10 @@ bool lacksTwoByteOpcode(CpuModel model, uint8_t second) {
 std::string nameOf(uint8_t byte, uint8_t second) {
   if (byte == TwoByteEscape) {
     const std::string_view name = find(TwoByteNames, second);
-    return name.empty() ? hexBytes("opcode 0F %02X", second) : std::string(name);
+    return name.empty() ? printed("opcode 0F %02X", second) : std::string(name);
   }
   const std::string_view name = find(OneByteNames, byte);
-  return name.empty() ? hexBytes("opcode %02X", byte) : std::string(name);
+  return name.empty() ? printed("opcode %02X", byte) : std::string(name);
 }
 
 }  // namespace pcsim::instruction_set

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 
+#include "format/hex.h"
 #include "pcsim/bios.h"
 #include "pcsim/dos_loader.h"
 #include "pcsim/machine_impl.h"
@@ -12,6 +12,7 @@
 namespace pcsim {
 
 using namespace memory_map;
+using showpic::format::printed;
 
 namespace {
 
@@ -27,22 +28,13 @@ bool quietVector(int n) {
   return (n > bios::TimerVector && n <= 0x0F) || n == 0x1B || n == bios::UserTickVector || (n >= 0x70 && n <= 0x77);
 }
 
-std::string hex(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, fmt, a, b, c);
-  return buf;
-}
-
 // "INT 1Ch <- 1234:0056 (how)", the text of a vector change.
 std::string vectorChange(int n, FarPtr to, std::string_view how) {
-  return hex("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), to.segment, to.offset) + " (" + std::string(how) + ")";
+  return printed("INT %02Xh <- %04X:%04X", static_cast<unsigned>(n), to.segment, to.offset) + " (" + std::string(how) +
+         ")";
 }
 
-std::string secondsText(double seconds) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f s", seconds);
-  return buf;
-}
+std::string secondsText(double seconds) { return printed("%.3f s", seconds); }
 
 }  // namespace
 
@@ -70,7 +62,7 @@ std::optional<CpuModel> cpuModelNamed(std::string_view name) {
 
 std::string ProcessorFault::text() const {
   return "processor fault: the " + std::string(cpuModelName(cpu)) + " has no " + instruction + " (" + bytes + ")" +
-         hex(" at %04X:%04X", at.segment, at.offset);
+         printed(" at %04X:%04X", at.segment, at.offset);
 }
 
 BusTraffic BusTraffic::operator-(const BusTraffic& e) const {
@@ -139,7 +131,7 @@ RunResult Machine::Impl::run() {
     while (!stopped) step();
     RunResult r = result();
     std::string changed;
-    for (int n : r.changedVectors) changed += hex(" %02Xh", static_cast<unsigned>(n));
+    for (int n : r.changedVectors) changed += printed(" %02Xh", static_cast<unsigned>(n));
     events.add("run",
                outcomeName(r.outcome) + ": " + r.message + "; " + std::to_string(r.instructions) + " instructions, " +
                    secondsText(r.seconds) + "; " + (r.textMode ? "text mode" : "graphics mode") +
@@ -225,8 +217,8 @@ void Machine::Impl::step() {
   if (cpu.protectedMode())
     stop(Outcome::Fault, "the program switched to protected mode " + where() + "; this machine runs real mode only");
   if (cpu.instructionPointer() > 0xFFFF)
-    stop(Outcome::Fault, hex("general protection fault: EIP %08X lies beyond the 64 KB code segment %04X",
-                             cpu.instructionPointer(), cpu.codeAddress().segment));
+    stop(Outcome::Fault, printed("general protection fault: EIP %08X lies beyond the 64 KB code segment %04X",
+                                 cpu.instructionPointer(), cpu.codeAddress().segment));
 }
 
 void Machine::Impl::stop(Outcome outcome, std::string message) {
@@ -275,9 +267,9 @@ std::string Machine::Impl::where() const {
     const FarPtr sp = cpu.stackAddress();
     const uint16_t ip = bus.hostRead16(linear(sp.segment, sp.offset));
     const uint16_t cs = bus.hostRead16(linear(sp.segment, static_cast<uint16_t>(sp.offset + 2)));
-    return hex("called from %04X:%04X", cs, static_cast<uint16_t>(ip - 2));
+    return printed("called from %04X:%04X", cs, static_cast<uint16_t>(ip - 2));
   }
-  return hex("at %04X:%04X", at.segment, at.offset);
+  return printed("at %04X:%04X", at.segment, at.offset);
 }
 
 // --- ROM entry points --------------------------------------------------------------
@@ -330,7 +322,7 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
       break;
     default:
       stop(Outcome::Unsupported,
-           hex("unsupported interrupt INT %02Xh (AX=%04Xh) ", static_cast<unsigned>(n), r.ax) + where());
+           printed("unsupported interrupt INT %02Xh (AX=%04Xh) ", static_cast<unsigned>(n), r.ax) + where());
       done = false;
       break;
   }
@@ -342,10 +334,11 @@ RomAction Machine::Impl::serviceInterrupt(int n) {
 }
 
 void Machine::Impl::logCall(int n, const BiosRegs& r) {
-  char text[128];
-  std::snprintf(text, sizeof text, "INT %02Xh AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X DS=%04X ES=%04X ",
-                static_cast<unsigned>(n), r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.ds, r.es);
-  events.add("call", text + where(), cpu.executed());
+  events.add("call",
+             printed("INT %02Xh AX=%04X BX=%04X CX=%04X DX=%04X SI=%04X DI=%04X DS=%04X ES=%04X ",
+                     static_cast<unsigned>(n), r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.ds, r.es) +
+                 where(),
+             cpu.executed());
 }
 
 bool Machine::Impl::exception(int n) {
@@ -356,7 +349,7 @@ bool Machine::Impl::exception(int n) {
     case DivideErrorVector: what = "divide error"; break;
     case Cpu::InvalidOpcodeVector: what = "invalid opcode"; break;
     case GeneralProtectionVector: what = "general protection fault (an offset beyond FFFFh?)"; break;
-    default: what = hex("processor exception %02Xh", static_cast<unsigned>(n)); break;
+    default: what = printed("processor exception %02Xh", static_cast<unsigned>(n)); break;
   }
   stop(Outcome::Fault, what + " " + where() + " (bytes " + cpu.bytesAt(at, FaultBytesShown) + ")");
   return true;
@@ -392,13 +385,14 @@ void Machine::Impl::vectorWritten(int n) {
 
 void Machine::Impl::strayWrite(uint32_t linear, uint8_t value, std::string_view what) {
   if (events.full("stray-write")) return events.add("stray-write", {}, cpu.executed());
-  events.add("stray-write", hex("%05Xh <- %02Xh ", linear, value) + where() + ": " + std::string(what), cpu.executed());
+  events.add("stray-write", printed("%05Xh <- %02Xh ", linear, value) + where() + ": " + std::string(what),
+             cpu.executed());
 }
 
 void Machine::Impl::portWritten(uint16_t port, uint8_t value, std::string_view device) {
   // Once the category keeps no more, only the count goes on: no text.
   if (events.full("port")) return events.add("port", {}, cpu.executed());
-  events.add("port", hex("port %04X <- %02X", port, value) + " (" + std::string(device) + ")", cpu.executed());
+  events.add("port", printed("port %04X <- %02X", port, value) + " (" + std::string(device) + ")", cpu.executed());
 }
 
 // --- the public face -----------------------------------------------------------------
