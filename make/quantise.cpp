@@ -88,16 +88,28 @@ std::vector<Rgb> libraryPalette(const RgbaImage& image, int colours, const std::
   return out;
 }
 
+// How much of each pixel's error the diffusion passes on. A screen of at
+// most 320 pixels across (a VGA's 320x200) has pixels large enough to be
+// seen one by one, where dither patterns show as noise: there less of it,
+// on bench/quality's 31 photos at vga256 0.65 against 0.95 made butteraugli
+// better than pngquant's on 25 photos against 23, the blurred CIEDE2000 on
+// 28 against 7, the eye model's SSIM on 31 against 19 (0.75: 27, 22, 31).
+// At 640 pixels across the eye pools them, and 0.95 did best there (0.85:
+// fewer wins on every measure at 640x480x16).
+constexpr int LargePixelsWidth = 320;
+constexpr float LargePixelsShare = 0.65f, SmallPixelsShare = 0.95f;
+
 // Each pixel of the image as a palette index; pixels of the background
 // colour, when the palette holds `shownBackground`, get exactly it.
 std::vector<std::uint8_t> mapToPalette(const RgbaImage& image, const std::vector<Rgb>& palette, Dither dither,
                                        std::optional<Rgb> background, Rgb shownBackground) {
+  const float share = image.width <= LargePixelsWidth ? LargePixelsShare : SmallPixelsShare;
   std::optional<KeptColour> kept;
   if (const auto at = std::find(palette.begin(), palette.end(), shownBackground); background && at != palette.end())
     kept = KeptColour{*background, static_cast<std::uint8_t>(at - palette.begin())};
   switch (dither) {
     case Dither::None: return nearestColours(image, palette);
-    case Dither::FloydSteinberg: return diffuseErrors(image, palette, kept);
+    case Dither::FloydSteinberg: return diffuseErrors(image, palette, share, kept);
     case Dither::Ordered: return orderedDither(image, palette);
   }
   return {};

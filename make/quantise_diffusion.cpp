@@ -27,15 +27,15 @@ struct Linear {
   float r = 0, g = 0, b = 0;
 };
 
-// Error diffusion passes on 95% of each pixel's error, and 75% of that
+// Error diffusion passes on `share` of each pixel's error, and 75% of that
 // where the error is large (more than 0.07 of full light in a component
 // space), as in a hard edge or a colour outside the palette's range: the
 // whole of it would spread in streaks and speckle far from where it arose.
 // Chosen on bench/quality's 31 photos: against the whole error with no
 // limit, the median butteraugli fell from 20.8 to 13.4 at 640x480x16 and
-// from 5.2 to 3.2 at 640x480x256, and the blurred CIEDE2000 and the eye
-// model's SSIM improved too (90%, 85% or a limit of 0.1 did less well).
-constexpr float DiffusedShare = 0.95f;
+// from 5.2 to 3.2 at 640x480x256 (share 0.95), and the blurred CIEDE2000
+// and the eye model's SSIM improved too (a limit of 0.04 or 0.1, or 50%
+// of a large error, did less well).
 constexpr float LargeError = 0.07f, LargeErrorShare = 0.75f;
 
 // The palette sorted by lightness: the nearest colour to a query lies
@@ -112,7 +112,7 @@ std::vector<std::uint8_t> nearestColours(const RgbaImage& image, const std::vect
   return out;
 }
 
-std::vector<std::uint8_t> diffuseErrors(const RgbaImage& image, const std::vector<Rgb>& palette,
+std::vector<std::uint8_t> diffuseErrors(const RgbaImage& image, const std::vector<Rgb>& palette, float share,
                                         std::optional<KeptColour> kept) {
   const PaletteSearch search(palette);
   const int w = image.width, h = image.height;
@@ -142,7 +142,7 @@ std::vector<std::uint8_t> diffuseErrors(const RgbaImage& image, const std::vecto
       out[static_cast<std::size_t>(y) * w + x] = f.index;
       const Error error = {want.r - f.linear.r, want.g - f.linear.g, want.b - f.linear.b};
       const float size = error[0] * error[0] + error[1] * error[1] + error[2] * error[2];
-      const float passed = DiffusedShare * (size > LargeError * LargeError ? LargeErrorShare : 1.0f);
+      const float passed = share * (size > LargeError * LargeError ? LargeErrorShare : 1.0f);
       for (std::size_t c = 0; c < 3; ++c) {
         const float d = error[c] * passed;
         current[e + step][c] += d * (7.0f / 16);

@@ -70,7 +70,7 @@ TEST(ErrorDiffusion, KeepsTheLightOfAnArea) {
   const auto& light = linearFromSrgbTable();
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.colour.r));
-    const std::vector<std::uint8_t> pixels = diffuseErrors(testing::solid(120, 80, c.colour), c.palette);
+    const std::vector<std::uint8_t> pixels = diffuseErrors(testing::solid(120, 80, c.colour), c.palette, 0.95f);
     double sent = 0;
     for (std::uint8_t v : pixels) sent += light[c.palette[v].r];
     EXPECT_NEAR(sent / static_cast<double>(pixels.size()), light[c.colour.r], 0.015 * light[c.colour.r]);
@@ -83,7 +83,7 @@ TEST(ErrorDiffusion, GivesEachColourOfThePaletteItself) {
   const std::vector<Rgb> palette = {{0, 0, 0},       {255, 255, 255}, {200, 10, 10},  {10, 200, 10},  {10, 10, 200},
                                     {128, 128, 128}, {130, 128, 128}, {60, 200, 220}, {250, 240, 30}, {90, 40, 90}};
   const RgbaImage image = testing::stripes(100, 4, palette, 1);
-  for (const auto& pixels : {nearestColours(image, palette), diffuseErrors(image, palette)})
+  for (const auto& pixels : {nearestColours(image, palette), diffuseErrors(image, palette, 0.95f)})
     for (int x = 0; x < image.width; ++x)
       ASSERT_EQ(palette[pixels[static_cast<std::size_t>(x)]], image.at(x, 0)) << "at " << x;
 }
