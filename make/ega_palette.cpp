@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "display/screen.h"
+#include "make/linear_light.h"
 
 namespace showpic::make {
 namespace {
@@ -49,11 +51,13 @@ class Chooser {
  public:
   explicit Chooser(const RgbaImage& image) {
     for (const Point& p : histogram(image)) {
+      const Oklab at =
+          oklabFromSrgb(static_cast<std::uint8_t>(std::lround(p.r)), static_cast<std::uint8_t>(std::lround(p.g)),
+                        static_cast<std::uint8_t>(std::lround(p.b)));
       Distances d{};
       for (int c = 0; c < EgaColourValues; ++c) {
         const Rgb e = display::rgbFromEgaColour(static_cast<std::uint8_t>(c));
-        const double dr = p.r - e.r, dg = p.g - e.g, db = p.b - e.b;
-        d[static_cast<std::size_t>(c)] = (dr * dr + dg * dg + db * db) * p.weight;
+        d[static_cast<std::size_t>(c)] = squaredDistance(at, oklabFromSrgb(e.r, e.g, e.b)) * p.weight;
       }
       distance_.push_back(d);
     }

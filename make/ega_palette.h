@@ -15,7 +15,8 @@ inline constexpr int EgaColourValues = 64;
 
 // The EGA colour values (0..63) of at most `count` colours
 // that together come closest to the image: the sum over its pixels of the
-// squared distance to the nearest chosen colour is made small by a greedy
+// squared distance in Oklab (as a person sees colours) to the nearest
+// chosen colour is made small by a greedy
 // choice followed by single swaps until no swap helps. Fewer colours come
 // back when fewer reach the image.
 std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count);

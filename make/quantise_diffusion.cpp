@@ -9,20 +9,6 @@
 namespace showpic::make {
 namespace {
 
-struct Lab {
-  float l = 0, a = 0, b = 0;
-};
-
-// Oklab from linear sRGB (Ottosson's matrices).
-Lab oklab(float r, float g, float b) {
-  const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
-  const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
-  const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
-  return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
-          1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
-          0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
-}
-
 struct Linear {
   float r = 0, g = 0, b = 0;
 };
@@ -47,7 +33,7 @@ class PaletteSearch {
     const auto& lin = linearFromSrgbTable();
     for (std::size_t i = 0; i < palette.size(); ++i) {
       const Linear v{lin[palette[i].r], lin[palette[i].g], lin[palette[i].b]};
-      entries_.push_back({oklab(v.r, v.g, v.b), v, static_cast<std::uint8_t>(i)});
+      entries_.push_back({oklabFromLinear(v.r, v.g, v.b), v, static_cast<std::uint8_t>(i)});
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) { return x.lab.l < y.lab.l; });
   }
@@ -55,26 +41,26 @@ class PaletteSearch {
   struct Found {
     std::uint8_t index;
     Linear linear;
-    Lab lab;
+    Oklab lab;
   };
 
-  Found nearest(Lab q) const {
+  Found nearest(Oklab q) const {
     const std::size_t n = entries_.size();
     std::size_t up = static_cast<std::size_t>(
         std::lower_bound(entries_.begin(), entries_.end(), q.l, [](const Entry& e, float l) { return e.lab.l < l; }) -
         entries_.begin());
     std::size_t down = up;
     std::size_t best = up < n ? up : n - 1;
-    float bestDistance = distance(entries_[best].lab, q);
+    float bestDistance = squaredDistance(entries_[best].lab, q);
     for (; up < n; ++up) {
       const float dl = entries_[up].lab.l - q.l;
       if (dl * dl >= bestDistance) break;
-      if (const float d = distance(entries_[up].lab, q); d < bestDistance) bestDistance = d, best = up;
+      if (const float d = squaredDistance(entries_[up].lab, q); d < bestDistance) bestDistance = d, best = up;
     }
     while (down-- > 0) {
       const float dl = q.l - entries_[down].lab.l;
       if (dl * dl >= bestDistance) break;
-      if (const float d = distance(entries_[down].lab, q); d < bestDistance) bestDistance = d, best = down;
+      if (const float d = squaredDistance(entries_[down].lab, q); d < bestDistance) bestDistance = d, best = down;
     }
     const Entry& e = entries_[best];
     return {e.index, e.linear, e.lab};
@@ -82,15 +68,10 @@ class PaletteSearch {
 
  private:
   struct Entry {
-    Lab lab;
+    Oklab lab;
     Linear linear;
     std::uint8_t index;
   };
-
-  static float distance(Lab x, Lab y) {
-    const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
-    return dl * dl + da * da + db * db;
-  }
 
   std::vector<Entry> entries_;
 };
@@ -107,7 +88,7 @@ std::vector<std::uint8_t> nearestColours(const RgbaImage& image, const std::vect
   std::vector<std::uint8_t> out(image.pixels.size() / RgbaImage::Channels);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const Linear v = linearOf(&image.pixels[i * RgbaImage::Channels]);
-    out[i] = search.nearest(oklab(v.r, v.g, v.b)).index;
+    out[i] = search.nearest(oklabFromLinear(v.r, v.g, v.b)).index;
   }
   return out;
 }
@@ -138,7 +119,7 @@ std::vector<std::uint8_t> diffuseErrors(const RgbaImage& image, const std::vecto
       // included, within what a screen can send.
       const Linear want{std::clamp(v.r + current[e][0], 0.0f, 1.0f), std::clamp(v.g + current[e][1], 0.0f, 1.0f),
                         std::clamp(v.b + current[e][2], 0.0f, 1.0f)};
-      const PaletteSearch::Found f = search.nearest(oklab(want.r, want.g, want.b));
+      const PaletteSearch::Found f = search.nearest(oklabFromLinear(want.r, want.g, want.b));
       out[static_cast<std::size_t>(y) * w + x] = f.index;
       const Error error = {want.r - f.linear.r, want.g - f.linear.g, want.b - f.linear.b};
       const float size = error[0] * error[0] + error[1] * error[1] + error[2] * error[2];
