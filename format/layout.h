@@ -34,6 +34,8 @@ inline constexpr unsigned ExeFieldInitialIp = 0x14;
 inline constexpr unsigned ExeFieldInitialCs = 0x16;
 inline constexpr unsigned ExeFieldRelocationTable = 0x18;
 inline constexpr unsigned ExeFieldOverlay = 0x1A;
+// The fixed fields, up to and including the overlay number.
+inline constexpr unsigned ExeFixedHeaderBytes = 0x1C;
 
 // --- Regions of the load image -------------------------------------------
 inline constexpr unsigned EntryJumpOffset = 0x00;  // E9 disp16

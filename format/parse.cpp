@@ -18,22 +18,7 @@ ExeHeader readExeHeader(std::span<const uint8_t> file) {
   unsigned signature = readLe16(file, L::ExeFieldSignature, "the executable signature");
   if (signature != L::ExeSignature)
     throw FormatError("not an MS-DOS executable: the signature is " + hex(signature) + ", not \"MZ\"");
-  ExeHeader h;
-  auto field = [&](unsigned offset) { return readLe16(file, offset, "the executable header"); };
-  h.lastPageBytes = field(L::ExeFieldLastPageBytes);
-  h.pages = field(L::ExeFieldPages);
-  h.relocations = field(L::ExeFieldRelocations);
-  h.headerParagraphs = field(L::ExeFieldHeaderParagraphs);
-  h.minExtra = field(L::ExeFieldMinExtra);
-  h.maxExtra = field(L::ExeFieldMaxExtra);
-  h.initialSs = field(L::ExeFieldInitialSs);
-  h.initialSp = field(L::ExeFieldInitialSp);
-  h.checksum = field(L::ExeFieldChecksum);
-  h.initialIp = field(L::ExeFieldInitialIp);
-  h.initialCs = field(L::ExeFieldInitialCs);
-  h.relocationTable = field(L::ExeFieldRelocationTable);
-  h.overlay = field(L::ExeFieldOverlay);
-  return h;
+  return readExeFields(file);
 }
 
 void checkExeHeader(const ExeHeader& h, size_t fileBytes, std::vector<std::string>& warnings) {
@@ -114,11 +99,6 @@ void checkPictureHeader(const PictureHeader& h, std::vector<std::string>& warnin
 }
 
 }  // namespace
-
-size_t ExeHeader::declaredFileBytes() const {
-  size_t full = static_cast<size_t>(pages) * L::ExePageBytes;
-  return lastPageBytes == 0 ? full : full - L::ExePageBytes + lastPageBytes;
-}
 
 size_t ParsedPicture::dataFileOffset() const { return L::ExeHeaderBytes + dataStart; }
 

@@ -13,18 +13,10 @@
 #include <vector>
 
 #include "format/codec.h"
+#include "format/exe_header.h"
 #include "format/picture.h"
 
 namespace showpic::format {
-
-// The executable header fields as stored.
-struct ExeHeader {
-  unsigned lastPageBytes = 0, pages = 0, relocations = 0, headerParagraphs = 0;
-  unsigned minExtra = 0, maxExtra = 0, initialSs = 0, initialSp = 0, checksum = 0;
-  unsigned initialIp = 0, initialCs = 0, relocationTable = 0, overlay = 0;
-  // The file size these fields describe: what DOS loads, header included.
-  size_t declaredFileBytes() const;
-};
 
 struct ParsedPicture {
   ExeHeader exe;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "format/exe_header.h"
 #include "format/hex.h"
 #include "format/layout.h"
 
@@ -27,8 +28,6 @@ constexpr uint8_t ClosedHandle = 0xFF;
 // program's own path.
 constexpr char EnvironmentText[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\PROGRAM.EXE";
 constexpr std::string_view Environment{EnvironmentText, sizeof EnvironmentText};
-// The fixed part of an MZ header, up to and including the overlay number.
-constexpr size_t FixedHeaderBytes = 0x1C;
 constexpr uint32_t ComStackBytes = 2;
 constexpr uint16_t ComEntry = 0x100;
 
@@ -80,24 +79,23 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
     if (f.size() < 2) fail(printed("not an MZ executable: the file has only %zu bytes", f.size()));
     fail(printed("not an MZ executable: it starts with %02X %02X, not \"MZ\"", f[0], f[1]));
   }
-  if (f.size() < FixedHeaderBytes)
-    fail(printed("truncated MZ header: %zu bytes, the fixed fields need %zu", f.size(), FixedHeaderBytes));
+  if (f.size() < layout::ExeFixedHeaderBytes)
+    fail(printed("truncated MZ header: %zu bytes, the fixed fields need %u", f.size(), layout::ExeFixedHeaderBytes));
 
-  const uint32_t lastPageBytes = word(f, layout::ExeFieldLastPageBytes);
-  const uint32_t pages = word(f, layout::ExeFieldPages);
-  const uint32_t relocations = word(f, layout::ExeFieldRelocations);
-  const uint32_t headerBytes = word(f, layout::ExeFieldHeaderParagraphs) * 16u;
-  const uint32_t minExtra = word(f, layout::ExeFieldMinExtra);
-  const uint32_t maxExtra = std::max<uint32_t>(word(f, layout::ExeFieldMaxExtra), minExtra);
-  const uint32_t relocationTable = word(f, layout::ExeFieldRelocationTable);
+  const showpic::format::ExeHeader h = showpic::format::readExeFields(f);
+  const uint32_t relocations = h.relocations;
+  const uint32_t headerBytes = h.headerParagraphs * 16u;
+  const uint32_t minExtra = h.minExtra;
+  const uint32_t maxExtra = std::max(h.maxExtra, h.minExtra);
+  const uint32_t relocationTable = h.relocationTable;
 
-  if (pages == 0) fail("the MZ header declares an empty program (0 pages)");
-  if (lastPageBytes >= layout::ExePageBytes)
-    fail(printed("the MZ header's last-page byte count %u is not below %u", lastPageBytes, layout::ExePageBytes));
-  const uint32_t declared = pages * layout::ExePageBytes - (lastPageBytes ? layout::ExePageBytes - lastPageBytes : 0);
+  if (h.pages == 0) fail("the MZ header declares an empty program (0 pages)");
+  if (h.lastPageBytes >= layout::ExePageBytes)
+    fail(printed("the MZ header's last-page byte count %u is not below %u", h.lastPageBytes, layout::ExePageBytes));
+  const auto declared = static_cast<uint32_t>(h.declaredFileBytes());
   if (declared > f.size())
     fail(printed("truncated: the MZ header declares %u bytes, the file has %zu", declared, f.size()));
-  if (headerBytes < FixedHeaderBytes || headerBytes > declared)
+  if (headerBytes < layout::ExeFixedHeaderBytes || headerBytes > declared)
     fail(printed("the MZ header's size of %u bytes does not fit a %u-byte executable", headerBytes, declared));
   if (relocations && relocationTable + relocations * 4 > declared)
     fail(printed("the relocation table (%u entries at %u) runs past the end of the executable", relocations,
@@ -126,10 +124,8 @@ LoadedProgram loadExe(Bus& bus, std::span<const uint8_t> f, std::string_view tai
 
   LoadedProgram p;
   p.psp = ProgramSegment;
-  p.entry = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialCs)),
-             word(f, layout::ExeFieldInitialIp)};
-  p.stack = {static_cast<uint16_t>(loadSegment + word(f, layout::ExeFieldInitialSs)),
-             word(f, layout::ExeFieldInitialSp)};
+  p.entry = {static_cast<uint16_t>(loadSegment + h.initialCs), static_cast<uint16_t>(h.initialIp)};
+  p.stack = {static_cast<uint16_t>(loadSegment + h.initialSs), static_cast<uint16_t>(h.initialSp)};
   p.imageBegin = linear(ProgramSegment, 0);
   p.imageEnd = loadBase + imageBytes + minExtra * 16;
   p.stackBegin = linear(p.stack.segment, 0);
