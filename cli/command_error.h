@@ -44,12 +44,6 @@ inline std::string reportedMessage(const FileError& error, const std::string& in
   return error.file().empty() ? input + ": " + error.what() : error.what();
 }
 
-// Ends the command with this status and no message of its own (`run`
-// handing back the DOS program's exit code).
-struct ExitWith {
-  int status;
-};
-
 // A command line the subcommand cannot use, found after CLI11 has parsed
 // it (e.g. a key script that does not parse): reported like CLI11's own
 // usage errors, with the subcommand's usage line.

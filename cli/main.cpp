@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
   addMakeCommand(app);
   addInfoCommand(app, showpic::viewerImage());
   addExtractCommand(app);
-  addRunCommand(app);
+  // A command that ran to its end leaves its status here; one that failed
+  // throws, and the catches below decide the status.
+  int status = ExitSuccess;
+  addRunCommand(app, status);
   addPageCommand(app);
   addDiskCommand(app);
   CLI::App* make = app.get_subcommand("make");
@@ -101,8 +104,6 @@ int main(int argc, char** argv) {
     }
     printUsageError(*command, usageMessage(*command, e.what()), std::cerr);
     return usageStatus(command);
-  } catch (const ExitWith& e) {
-    return e.status;
   } catch (const UsageError& e) {
     printUsageError(*command, e.what(), std::cerr);
     return usageStatus(command);
@@ -113,5 +114,5 @@ int main(int argc, char** argv) {
     std::cerr << "showpic: " << terminalText(e.what()) << "\n";
     return command && command->get_name() == "run" ? run_status::NotRun : ExitFailure;
   }
-  return ExitSuccess;
+  return status;
 }

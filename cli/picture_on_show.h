@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "cli/screen_watch.h"
 #include "pcsim/machine.h"
 
 namespace showpic::cli {
@@ -23,6 +24,12 @@ struct ShownRun {
   // result.outcome == WaitingForKey: machine->screen() shows the picture.
   bool waiting() const { return result.outcome == pcsim::Outcome::WaitingForKey; }
 };
+
+// Runs the program on a machine built from `config`, key script and all,
+// to the end of its run; `watch`, if given, sees the screen as it goes.
+// Throws pcsim::LoadError for a program DOS would not load.
+ShownRun runProgram(const pcsim::MachineConfig& config, std::span<const uint8_t> program, const std::string& args,
+                    ScreenWatch* watch = nullptr);
 
 // Runs the program on a machine built from `config` (its keys cleared)
 // until it waits for a key or the run ends otherwise. Throws

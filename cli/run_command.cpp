@@ -61,23 +61,13 @@ pcsim::MachineConfig configFor(const RunOptions& options, std::vector<pcsim::Scr
   return config;
 }
 
-struct Run {
-  std::unique_ptr<pcsim::Machine> machine;
-  pcsim::RunResult result;
-};
-
-Run runOnce(const pcsim::MachineConfig& config, const std::vector<uint8_t>& program, const RunOptions& options,
-            ScreenWatch& watch) {
-  Run run{std::make_unique<pcsim::Machine>(config), {}};
+ShownRun runOnce(const pcsim::MachineConfig& config, const std::vector<uint8_t>& program, const RunOptions& options,
+                 ScreenWatch& watch) {
   try {
-    run.machine->load(program, commandTail(options.args));
+    return runProgram(config, program, options.args, &watch);
   } catch (const FileError& e) {
     throw CommandError(reportedMessage(e, options.file), run_status::NotRun);
   }
-  watch.attach(*run.machine);
-  run.result = run.machine->run();
-  watch.end(*run.machine);
-  return run;
 }
 
 std::string summary(const pcsim::RunResult& r) {
@@ -109,12 +99,13 @@ int exitStatus(const pcsim::RunResult& r) {
 // same states up to there. Nothing, and `whyNot` says why, when the
 // program showed no such screen (a viewer that found no card it can use
 // ends at once, in text mode).
-std::optional<pcsim::Image> screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program, const Run& run,
-                                         const HeldFrame* held, bool keysGiven, std::string& whyNot) {
+std::optional<pcsim::Image> screenshotOf(const RunOptions& options, const std::vector<uint8_t>& program,
+                                         const ShownRun& run, const HeldFrame* held, bool keysGiven,
+                                         std::string& whyNot) {
   if (options.atExit || run.result.outcome == pcsim::Outcome::WaitingForKey) return run.machine->screen();
   HeldFrame heldWithoutKeys;
   const pcsim::RunResult* result = &run.result;
-  Run again;
+  ShownRun again;
   if (keysGiven) {
     ScreenWatch watch;
     watch.add(heldWithoutKeys);
@@ -139,7 +130,7 @@ void printConsole(const std::string& console, bool raw, bool toStandardError) {
   out.flush();
 }
 
-void runRun(const RunOptions& options) {
+int runRun(const RunOptions& options) {
   std::vector<pcsim::ScriptedKey> keys;
   try {
     keys = pcsim::parseKeyScript(options.keys);
@@ -182,7 +173,7 @@ void runRun(const RunOptions& options) {
   if (wantScreenshot && !options.atExit && !keysGiven) watch.add(held);
   pcsim::MachineConfig config = configFor(options, std::move(keys));
   if (logFile) config.eventListener = [&logFile](const pcsim::Event& e) { logFile->add(e); };
-  Run run = runOnce(config, program, options, watch);
+  ShownRun run = runOnce(config, program, options, watch);
 
   printConsole(run.result.console, options.rawConsole, options.screenshot == files::StandardOutput);
   std::cerr << "showpic run: " << summary(run.result) << "\n";
@@ -217,7 +208,7 @@ void runRun(const RunOptions& options) {
   } catch (const FileError& e) {
     throw CommandError(reportedMessage(e, options.file), run_status::NotRun);
   }
-  throw ExitWith{exitStatus(run.result)};
+  return exitStatus(run.result);
 }
 
 const std::string RunFooter =
@@ -250,7 +241,7 @@ const std::string RunFooter =
 
 }  // namespace
 
-void addRunCommand(CLI::App& app) {
+void addRunCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = app.add_subcommand(
       "run",
@@ -297,7 +288,7 @@ void addRunCommand(CLI::App& app) {
                 "print the program's console bytes exactly also on a terminal (control bytes and all)");
   run->add_flag("-f,--force", options->force, "replace output files that exist");
   run->footer(RunFooter);
-  run->callback([options] { runRun(*options); });
+  run->callback([options, &status] { status = runRun(*options); });
 }
 
 }  // namespace showpic::cli

@@ -8,6 +8,8 @@
 
 namespace showpic::cli {
 
-void addRunCommand(CLI::App& app);
+// A run that ends sets `status` to the exit status `showpic` ends with:
+// the DOS program's own code or one of run_status's.
+void addRunCommand(CLI::App& app, int& status);
 
 }  // namespace showpic::cli
