@@ -27,22 +27,6 @@ int usageStatus(const CLI::App* command) {
   return command && command->get_name() == "run" ? run_status::Usage : ExitUsage;
 }
 
-const std::string MakeExitStatus = exitStatusSection({
-    {"0", "every picture was made"},
-    {"1", "an input could not be read or made, or an output not written (each failure is named)"},
-    {"2", "the command line is wrong"},
-});
-
-// The end of `page`'s help, as every subcommand's ends.
-const std::string PageFooter = exitStatusSection({
-                                   {"0", "the folder was written"},
-                                   {"1", "a picture cannot be read or shown, or the folder cannot be written"},
-                                   {"2", "the command line is wrong"},
-                               }) +
-                               "\n\nExamples:\n"
-                               "  showpic page PHOTO.EXE -o photo-page/\n"
-                               "  showpic page *.EXE -o gallery/ --title \"My pictures\"";
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,13 +45,6 @@ int main(int argc, char** argv) {
   addRunCommand(app, status);
   addPageCommand(app);
   addDiskCommand(app);
-  CLI::App* make = app.get_subcommand("make");
-  // The exit statuses go before make's examples, which end its help.
-  std::string footer = make->get_footer();
-  const size_t examples = footer.find("Examples:");
-  footer.insert(examples == std::string::npos ? footer.size() : examples, MakeExitStatus + "\n\n");
-  make->footer(footer);
-  app.get_subcommand("page")->footer(PageFooter);
 
   // CLI11 would only say that a subcommand is required.
   std::string names;

@@ -363,8 +363,13 @@ void addMakeCommand(CLI::App& app) {
       "each picture is named from its input in DOS's 8.3 form, in ASCII (Ü as U, фото as FOTO, 日本語 as RIBENYU,\n"
       "standard input as STDIN); a name that is a DOS device (CON, PRN, AUX, NUL, COM1-9,\n"
       "LPT1-9, CLOCK$) or that an earlier input of the run took gets a numbered tail (PHOTO~1.EXE). Every\n"
-      "output is checked before any image is read: existing files are refused all at once unless --force.\n\n"
-      "Examples:\n"
+      "output is checked before any image is read: existing files are refused all at once unless --force.\n\n" +
+      exitStatusSection({
+          {"0", "every picture was made"},
+          {"1", "an input could not be read or made, or an output not written (each failure is named)"},
+          {"2", "the command line is wrong"},
+      }) +
+      "\n\nExamples:\n"
       "  showpic make photo.jpg -o PHOTO.EXE\n"
       "  showpic make photo.jpg -o PHOTO.EXE --target ega16 --fit cover --dither ordered\n"
       "  showpic make *.jpg -o pictures/ --mkdir --target svga256\n"

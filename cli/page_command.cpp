@@ -20,6 +20,7 @@
 #include "cli/page/text.h"
 #include "cli/picture_on_show.h"
 #include "cli/screen_image.h"
+#include "cli/usage.h"
 #include "display/screen.h"
 #include "format/layout.h"
 #include "format/parse.h"
@@ -212,6 +213,14 @@ void addPageCommand(CLI::App& app) {
   page->add_flag("-f,--force", options->force,
                  "replace a folder that showpic page wrote before (refused while it holds files of others)");
   page->add_flag("--mkdir", options->mkdir, "create the folders the output goes in");
+  page->footer(exitStatusSection({
+                   {"0", "the folder was written"},
+                   {"1", "a picture cannot be read or shown, or the folder cannot be written"},
+                   {"2", "the command line is wrong"},
+               }) +
+               "\n\nExamples:\n"
+               "  showpic page PHOTO.EXE -o photo-page/\n"
+               "  showpic page *.EXE -o gallery/ --title \"My pictures\"");
   page->callback([options] { runPage(*options); });
 }
 
