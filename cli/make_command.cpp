@@ -257,11 +257,10 @@ void run(MakeArguments& args) {
   }
   try {
     checkOutputs(outputs, inputs, args.force, args.createDirectory);
+  } catch (const MissingDirectory& e) {
+    throw CommandError(std::string(e.what()) + " (--mkdir creates it)");
   } catch (const Error& e) {
-    std::string message = e.what();
-    if (!args.createDirectory && message.find("does not exist") != std::string::npos)
-      message += " (--mkdir creates it)";
-    throw CommandError(message);
+    throw CommandError(e.what());
   }
   for (const std::string& warning : namingWarnings(inputs, args.output))
     std::cerr << "showpic: warning: " << terminalText(warning) << "\n";

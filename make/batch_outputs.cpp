@@ -142,6 +142,7 @@ std::vector<fs::path> outputPathsOf(const std::vector<fs::path>& inputs, const s
 void checkOutputs(const std::vector<fs::path>& outputs, const std::vector<fs::path>& inputs, bool replace,
                   bool createDirectory) {
   std::vector<std::string> refusals;
+  bool directoryMissing = false;
   std::set<fs::path> directories;
   for (const fs::path& output : outputs) directories.insert(output.has_parent_path() ? output.parent_path() : ".");
   for (const fs::path& dir : directories) {
@@ -151,6 +152,7 @@ void checkOutputs(const std::vector<fs::path>& outputs, const std::vector<fs::pa
       refusals.push_back(dir.string() + " is not a directory");
     } else if (!createDirectory) {
       refusals.push_back("directory " + dir.string() + " does not exist");
+      directoryMissing = true;
     } else if (fs::create_directories(dir, ec); ec) {
       refusals.push_back("cannot create directory " + dir.string() + ": " + ec.message());
     }
@@ -178,6 +180,7 @@ void checkOutputs(const std::vector<fs::path>& outputs, const std::vector<fs::pa
     message = std::to_string(refusals.size()) + " outputs cannot be written, nothing was made:";
     for (const std::string& r : refusals) message += "\n  " + r;
   }
+  if (directoryMissing) throw MissingDirectory(message);
   throw Error(message);
 }
 

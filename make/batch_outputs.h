@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "make/error.h"
+
 namespace showpic::make {
 
 // The DOS file name made from an input's name: its stem in ASCII (letters
@@ -40,11 +42,18 @@ bool isDirectoryOutput(const std::string& output);
 std::vector<std::filesystem::path> outputPathsOf(const std::vector<std::filesystem::path>& inputs,
                                                  const std::string& output);
 
+// checkOutputs' refusal when an output's directory does not exist: the
+// one a caller that can create directories offers to create.
+class MissingDirectory : public Error {
+ public:
+  using Error::Error;
+};
+
 // Checks that every output can be written, before any work: its directory
 // exists (or is created, with `createDirectory`; a missing one is refused
-// as "directory D does not exist"), and it is neither a
-// directory, nor one of the inputs, nor (without `replace`) a file that
-// exists. Every refusal is listed in the one Error thrown.
+// as "directory D does not exist", thrown as MissingDirectory), and it is
+// neither a directory, nor one of the inputs, nor (without `replace`) a
+// file that exists. Every refusal is listed in the one Error thrown.
 void checkOutputs(const std::vector<std::filesystem::path>& outputs, const std::vector<std::filesystem::path>& inputs,
                   bool replace, bool createDirectory);
 
