@@ -21,7 +21,7 @@ namespace run_status {
 inline constexpr int Usage = 250;          // the command line is wrong
 inline constexpr int NotRun = 251;         // file unreadable, not a DOS program, an output not writable
 inline constexpr int WaitingForKey = 252;  // the program waits for a key the script does not give
-inline constexpr int Budget = 253;         // stopped by the instruction budget or the virtual-time limit
+inline constexpr int Budget = 253;         // stopped by the instruction budget, the virtual-time or the console limit
 inline constexpr int Fault = 254;          // processor fault: exception, a hang, an instruction the processor lacks
 inline constexpr int Unsupported = 255;    // a DOS or BIOS call the simulated PC does not provide
 }  // namespace run_status

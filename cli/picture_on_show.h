@@ -1,7 +1,7 @@
-// The picture as a PC's screen shows it: runs the program in the simulated
-// PC without keys until it waits for one (the picture on show). `run`
-// takes its screenshot this way, `page` its previews and the choice of
-// the machine a picture runs on.
+// Programs run in the simulated PC for the commands: to the end of their
+// run, as `run` runs them, or without keys until they wait for one (the
+// picture on show), as `page` takes its previews and chooses the machine a
+// picture runs on.
 #pragma once
 
 #include <cstdint>

@@ -106,7 +106,7 @@ inline constexpr unsigned PixelsPerByte = 8;  // one-bit and plane lines: bit 7 
 // per row, so a row plus the row before it must fit in one 64 KB window.
 inline constexpr unsigned MaxRowBytes = 32760;
 
-// --- Run-length byte code (shared with PCX) -----------------------------------
+// --- Run-length byte code ---------------------------------------------------
 inline constexpr unsigned RunFlagMask = 0xC0;   // both top bits set: a run
 inline constexpr unsigned RunCountMask = 0x3F;  // run length 1..63
 inline constexpr unsigned MaxRunLength = 63;

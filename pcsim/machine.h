@@ -93,7 +93,7 @@ struct MachineConfig {
 enum class Outcome {
   Exited,           // the program ended through DOS; exitCode holds its code
   WaitingForKey,    // it waits for a key and the script has none left
-  BudgetExhausted,  // instruction budget or virtual time limit reached
+  BudgetExhausted,  // instruction budget, virtual time or console output limit reached
   Fault,            // processor exception or a hang the machine can see
   Unsupported,      // a DOS or BIOS call this machine does not provide
 };
