@@ -16,10 +16,10 @@
 #include "cli/disk/slide_show.h"
 #include "cli/input_file.h"
 #include "cli/usage.h"
+#include "files/dos_names.h"
 #include "files/output_file.h"
 #include "format/layout.h"
 #include "format/parse.h"
-#include "make/batch_outputs.h"
 
 namespace showpic::cli {
 namespace {
@@ -99,7 +99,7 @@ std::vector<DiskPicture> readPictures(const DiskOptions& options) {
   std::vector<fs::path> inputs(options.files.begin(), options.files.end());
   // A picture named SHOW.EXE would run instead of SHOW.BAT where the
   // user types SHOW.
-  const std::vector<std::string> names = make::dosNamesFor(inputs, {"SHOW.EXE"});
+  const std::vector<std::string> names = files::dosNamesFor(inputs, {"SHOW.EXE"});
   std::vector<DiskPicture> pictures;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     DiskPicture p{options.files[i], names[i], readInputFile(options.files[i])};

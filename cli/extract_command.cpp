@@ -14,7 +14,6 @@
 #include "files/output_file.h"
 #include "format/parse.h"
 #include "format/png.h"
-#include "make/batch_outputs.h"
 
 namespace showpic::cli {
 
@@ -81,7 +80,7 @@ std::vector<uint8_t> shownScreenPng(const F::ParsedPicture& p, const std::string
 // Several inputs, or an output that ends in "/" or is a directory: each
 // input's PNG there, named from its stem (PHOTO.EXE gives PHOTO.png).
 std::vector<fs::path> outputsOf(const ExtractOptions& options) {
-  if (options.files.size() == 1 && !make::isDirectoryOutput(options.output)) return {options.output};
+  if (options.files.size() == 1 && !files::isDirectoryOutput(options.output)) return {options.output};
   std::error_code ec;
   if (!fs::is_directory(options.output, ec))
     throw CommandError(options.files.size() > 1 && options.output.back() != '/'

@@ -217,7 +217,7 @@ std::vector<std::string> namingWarnings(const std::vector<fs::path>& inputs, con
   const fs::path out(output);
   std::string extension = out.extension().string();
   for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (inputs.size() == 1 && !isDirectoryOutput(output) && output != files::StandardOutput && extension != ".EXE")
+  if (inputs.size() == 1 && !files::isDirectoryOutput(output) && output != files::StandardOutput && extension != ".EXE")
     warnings.push_back(shownName(output) + " does not end in .EXE: DOS runs a program only under a name that does");
   return warnings;
 }

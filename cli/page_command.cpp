@@ -22,10 +22,10 @@
 #include "cli/screen_image.h"
 #include "cli/usage.h"
 #include "display/screen.h"
+#include "files/dos_names.h"
 #include "format/layout.h"
 #include "format/parse.h"
 #include "format/png.h"
-#include "make/batch_outputs.h"
 
 namespace showpic::cli {
 
@@ -149,8 +149,8 @@ page::PagePicture pagePicture(const std::string& path, const std::string& dosNam
 // gallery INDEX.EXE is taken, as its page would be the gallery's.
 std::vector<std::string> programNames(const std::vector<std::string>& files) {
   const std::vector<fs::path> inputs(files.begin(), files.end());
-  return make::dosNamesFor(inputs,
-                           files.size() > 1 ? std::vector<std::string>{"INDEX.EXE"} : std::vector<std::string>{});
+  return files::dosNamesFor(inputs,
+                            files.size() > 1 ? std::vector<std::string>{"INDEX.EXE"} : std::vector<std::string>{});
 }
 
 void runPage(const PageOptions& options) {

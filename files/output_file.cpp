@@ -131,6 +131,11 @@ void checkDistinctFiles(const std::vector<fs::path>& inputs, const std::vector<f
   }
 }
 
+bool isDirectoryOutput(const std::string& output) {
+  std::error_code ec;
+  return (!output.empty() && output.back() == '/') || fs::is_directory(output, ec);
+}
+
 void checkMayWrite(const fs::path& path, bool replace) {
   // A picture's bytes would garble the terminal, as they are not text.
   if (path == StandardOutput && ::isatty(STDOUT_FILENO))

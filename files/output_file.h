@@ -34,6 +34,10 @@ OutputError cannotWrite(const std::filesystem::path& path, const std::string& re
 void checkDistinctFiles(const std::vector<std::filesystem::path>& inputs,
                         const std::vector<std::filesystem::path>& outputs);
 
+// Whether an output names a directory (each input then gets its own
+// file in it): it ends in "/" or is one.
+bool isDirectoryOutput(const std::string& output);
+
 // Throws OutputError when `path` cannot be written: a directory, a
 // symbolic link loop, a directory that does not exist, or a file that
 // exists and may not be replaced (devices, pipes and StandardOutput may always be written; StandardOutput

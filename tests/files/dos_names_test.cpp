@@ -1,10 +1,10 @@
-#include "make/batch_outputs.h"
+#include "files/dos_names.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-namespace showpic::make {
+namespace showpic::files {
 namespace {
 
 TEST(DosName, IsEightCapitalsInAsciiAndExe) {
@@ -33,4 +33,4 @@ TEST(DosName, IsEightCapitalsInAsciiAndExe) {
 }
 
 }  // namespace
-}  // namespace showpic::make
+}  // namespace showpic::files
