@@ -19,7 +19,6 @@
 #include "cli/page/site.h"
 #include "cli/page/text.h"
 #include "cli/picture_on_show.h"
-#include "cli/screen_image.h"
 #include "cli/usage.h"
 #include "display/screen.h"
 #include "files/dos_names.h"
@@ -134,7 +133,7 @@ page::PagePicture pagePicture(const std::string& path, const std::string& dosNam
       });
       if (!p.machine) throw CommandError(name + ": no PC the page offers shows this picture in the simulated PC");
     }
-    format::RgbImage preview = display::scaledToFourThree(toRgbImage(*screen));
+    format::RgbImage preview = display::scaledToFourThree(*screen);
     p.previewWidth = preview.width;
     p.previewHeight = preview.height;
     p.previewPng = format::encodeRgbPng(preview);

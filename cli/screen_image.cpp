@@ -6,9 +6,7 @@
 namespace showpic::cli {
 
 std::vector<uint8_t> screenPng(const pcsim::Image& screen, bool fourThree) {
-  format::RgbImage image = toRgbImage(screen);
-  if (fourThree) image = display::scaledToFourThree(image);
-  return format::encodeRgbPng(image);
+  return format::encodeRgbPng(fourThree ? display::scaledToFourThree(screen) : screen);
 }
 
 }  // namespace showpic::cli

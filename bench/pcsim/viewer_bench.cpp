@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/screen_image.h"
 #include "dos/tools/viewer_image.h"
 #include "files/output_file.h"
 #include "format/codec.h"
@@ -43,8 +42,7 @@ double simulated(const std::vector<uint8_t>& exe, const std::string& png, pcsim:
   pcsim::Machine machine({});
   machine.load(exe, {});
   result = machine.run();
-  showpic::files::writeFileAtomically(png, showpic::format::encodeRgbPng(showpic::cli::toRgbImage(machine.screen())),
-                                      true);
+  showpic::files::writeFileAtomically(png, showpic::format::encodeRgbPng(machine.screen()), true);
   return secondsSince(start);
 }
 

@@ -17,21 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "format/picture.h"
+
 namespace pcsim {
 
-struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-// A rendered screen: the visible picture of the current mode at its native
-// resolution, row-major RGB.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
-  Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+// A rendered screen is the host library's colour image: the visible picture
+// of the current mode at its native resolution, row-major RGB.
+using Rgb = showpic::format::Rgb;
+using Image = showpic::format::RgbImage;
 
 // The registers a BIOS service reads and returns, as 16-bit values. The
 // machine copies them from and back to the CPU around each call.

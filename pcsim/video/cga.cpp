@@ -83,7 +83,7 @@ Image CgaCard::render() const {
   const int charWidth = text ? 8 : ((modeControl_ & HighResGraphics) ? 16 : 8);
   const int width = crtc_.reg(Mc6845::HorizontalDisplayed) * charWidth;
   const int height = crtc_.reg(Mc6845::VerticalDisplayed) * crtc_.scanLinesPerRow();
-  Image image = blankImage(width, height);
+  Image image = Image(width, height);
   if (!(modeControl_ & VideoEnable)) return image;
   if (text) renderText(image);
   else renderGraphics(image);

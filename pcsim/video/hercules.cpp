@@ -57,7 +57,7 @@ Image HerculesCard::render() const {
   const bool graphics = !inTextMode();
   const int width = c.reg(Mc6845::HorizontalDisplayed) * (graphics ? GraphicsCharDots : TextCharDots);
   const int height = c.reg(Mc6845::VerticalDisplayed) * c.scanLinesPerRow();
-  Image image = blankImage(width, height);
+  Image image = Image(width, height);
   if (!(modeControl() & VideoEnable)) return image;
   const uint32_t page = (modeControl() & ShowPageOne) ? PageBytes : 0;
   if (!graphics) {

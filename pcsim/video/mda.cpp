@@ -100,12 +100,12 @@ bool MdaCard::writeVideo(uint32_t linear, uint8_t value) {
 
 RasterTiming MdaCard::timing() const { return crtc_.timing(MdaDotClockHz, TextCharDots); }
 
-Image MdaCard::blankScreen() const { return blankImage(NativeWidth, NativeHeight); }
+Image MdaCard::blankScreen() const { return Image(NativeWidth, NativeHeight); }
 
 Image MdaCard::render() const {
   const int width = crtc_.reg(Mc6845::HorizontalDisplayed) * TextCharDots;
   const int height = crtc_.reg(Mc6845::VerticalDisplayed) * crtc_.scanLinesPerRow();
-  Image image = blankImage(width, height);
+  Image image = Image(width, height);
   if (modeControl_ & VideoEnable) renderText(image, 0);
   return image;
 }

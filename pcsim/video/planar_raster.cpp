@@ -109,7 +109,7 @@ uint8_t PlanarCard::attributeOutput(uint8_t pixel) const {
 
 Image PlanarCard::render() const {
   const Screen s = screen();
-  Image image = blankImage(s.width(), s.height());
+  Image image = Image(s.width(), s.height());
   const bool screenOff = isVga() && (seq_[seq::ClockingMode] & seq::ScreenOff);
   if (screenOff || !paletteSource_) return image;  // the display shows only the (black) border
   if (s.text) renderText(image, s);

@@ -14,8 +14,6 @@ struct Cell {
   bool ninthRepeatsEighth = false;  // line-graphics characters in 9-dot modes
 };
 
-Image blankImage(int width, int height, Rgb colour = {});
-
 // glyphRow(y) gives the 8 font dots of scan line y, bit 7 leftmost.
 template <typename GlyphRow>
 void paintCell(Image& image, const Cell& cell, GlyphRow&& glyphRow, Rgb foreground, Rgb background) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/screen_image.h"
 #include "dosbox_display.h"
 #include "dosbox_run.h"
 #include "pcsim/machine.h"
@@ -52,7 +51,7 @@ int expectSameInBoth(const Program& program, const std::string& machine, const s
   const pcsim::RunResult waiting = pc.run();
   EXPECT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
   if (waiting.outcome != pcsim::Outcome::WaitingForKey) return -1;
-  const format::RgbImage simulatedScreen = cli::toRgbImage(pc.screen());
+  const format::RgbImage simulatedScreen = pc.screen();
   pc.pressKey(pcsim::parseKeyScript("x").front());
   const pcsim::RunResult ended = pc.run();
   EXPECT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;

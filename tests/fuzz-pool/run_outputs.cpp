@@ -29,7 +29,7 @@ RunOutputs::Failures RunOutputs::finish(std::string& detail, const pcsim::Image*
     for (const pcsim::Image* shot : {&atExit, held})
       if (shot) {
         showpic::cli::screenPng(*shot, false);
-        showpic::display::scaledToFourThree(showpic::cli::toRgbImage(*shot));
+        showpic::display::scaledToFourThree(*shot);
       }
   } catch (const std::exception& e) {
     failures.screenshot = true;

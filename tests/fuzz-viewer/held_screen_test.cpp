@@ -95,8 +95,7 @@ TEST(HeldScreenCheck, NamesTheFirstPixelThatDiffers) {
   const auto expected = expectedHeldScreen(shown);
   const auto otherExpected = expectedHeldScreen(other);
   ASSERT_TRUE(expected && otherExpected);
-  pcsim::Image screen{expected->width, expected->height, {}};
-  for (const F::Rgb& p : expected->pixels) screen.pixels.push_back({p.r, p.g, p.b});
+  pcsim::Image screen = *expected;
   EXPECT_EQ(screenDifference(screen, *expected), "");
   EXPECT_NE(screenDifference(screen, *otherExpected).find("pixel (40, 0)"), std::string::npos)
       << screenDifference(screen, *otherExpected);

@@ -78,8 +78,8 @@ void TextCard::videoBios(BiosRegs& r) {
 }
 
 Image TextCard::render() const {
-  Image image{Columns, Rows, {}};
-  for (int i = 0; i < Columns * Rows; ++i) image.pixels.push_back({text_[2 * i], text_[2 * i + 1], 0});
+  Image image(Columns, Rows);
+  for (int i = 0; i < Columns * Rows; ++i) image.pixels[i] = {text_[2 * i], text_[2 * i + 1], 0};
   return image;
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/screen_image.h"
 #include "dosbox_run.h"
 #include "pcsim/machine.h"
 #include "screen_compare.h"
@@ -62,7 +61,7 @@ TEST_P(SvgaOnBothMachines, FillLeavesTheSameScreenAndExitCode) {
   const auto pc = simulatedPc(program, c.adapter);
   const pcsim::RunResult waiting = pc->run();
   ASSERT_EQ(waiting.outcome, pcsim::Outcome::WaitingForKey) << waiting.message;
-  const format::RgbImage simulated = cli::toRgbImage(pc->screen());
+  const format::RgbImage simulated = pc->screen();
   pc->pressKey(pcsim::parseKeyScript("x").front());
   const pcsim::RunResult ended = pc->run();
   ASSERT_EQ(ended.outcome, pcsim::Outcome::Exited) << ended.message;

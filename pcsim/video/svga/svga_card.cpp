@@ -56,7 +56,7 @@ Image SvgaCard::renderExtended() const {
   const uint8_t maxScan = crtcRegister(crtc::MaxScanLine);
   const int scansPerRow = ((maxScan & 0x1F) + 1) * ((maxScan & crtc::DoubleScan) ? 2 : 1);
   constexpr int PixelsPerCharacter = 8, BytesPerPlaneAddress = 4, BytesPerOffsetUnit = 8;
-  Image image = blankImage((crtcRegister(crtc::HorizontalDisplayEnd) + 1) * PixelsPerCharacter, lines / scansPerRow);
+  Image image = Image((crtcRegister(crtc::HorizontalDisplayEnd) + 1) * PixelsPerCharacter, lines / scansPerRow);
 
   const bool screenOff = sequencer(seq::ClockingMode) & seq::ScreenOff;
   if (screenOff || !(attributeIndexState() & attr::PaletteAddressSource)) return image;
