@@ -2,36 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+
+#include "display/adapters.h"
+#include "display/screen.h"
 #include "make/error.h"
 
 namespace showpic::make {
 namespace {
 
-struct NamedCase {
-  const char* name;
-  int width, height, bits;
-  ColourSpace colours;
-  bool squarePixels;
-};
-
-TEST(NamedTargets, MatchTheDisplayModes) {
-  const NamedCase cases[] = {
-      {"vga256", 320, 200, 8, ColourSpace::Dac, false},     {"svga256", 640, 480, 8, ColourSpace::Dac, true},
-      {"vga16", 640, 480, 4, ColourSpace::Dac, true},       {"ega16", 640, 350, 4, ColourSpace::Ega, false},
-      {"cga", 640, 200, 1, ColourSpace::Monochrome, false}, {"hercules", 720, 348, 1, ColourSpace::Monochrome, false},
-  };
-  for (const NamedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto t = findTarget(c.name);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->width, c.width);
-    EXPECT_EQ(t->height, c.height);
-    EXPECT_EQ(t->bitsPerPixel, c.bits);
-    EXPECT_EQ(t->colours, c.colours);
+// Each named target is the picture that fills one of the viewer's display
+// modes, as the display model picks it on some adapter: its size and depth
+// are the mode's, no two targets fill the same mode, and a target named
+// after an adapter fills the mode that adapter shows it in.
+TEST(NamedTargets, EachFillsTheModeTheDisplayShowsItIn) {
+  std::set<display::ScreenMode> filled;
+  for (const Target& t : namedTargets()) {
+    SCOPED_TRACE(t.name);
+    ASSERT_TRUE(findTarget(t.name));
+    EXPECT_EQ(findTarget(t.name)->width, t.width);
+    format::PictureHeader picture{};
+    picture.width = t.width, picture.height = t.height, picture.bitsPerPixel = t.bitsPerPixel;
+    const std::string modeName =
+        std::to_string(t.width) + "x" + std::to_string(t.height) + "x" + std::to_string(t.maxColours());
+    std::optional<display::ScreenMode> mode;
+    for (const display::Adapter& a : display::adapters()) {
+      const auto shown = display::screenModeFor(a, picture);
+      if (shown && display::screenModeInfo(*shown).name == modeName) mode = shown;
+    }
+    ASSERT_TRUE(mode) << "no adapter shows it in a " << modeName << " mode";
+    EXPECT_TRUE(filled.insert(*mode).second) << "another target fills the same mode";
+    if (const display::Adapter* adapter = display::findAdapter(t.name)) {
+      EXPECT_EQ(display::screenModeFor(*adapter, picture), mode);
+    }
+    // The colours are the mode's: the EGA's 64 in its 640x350 mode, black
+    // and white in the two-colour modes, the DAC's in the others.
+    const ColourSpace colours = *mode == display::ScreenMode::Ega640x350x16 ? ColourSpace::Ega
+                                : t.bitsPerPixel == 1                       ? ColourSpace::Monochrome
+                                                                            : ColourSpace::Dac;
+    EXPECT_EQ(t.colours, colours);
     // The mode fills a 4:3 screen: width x aspect over height is 4/3.
-    EXPECT_NEAR(t->width * t->pixelAspect / t->height, 4.0 / 3.0, 1e-9);
-    EXPECT_EQ(t->pixelAspect == 1.0, c.squarePixels);
+    EXPECT_NEAR(t.width * t.pixelAspect / t.height, 4.0 / 3.0, 1e-9);
   }
+  EXPECT_EQ(filled.size(), 6u) << "one target for each of the viewer's six modes";
   EXPECT_EQ(namedTargets().front().name, "vga256");
   EXPECT_FALSE(findTarget("VGA256"));
   EXPECT_FALSE(findTarget(""));
