@@ -37,6 +37,7 @@ struct VesaVariant {
   // The lines its mode information gives for 640x480 (the mode itself
   // has 480): 0 for the mode's own.
   uint16_t reportedLines = 0;
+  bool modeInformation = true;  // false: its mode information (4F01h) fails for every mode
   bool operator==(const VesaVariant&) const = default;
 };
 

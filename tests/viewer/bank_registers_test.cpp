@@ -226,7 +226,7 @@ class WindowMoves final : public ForwardingCard {
  public:
   WindowMoves(uint16_t granularityKb, std::vector<unsigned>& positions)
       : ForwardingCard(std::make_unique<pcsim::video::svga::VesaCard>(
-            pcsim::video::svga::VesaOptions{.name = "vesa", .granularityKb = granularityKb, .windowFunction = false})),
+            "vesa", pcsim::video::svga::VesaVariant{.granularityKb = granularityKb, .windowFunction = false})),
         positions_(positions) {}
   void videoBios(pcsim::BiosRegs& regs) override {
     if (regs.ax == 0x4F05 && regs.bx == 0) positions_.push_back(regs.dx);

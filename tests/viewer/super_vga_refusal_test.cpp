@@ -68,8 +68,8 @@ TEST(VesaRefusalOfMode, WhoseInformationCallFails) {
     RunOptions options;
     options.tail = tail;
     options.makeCard = [] {
-      return std::make_unique<pcsim::video::svga::VesaCard>(
-          pcsim::video::svga::VesaOptions{.name = "vesa", .modeInformation = false});
+      return std::make_unique<pcsim::video::svga::VesaCard>("vesa",
+                                                            pcsim::video::svga::VesaVariant{.modeInformation = false});
     };
     expectRefused(options);
   }

@@ -17,15 +17,7 @@ std::unique_ptr<Card> makeSvgaCard(const showpic::display::Adapter& adapter) {
     case Model::Trident: return std::make_unique<TridentCard>();
     case Model::Tseng: return std::make_unique<TsengCard>();
     case Model::Oak: return std::make_unique<OakCard>();
-    case Model::Vesa: {
-      const showpic::display::VesaVariant& v = adapter.vesa;
-      return std::make_unique<VesaCard>(VesaOptions{.name = adapter.name,
-                                                    .granularityKb = v.granularityKb,
-                                                    .windowFunction = v.windowFunction,
-                                                    .bytesPerScanLine = v.bytesPerScanLine,
-                                                    .has640x480 = v.has640x480,
-                                                    .reportedLines = v.reportedLines});
-    }
+    case Model::Vesa: return std::make_unique<VesaCard>(adapter.name, adapter.vesa);
     default: return nullptr;
   }
 }

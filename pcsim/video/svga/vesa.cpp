@@ -25,14 +25,14 @@ void put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
 
 }  // namespace
 
-VesaBios::VesaBios(SvgaCard& card, const VesaOptions& options) : SvgaBios(card, std::nullopt), options_(options) {
+VesaBios::VesaBios(SvgaCard& card, const VesaVariant& variant) : SvgaBios(card, std::nullopt), variant_(variant) {
   modes_.push_back({Mode640x400x256, 400});
-  if (options_.has640x480) modes_.push_back({Mode640x480x256, 480});
+  if (variant_.has640x480) modes_.push_back({Mode640x480x256, 480});
 }
 
-VesaCard::VesaCard(const VesaOptions& options)
-    : SvgaCard(Memory512K, std::nullopt), name_(options.name), windowFunction_(options.windowFunction) {
-  auto bios = std::make_unique<VesaBios>(*this, options);
+VesaCard::VesaCard(std::string_view name, const VesaVariant& variant)
+    : SvgaCard(Memory512K, std::nullopt), name_(name), windowFunction_(variant.windowFunction) {
+  auto bios = std::make_unique<VesaBios>(*this, variant);
   vesaBios_ = bios.get();
   installBios(std::move(bios));
   putRomText(RomOemString, std::string_view("VGA with VESA BIOS Extension 1.2\0", 33));
@@ -110,22 +110,22 @@ void VesaBios::writeControllerInfo(const BiosRegs& r) {
 
 bool VesaBios::writeModeInfo(const BiosRegs& r) {
   const VbeMode* m = findVbeMode(r.cx & ModeNumberMask);
-  if (!m || !options_.modeInformation) return false;
+  if (!m || !variant_.modeInformation) return false;
   std::vector<uint8_t> b(BlockBytes, 0);
   put16(b, mode::Attributes, mode::AttributesColourGraphics);
   b[mode::WinAAttributes] = mode::WindowExistsReadableWritable;
   b[mode::WinBAttributes] = 0;
-  put16(b, mode::Granularity, options_.granularityKb);
+  put16(b, mode::Granularity, variant_.granularityKb);
   put16(b, mode::WinSize, BankBytes / 1024);
   put16(b, mode::WinASegment, WindowASegment);
-  if (options_.windowFunction) {
+  if (variant_.windowFunction) {
     put16(b, mode::WinFuncPtr, RomWindowFunction);
     put16(b, mode::WinFuncPtr + 2, VideoBiosSegment);
   }
-  put16(b, mode::BytesPerScanLine, options_.bytesPerScanLine);
+  put16(b, mode::BytesPerScanLine, variant_.bytesPerScanLine);
   put16(b, mode::XResolution, Width);
-  const bool misreported = m->number == Mode640x480x256 && options_.reportedLines != 0;
-  put16(b, mode::YResolution, misreported ? options_.reportedLines : static_cast<uint16_t>(m->lines));
+  const bool misreported = m->number == Mode640x480x256 && variant_.reportedLines != 0;
+  put16(b, mode::YResolution, misreported ? variant_.reportedLines : static_cast<uint16_t>(m->lines));
   b[mode::XCharSize] = CharWidth;
   b[mode::YCharSize] = CharHeight;
   b[mode::Planes] = 1;
@@ -133,7 +133,7 @@ bool VesaBios::writeModeInfo(const BiosRegs& r) {
   b[mode::Banks] = 1;
   b[mode::MemoryModel] = mode::PackedPixel;
   b[mode::BankSize] = 0;
-  const size_t pageBytes = static_cast<size_t>(options_.bytesPerScanLine) * static_cast<size_t>(m->lines);
+  const size_t pageBytes = static_cast<size_t>(variant_.bytesPerScanLine) * static_cast<size_t>(m->lines);
   b[mode::ImagePages] = static_cast<uint8_t>(svga().memoryBytes() / pageBytes - 1);
   b[mode::Reserved] = 1;
   writeBlock(r, b);
@@ -153,7 +153,7 @@ bool VesaBios::setVbeMode(uint16_t bx) {
   }
   const VbeMode* m = findVbeMode(number);
   if (!m) return false;
-  setExtendedMode(extendedMode(static_cast<uint8_t>(number - BdaModeBias), m->lines, options_.bytesPerScanLine), keep);
+  setExtendedMode(extendedMode(static_cast<uint8_t>(number - BdaModeBias), m->lines, variant_.bytesPerScanLine), keep);
   vbeMode_ = number;
   windowPosition_ = 0;
   return true;
@@ -166,7 +166,7 @@ bool VesaBios::windowControl(BiosRegs& r) {
     return true;
   }
   if (r.bh() != SetWindow) return false;
-  const uint32_t offset = static_cast<uint32_t>(r.dx) * options_.granularityKb * 1024u;
+  const uint32_t offset = static_cast<uint32_t>(r.dx) * variant_.granularityKb * 1024u;
   if (offset >= svga().memoryBytes()) return false;
   windowPosition_ = r.dx;
   svga().selectBank(offset);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/adapters.h"
 #include "pcsim/video/svga/svga_card.h"
 
 namespace pcsim::video::svga {
@@ -49,21 +50,13 @@ constexpr uint8_t PackedPixel = 0x04;
 }  // namespace mode
 }  // namespace vbe
 
-struct VesaOptions {
-  std::string_view name;
-  uint16_t granularityKb = 64;
-  bool windowFunction = true;
-  uint16_t bytesPerScanLine = 640;
-  bool has640x480 = true;
-  uint16_t reportedLines = 0;   // YResolution of 101h in the mode information; 0: its own 480
-  bool modeInformation = true;  // false: 4F01h fails for every mode
-};
+using showpic::display::VesaVariant;
 
 // The VBE BIOS on top of the Super VGA BIOS; the card itself is a Super
 // VGA without a chip mode of its own.
 class VesaBios : public SvgaBios {
  public:
-  VesaBios(SvgaCard& card, const VesaOptions& options);
+  VesaBios(SvgaCard& card, const VesaVariant& variant);
   void call(BiosRegs& regs) override;
   // The VBE mode set last, else the standard mode.
   int mode() const override;
@@ -85,7 +78,7 @@ class VesaBios : public SvgaBios {
   bool windowControl(BiosRegs& r);
   void writeBlock(const BiosRegs& r, const std::vector<uint8_t>& block);
 
-  VesaOptions options_;
+  VesaVariant variant_;
   std::vector<VbeMode> modes_;
   int vbeMode_ = -1;  // the VBE mode set last, -1 after a standard mode set
   uint16_t windowPosition_ = 0;
@@ -93,7 +86,7 @@ class VesaBios : public SvgaBios {
 
 class VesaCard : public SvgaCard {
  public:
-  explicit VesaCard(const VesaOptions& options);
+  VesaCard(std::string_view name, const VesaVariant& variant);
   std::string_view name() const override { return name_; }
   void attach(MachineServices& machine) override;
 
