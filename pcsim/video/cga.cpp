@@ -34,7 +34,7 @@ void CgaCard::loadModeRegisters(const std::array<uint8_t, 12>& crtc, uint8_t mod
 bool CgaCard::ownsPort(uint16_t p) const { return p >= 0x3D0 && p <= 0x3DF; }
 
 uint8_t CgaCard::in8(uint16_t p) {
-  if (p >= 0x3D0 && p <= 0x3D7) return (p & 1) ? crtc_.readData() : 0xFF;
+  if (Mc6845::inPortBlock(p, CrtcPorts)) return crtc_.portRead(p);
   if (p == StatusPort) {
     const RasterTiming t = timing();
     const double now = machine_->seconds();
@@ -46,15 +46,8 @@ uint8_t CgaCard::in8(uint16_t p) {
 }
 
 void CgaCard::out8(uint16_t p, uint8_t value) {
-  if (p >= 0x3D0 && p <= 0x3D7) {
-    // The 6845 is decoded at every even (index) and odd (data) port of 3D0h..3D7h.
-    if (p & 1) {
-      logPortWrite(*machine_, p, value, [&] { return "CRTC " + Mc6845::registerName(crtc_.index()); });
-      crtc_.writeData(value);
-    } else {
-      logPortWrite(*machine_, p, value, "CRTC index");
-      crtc_.selectIndex(value);
-    }
+  if (Mc6845::inPortBlock(p, CrtcPorts)) {
+    crtc_.portWrite(*machine_, p, value);
   } else if (p == ModeControlPort) {
     logPortWrite(*machine_, p, value, "CGA mode control");
     modeControl_ = value;

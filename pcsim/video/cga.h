@@ -18,6 +18,7 @@ class CgaCard : public Card {
  public:
   static constexpr uint16_t CrtcIndexPort = 0x3D4, CrtcDataPort = 0x3D5, ModeControlPort = 0x3D8,
                             ColourSelectPort = 0x3D9, StatusPort = 0x3DA;
+  static constexpr uint16_t CrtcPorts = 0x3D0;  // the 6845's eight-port block
   // Mode control register bits.
   static constexpr uint8_t HighResText = 0x01, Graphics = 0x02, BlackAndWhite = 0x04, VideoEnable = 0x08,
                            HighResGraphics = 0x10, BlinkEnable = 0x20;

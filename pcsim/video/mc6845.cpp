@@ -1,5 +1,7 @@
 #include "pcsim/video/mc6845.h"
 
+#include "pcsim/video/events.h"
+
 namespace pcsim::video {
 
 namespace {
@@ -49,6 +51,16 @@ RasterTiming Mc6845::timing(double dotClockHz, int dotsPerChar) const {
 
 std::string Mc6845::registerName(uint8_t index) {
   return index < RegisterCount ? Names[index] : "register " + std::to_string(index);
+}
+
+void Mc6845::portWrite(MachineServices& machine, uint16_t port, uint8_t value) {
+  if (port & 1) {
+    logPortWrite(machine, port, value, [&] { return "CRTC " + registerName(index_); });
+    writeData(value);
+  } else {
+    logPortWrite(machine, port, value, "CRTC index");
+    selectIndex(value);
+  }
 }
 
 }  // namespace pcsim::video

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pcsim/video/card.h"
 #include "pcsim/video/raster.h"
 
 namespace pcsim::video {
@@ -50,6 +51,14 @@ class Mc6845 {
   RasterTiming timing(double dotClockHz, int dotsPerChar) const;
 
   static std::string registerName(uint8_t index);
+
+  // The cards decode the 6845 at every even (index) and odd (data) port of
+  // an eight-port block (3B0h..3B7h on the MDA, 3D0h..3D7h on the CGA).
+  static constexpr uint16_t PortBlock = 8;
+  static bool inPortBlock(uint16_t port, uint16_t base) { return port >= base && port < base + PortBlock; }
+  uint8_t portRead(uint16_t port) const { return (port & 1) ? readData() : 0xFF; }
+  // The write, logged as the register it reaches.
+  void portWrite(MachineServices& machine, uint16_t port, uint8_t value);
 
  private:
   std::array<uint8_t, RegisterCount> regs_{};

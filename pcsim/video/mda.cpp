@@ -51,7 +51,7 @@ void MdaCard::loadModeRegisters(const std::array<uint8_t, 12>& crtc, uint8_t mod
 bool MdaCard::ownsPort(uint16_t p) const { return (p >= 0x3B0 && p <= 0x3B8) || p == StatusPort; }
 
 uint8_t MdaCard::in8(uint16_t p) {
-  if (p >= 0x3B0 && p <= 0x3B7) return (p & 1) ? crtc_.readData() : 0xFF;
+  if (Mc6845::inPortBlock(p, CrtcPorts)) return crtc_.portRead(p);
   if (p == StatusPort) return status(machine_->seconds());
   return 0xFF;
 }
@@ -62,14 +62,8 @@ uint8_t MdaCard::status(double now) const {
 }
 
 void MdaCard::out8(uint16_t p, uint8_t value) {
-  if (p >= 0x3B0 && p <= 0x3B7) {
-    if (p & 1) {
-      logPortWrite(*machine_, p, value, [&] { return "CRTC " + Mc6845::registerName(crtc_.index()); });
-      crtc_.writeData(value);
-    } else {
-      logPortWrite(*machine_, p, value, "CRTC index");
-      crtc_.selectIndex(value);
-    }
+  if (Mc6845::inPortBlock(p, CrtcPorts)) {
+    crtc_.portWrite(*machine_, p, value);
   } else if (p == ModeControlPort) {
     logPortWrite(*machine_, p, value, "mode control");
     writeModeControl(value);

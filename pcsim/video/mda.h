@@ -20,6 +20,7 @@ namespace pcsim::video {
 class MdaCard : public Card {
  public:
   static constexpr uint16_t CrtcIndexPort = 0x3B4, CrtcDataPort = 0x3B5, ModeControlPort = 0x3B8, StatusPort = 0x3BA;
+  static constexpr uint16_t CrtcPorts = 0x3B0;  // the 6845's eight-port block
   static constexpr uint8_t HighResolution = 0x01, VideoEnable = 0x08, BlinkEnable = 0x20;
 
   MdaCard();
