@@ -34,8 +34,9 @@ void fitsOrIsRefused(std::span<const std::uint8_t> input, const char* name) {
 }  // namespace
 
 void svgFile(std::span<const std::uint8_t> input) {
-  const auto inflated = make::inflatedBytes(input, 1 << 20);
-  check(!inflated || *inflated <= (1 << 20) + 1, "inflating stops just past the bound");
+  const auto gzip = make::readGzipStream(input, 1 << 20);
+  check(!gzip || gzip->inflatedBytes <= (1 << 20) + 1, "inflating stops just past the bound");
+  check(!gzip || gzip->bytesAfterEnd < input.size(), "the bytes after the stream lie within the file");
   fitsOrIsRefused(input, "input.svg");
 }
 

@@ -449,7 +449,7 @@ std::optional<std::uint64_t> readCodedImageBytes(std::span<const std::uint8_t> b
   return std::nullopt;
 }
 
-std::optional<std::uint64_t> inflatedBytes(std::span<const std::uint8_t> b, std::uint64_t most) {
+std::optional<GzipStream> readGzipStream(std::span<const std::uint8_t> b, std::uint64_t most) {
   if (b.size() < 2 || b[0] != 0x1F || b[1] != 0x8B) return std::nullopt;
   z_stream z{};
   // 16 + 15: a gzip stream, with the largest window.
@@ -457,17 +457,20 @@ std::optional<std::uint64_t> inflatedBytes(std::span<const std::uint8_t> b, std:
   z.next_in = const_cast<Bytef*>(b.data());
   z.avail_in = static_cast<uInt>(std::min<std::size_t>(b.size(), std::numeric_limits<uInt>::max()));
   std::array<Bytef, 64 * 1024> out;
-  std::uint64_t total = 0;
-  for (int status = Z_OK; status == Z_OK && total <= most;) {
+  GzipStream stream;
+  int status = Z_OK;
+  while (status == Z_OK && stream.inflatedBytes <= most) {
     z.next_out = out.data();
     z.avail_out = out.size();
     status = inflate(&z, Z_NO_FLUSH);
-    total += out.size() - z.avail_out;
+    stream.inflatedBytes += out.size() - z.avail_out;
     if (status == Z_BUF_ERROR && z.avail_out != 0) break;
     if (status == Z_BUF_ERROR) status = Z_OK;
   }
+  if (status == Z_STREAM_END) stream.bytesAfterEnd = b.size() - z.total_in;
   inflateEnd(&z);
-  return std::min(total, most + 1);
+  stream.inflatedBytes = std::min(stream.inflatedBytes, most + 1);
+  return stream;
 }
 
 }  // namespace showpic::make

@@ -61,8 +61,14 @@ std::optional<JpegFrame> readJpegFrame(std::span<const std::uint8_t> bytes);
 // boxes do not run whole.
 std::optional<std::uint64_t> readCodedImageBytes(std::span<const std::uint8_t> bytes);
 
-// The size of gzip-compressed data once inflated, counted up to `most`
-// bytes (then `most` + 1); nothing for data that is not gzip.
-std::optional<std::uint64_t> inflatedBytes(std::span<const std::uint8_t> bytes, std::uint64_t most);
+// What gzip-compressed data holds: its size once inflated, counted up to
+// `most` bytes (then `most` + 1), and how many bytes follow the end of its
+// first member (0 for a stream cut short). Nothing for data that is not
+// gzip.
+struct GzipStream {
+  std::uint64_t inflatedBytes = 0;
+  std::uint64_t bytesAfterEnd = 0;
+};
+std::optional<GzipStream> readGzipStream(std::span<const std::uint8_t> bytes, std::uint64_t most);
 
 }  // namespace showpic::make

@@ -19,7 +19,9 @@
 // on leaks of our own (a blob of ours that ImageMagick was lent is
 // allocated by libvips and still counts). Fontconfig, which librsvg's
 // text reaches through Pango, builds its font configuration once for the
-// process and never frees it.
+// process and never frees it. dav1d, the AV1 decoder of libheif, loses a
+// little of its picture memory when libheif hands it an empty coded item
+// (its own input check fails: "in->data == NULL || in->sz").
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SHOWPIC_LEAKS_CHECKED
@@ -28,7 +30,9 @@
 #define SHOWPIC_LEAKS_CHECKED
 #endif
 #ifdef SHOWPIC_LEAKS_CHECKED
-extern "C" const char* __lsan_default_suppressions() { return "leak:libMagickCore\nleak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libMagickCore\nleak:libfontconfig\nleak:libdav1d\n";
+}
 #endif
 
 namespace showpic::make {
@@ -148,7 +152,8 @@ void checkLoaderCost(std::string_view loader, std::span<const std::uint8_t> b, c
                                    megabytes(MostProgressiveCoefficientBytes) +
                                    "; a baseline JPEG of that size is read)");
   } else if (loader == "VipsForeignLoadSvgSource") {
-    const std::uint64_t text = inflatedBytes(b, MostSvgBytes).value_or(b.size());
+    const auto gzip = readGzipStream(b, MostSvgBytes);
+    const std::uint64_t text = gzip ? gzip->inflatedBytes : b.size();
     if (text > MostSvgBytes)
       throw Error::about(name, std::string(" is an SVG of more than ") + megabytes(MostSvgBytes) +
                                    (text == b.size() ? "" : " once inflated") + ", too large to load");
@@ -156,6 +161,11 @@ void checkLoaderCost(std::string_view loader, std::span<const std::uint8_t> b, c
 }
 
 void checkClaims(std::span<const std::uint8_t> b, const std::string& name) {
+  // libvips's sniffer for compressed SVG never returns from gzip data that
+  // goes on past the end of its stream: refused before it is asked.
+  if (const auto gzip = readGzipStream(b, MostSvgBytes); gzip && gzip->bytesAfterEnd > 0)
+    throw Error::about(name, " is damaged: its gzip data is followed by " + std::to_string(gzip->bytesAfterEnd) +
+                                 " more bytes");
   if (const auto png = readPngChunks(b)) {
     if (!png->problem.empty()) throw Error::about(name, " is damaged or truncated: " + png->problem);
     checkDimensions(png->width, png->height, name);
