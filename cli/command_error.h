@@ -1,5 +1,6 @@
 // How a subcommand fails: a message for the user and the exit status of
-// `showpic`. Subcommands throw; main prints "showpic: <message>" once.
+// `showpic`. Subcommands throw; main prints "showpic COMMAND: error:
+// <message>" once.
 #pragma once
 
 #include <stdexcept>

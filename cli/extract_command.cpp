@@ -127,7 +127,7 @@ void runExtract(const ExtractOptions& options) {
     } catch (const std::runtime_error& e) {  // CommandError, or FileError from the file written
       lastFailure = e.what();
       ++failed;
-      if (options.files.size() > 1) std::cerr << "showpic: " << terminalText(e.what()) << "\n";
+      if (options.files.size() > 1) std::cerr << errorLine("extract", e.what()) << "\n";
     }
   }
   if (failed == 0) return;

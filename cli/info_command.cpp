@@ -234,7 +234,7 @@ void runInfo(const InfoOptions& options) {
       description = Json{{"file", file}, {"error", e.what()}};
       lastFailure = e.what();
       ++failed;
-      if (options.files.size() > 1) std::cerr << "showpic: " << terminalText(e.what()) << "\n";
+      if (options.files.size() > 1) std::cerr << errorLine("info", e.what()) << "\n";
       if (!options.json) continue;
     }
     // Another maker's creator text, and a name, may hold bytes that are

@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
     printUsageError(*command, e.what(), std::cerr);
     return usageStatus(command);
   } catch (const CommandError& e) {
-    std::cerr << "showpic: " << terminalText(e.what()) << "\n";
+    std::cerr << errorLine(command ? command->get_name() : std::string(), e.what()) << "\n";
     return e.exitCode();
   } catch (const std::exception& e) {
-    std::cerr << "showpic: " << terminalText(e.what()) << "\n";
+    std::cerr << errorLine(command ? command->get_name() : std::string(), e.what()) << "\n";
     return command && command->get_name() == "run" ? run_status::NotRun : ExitFailure;
   }
   return status;

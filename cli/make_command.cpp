@@ -174,7 +174,7 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
       for (; nextToPrint < outcomes.size() && outcomes[nextToPrint]; ++nextToPrint) {
         const Outcome& o = *outcomes[nextToPrint];
         // A failure's message may quote names as a library gave them.
-        if (!o.made && inputs.size() > 1) bar.print(stderr, "showpic: " + terminalText(o.line));
+        if (!o.made && inputs.size() > 1) bar.print(stderr, errorLine("make", o.line));
         if (o.made && !args.quiet) bar.print(args.output == files::StandardOutput ? stderr : stdout, o.line);
         if (!o.warning.empty()) bar.print(stderr, "showpic: " + o.warning);
       }

@@ -133,10 +133,14 @@ std::string usageMessage(const CLI::App& command, const std::string& message) {
   return message;
 }
 
+std::string errorLine(const std::string& command, const std::string& message) {
+  return "showpic" + (command.empty() ? "" : " " + command) + ": error: " + terminalText(message);
+}
+
 void printUsageError(const CLI::App& command, const std::string& message, std::ostream& err) {
   const std::string name = "showpic " + command.get_name();
   // The message may quote the command line: a name, a mistyped option.
-  err << name << ": error: " << terminalText(message) << "\n"
+  err << errorLine(command.get_name(), message) << "\n"
       << CLI::Formatter().make_usage(&command, name) << "Run '" << name << " --help' for more.\n";
 }
 

@@ -45,6 +45,11 @@ std::string plainNumber(double value);
 // Prints the error, the subcommand's usage line and where to find more.
 void printUsageError(const CLI::App& command, const std::string& message, std::ostream& err);
 
+// A failure as every command reports it, usage error or not: "showpic
+// COMMAND: error: MESSAGE" ("showpic: error: ..." before a command is
+// known), the message's control bytes escaped.
+std::string errorLine(const std::string& command, const std::string& message);
+
 // The "Exit status" section of a subcommand's help.
 std::string exitStatusSection(const std::vector<std::pair<std::string, std::string>>& statuses);
 

@@ -151,8 +151,8 @@ TEST(Extract, WritesEachOfSeveralPicturesIntoADirectory) {
   RunResult r = s.showpic({"extract", "A.EXE", "NONE.EXE", "B.EXE", "-o", "out/"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.err,
-            "showpic: cannot open NONE.EXE: No such file or directory\n"
-            "showpic: 1 of 3 pictures were not extracted\n");
+            "showpic extract: error: cannot open NONE.EXE: No such file or directory\n"
+            "showpic extract: error: 1 of 3 pictures were not extracted\n");
   EXPECT_EQ(format::decodePng(s.read("out/A.png")).indices.width, 64);
   EXPECT_EQ(format::decodePng(s.read("out/B.png")).indices.width, 32);
   EXPECT_FALSE(std::filesystem::exists(s.path("out/NONE.png")));

@@ -121,8 +121,8 @@ TEST(Info, DescribesEachOfSeveralFiles) {
   EXPECT_TRUE(r.out.starts_with("A.EXE: self-displaying picture, 64 x 40")) << r.out;
   EXPECT_TRUE(contains(r.out, "\n\nB.EXE: self-displaying picture, 640 x 200")) << r.out;
   EXPECT_EQ(r.err,
-            "showpic: cannot open NONE.EXE: No such file or directory\n"
-            "showpic: 1 of 3 files could not be described\n");
+            "showpic info: error: cannot open NONE.EXE: No such file or directory\n"
+            "showpic info: error: 1 of 3 files could not be described\n");
 
   r = s.showpic({"info", "A.EXE", "NONE.EXE", "B.EXE", "--json"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -232,7 +232,10 @@ TEST_P(InfoErrors, FailWithAMessageAndAnExitStatus) {
   EXPECT_TRUE(contains(r.err, c.message)) << r.err;
   const Json error = Json::parse(r.out);
   EXPECT_EQ(error["file"], c.args[1]);
-  EXPECT_TRUE(contains(error["error"].get<std::string>(), c.message.substr(c.message.find(' ') + 1))) << r.out;
+  // The JSON holds the message without the line's lead.
+  const std::string lead = "showpic info: error: ";
+  const std::string message = c.message.starts_with(lead) ? c.message.substr(lead.size()) : c.message;
+  EXPECT_TRUE(contains(error["error"].get<std::string>(), message)) << r.out;
 }
 
 // A creator text can hold terminal control sequences (set the window
@@ -256,7 +259,10 @@ TEST(Info, ShowsControlBytesOfTheCreatorTextEscaped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InfoErrors,
     ::testing::Values(
-        ErrorCase{"MissingFile", {"info", "NONE.EXE"}, 1, "showpic: cannot open NONE.EXE: No such file or directory"},
+        ErrorCase{"MissingFile",
+                  {"info", "NONE.EXE"},
+                  1,
+                  "showpic info: error: cannot open NONE.EXE: No such file or directory"},
         ErrorCase{"Directory", {"info", "DIR.EXE"}, 1, "DIR.EXE is a directory"},
         ErrorCase{"EmptyFile", {"info", "EMPTY.EXE"}, 1, "EMPTY.EXE: the file is 0 bytes"},
         ErrorCase{"NotAnExecutable", {"info", "TEXT.EXE"}, 1, "TEXT.EXE: not an MS-DOS executable"},

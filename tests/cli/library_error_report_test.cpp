@@ -1,6 +1,7 @@
-// Every command reports a library's error the one way: "showpic: " and
-// the library's message, led by the input's name when the library was
-// handed bytes and could not name the file itself, and never named twice.
+// Every command reports a library's error the one way: "showpic COMMAND:
+// error: " and the library's message, led by the input's name when the
+// library was handed bytes and could not name the file itself, and never
+// named twice.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,7 +52,7 @@ TEST_P(LibraryErrorReport, IsOneLineThatNamesTheFileOnce) {
   const RunResult r = s.showpic(c.args);
   if (r.err.find("without the emulator") != std::string::npos) GTEST_SKIP() << "showpic was built without it";
   EXPECT_EQ(r.exitCode, c.status);
-  EXPECT_EQ(r.err, "showpic: " + c.ledBy + c.message() + "\n");
+  EXPECT_EQ(r.err, "showpic " + c.args.front() + ": error: " + c.ledBy + c.message() + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"MakesBatchFailure",
                  {"make", Hostile + ".png", Hostile + ".EXE", "-o", "out/", "--mkdir"},
                  1,
-                 "showpic: " + Shown + ".EXE"},
+                 "showpic make: error: " + Shown + ".EXE"},
         NameCase{"InfoDescribes", {"info", Hostile + ".EXE"}, 0, Shown + ".EXE: self-displaying picture"},
         NameCase{"ExtractCannotWrite",
                  {"extract", Hostile + ".EXE", "-o", "missing/" + Hostile + ".png"},

@@ -319,7 +319,8 @@ TEST(MakeCommand, ABatchOutlivesADecoderThatCrashes) {
   testing::writeFile((dir.path() / "z.png").string(), png(30, 40));
   const Outcome r = showpic(dir, {"make", "a.png", "panic.svg", "z.png", "-o", "out/", "--mkdir", "-j", "2"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("showpic: panic.svg cannot be read: its decoder crashed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("showpic make: error: panic.svg cannot be read: its decoder crashed"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("1 of 3 pictures were not made"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("a.png -> out/A.EXE"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("z.png -> out/Z.EXE"), std::string::npos) << r.out;
