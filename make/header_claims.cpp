@@ -171,6 +171,20 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
   }
   ClaimedHeader h{"PNM", numbers[0], numbers[1], digits[0] + "x" + digits[1]};
   h.dataBytes = i < b.size() ? b.size() - i - 1 : 0;
+  // ASCII samples: only their digits and one separator each count, since
+  // libvips's reader does not return from a file whose digits end before
+  // its last sample (a P1 of 1x22 pixels holding 17 digits among NULs).
+  if (kind <= PnmAsciiColour) {
+    std::uint64_t sampleBytes = 0;
+    bool inNumber = false;
+    for (std::size_t k = i; k < b.size(); ++k) {
+      const bool digit = std::isdigit(b[k]) != 0;
+      if (digit || (inNumber && kind != PnmAsciiBitmap)) ++sampleBytes;
+      inNumber = digit;
+    }
+    if (inNumber && kind != PnmAsciiBitmap) ++sampleBytes;
+    h.dataBytes = sampleBytes;
+  }
   if (h.width <= 0 || h.height <= 0) return h;
   // Sizes past the pixel limit are refused before this bound matters; it
   // only must not overflow.
