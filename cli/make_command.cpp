@@ -340,9 +340,9 @@ void addMakeCommand(CLI::App& app) {
   make->add_option("--page", args->page, "the frame of an animated or multi-page image, 1 the first (default)")
       ->check(atLeast<int>(1));
   choice("--encoding", options.encoding,
-         std::map<std::string, Encoding>{{"auto", Encoding::Auto},
-                                         {"rle", Encoding::RunLength},
-                                         {"raw", Encoding::Raw}},
+         std::map<std::string, format::EncodingChoice>{{"auto", format::EncodingChoice::Smaller},
+                                                       {"rle", format::EncodingChoice::RunLength},
+                                                       {"raw", format::EncodingChoice::Raw}},
          "auto: run-length or raw, whichever is smaller (default); rle; raw");
   make->add_flag("-f,--force", args->force, "replace output files that exist");
   make->add_flag("--mkdir", args->createDirectory, "create the output directory if it does not exist");

@@ -29,7 +29,7 @@ struct MakeOptions {
   // DefaultMonochromeGamma and the others 1.
   double brightness = 0, contrast = 0;
   std::optional<double> gamma;
-  Encoding encoding = Encoding::Auto;
+  format::EncodingChoice encoding = format::EncodingChoice::Smaller;
   std::span<const std::uint8_t> viewer;  // the DOS program put in front
   int quantiserThreads = DefaultQuantiserThreads;
 };

@@ -1,31 +1,17 @@
 #include "make/picture_file.h"
 
-#include "format/codec.h"
 #include "format/compose.h"
 #include "make/error.h"
 
 namespace showpic::make {
-namespace {
-
-format::EncodingChoice choiceFor(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::RunLength: return format::EncodingChoice::RunLength;
-    case Encoding::Raw: return format::EncodingChoice::Raw;
-    case Encoding::Auto: break;
-  }
-  return format::EncodingChoice::Smaller;
-}
-
-}  // namespace
-
-PictureFile composePictureFile(const ReducedPicture& picture, Encoding encoding,
+PictureFile composePictureFile(const ReducedPicture& picture, format::EncodingChoice encoding,
                                std::span<const std::uint8_t> viewerImage) {
   format::IndexedImage image(picture.width, picture.height);
   image.pixels = picture.pixels;
   PictureFile file;
   for (std::size_t i = 0; i < picture.palette.size(); ++i) file.palette[i] = picture.palette[i];
   try {
-    format::EncodedPicture encoded = format::encodePicture(image, picture.bitsPerPixel, choiceFor(encoding));
+    format::EncodedPicture encoded = format::encodePicture(image, picture.bitsPerPixel, encoding);
     file.header = encoded.header;
     file.dataBytes = encoded.data.size();
     file.bytes = format::compose(viewerImage, encoded.header, file.palette, encoded.data);

@@ -7,16 +7,11 @@
 #include <span>
 #include <vector>
 
+#include "format/codec.h"
 #include "format/picture.h"
 #include "make/image.h"
 
 namespace showpic::make {
-
-enum class Encoding {
-  Auto,  // run-length when that is smaller and every row fits, else raw
-  RunLength,
-  Raw,
-};
 
 struct PictureFile {
   format::PictureHeader header;
@@ -26,8 +21,9 @@ struct PictureFile {
 };
 
 // Throws Error when the picture cannot be stored as asked (a run-length
-// row over the viewer's row limit, say).
-PictureFile composePictureFile(const ReducedPicture& picture, Encoding encoding,
+// row over the viewer's row limit, say). EncodingChoice::Smaller stores
+// run-length when that is smaller and every row fits, else raw.
+PictureFile composePictureFile(const ReducedPicture& picture, format::EncodingChoice encoding,
                                std::span<const std::uint8_t> viewerImage);
 
 }  // namespace showpic::make

@@ -13,6 +13,8 @@
 namespace showpic::make {
 namespace {
 
+using format::EncodingChoice;
+
 struct Case {
   const char* name;
   Target target;
@@ -42,7 +44,7 @@ TEST(RoundTrip, TheFileHoldsExactlyTheReducedPicture) {
     const ReducedPicture picture = reduceColours(image, c.target, c.target.maxColours(), Dither::FloydSteinberg);
 
     std::size_t sizes[2] = {};
-    for (Encoding encoding : {Encoding::Raw, Encoding::RunLength, Encoding::Auto}) {
+    for (EncodingChoice encoding : {EncodingChoice::Raw, EncodingChoice::RunLength, EncodingChoice::Smaller}) {
       SCOPED_TRACE(static_cast<int>(encoding));
       const PictureFile file = composePictureFile(picture, encoding, viewerImage());
       const format::ParsedPicture parsed = readBack(file);
@@ -54,13 +56,13 @@ TEST(RoundTrip, TheFileHoldsExactlyTheReducedPicture) {
       for (std::size_t i = 0; i < format::Palette().size(); ++i)
         ASSERT_EQ(parsed.palette[i], i < picture.palette.size() ? picture.palette[i] : Rgb{}) << "entry " << i;
 
-      if (encoding == Encoding::Auto) {
+      if (encoding == EncodingChoice::Smaller) {
         const bool runLengthSmaller = sizes[1] < sizes[0];
         EXPECT_EQ(parsed.header.isRunLength(), runLengthSmaller);
         EXPECT_EQ(file.dataBytes, std::min(sizes[0], sizes[1]));
       } else {
-        EXPECT_EQ(parsed.header.isRunLength(), encoding == Encoding::RunLength);
-        sizes[encoding == Encoding::RunLength] = file.dataBytes;
+        EXPECT_EQ(parsed.header.isRunLength(), encoding == EncodingChoice::RunLength);
+        sizes[encoding == EncodingChoice::RunLength] = file.dataBytes;
       }
     }
   }
@@ -71,8 +73,8 @@ TEST(RoundTrip, RunLengthRowsOverTheLimitFallBackToRaw) {
   // run-length doubles the row to 40,000 bytes, over the viewer's limit.
   ReducedPicture picture{20000, 2, 8, std::vector<std::uint8_t>(40000), std::vector<Rgb>(256)};
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(0xC0 + i % 64);
-  EXPECT_THROW(composePictureFile(picture, Encoding::RunLength, viewerImage()), Error);
-  const PictureFile file = composePictureFile(picture, Encoding::Auto, viewerImage());
+  EXPECT_THROW(composePictureFile(picture, EncodingChoice::RunLength, viewerImage()), Error);
+  const PictureFile file = composePictureFile(picture, EncodingChoice::Smaller, viewerImage());
   EXPECT_FALSE(readBack(file).header.isRunLength());
   EXPECT_EQ(format::decodePicture(readBack(file)).pixels, picture.pixels);
 }
