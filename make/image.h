@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "format/picture.h"
@@ -29,16 +30,23 @@ struct RgbaImage {
   }
 };
 
-// One palette index a pixel. `palette` holds the colours the picture uses,
-// as they are to be stored in the file (index i is pixel value i); for a
-// one-bit picture it is empty, because such pictures are shown in the
-// display adapter's own two colours.
-struct ReducedPicture {
-  int width = 0;
-  int height = 0;
+// The format's indexed image (one palette index a pixel) at its depth,
+// with the colours it uses. `palette` holds them as they are to be stored
+// in the file (index i is pixel value i); for a one-bit picture it is
+// empty, because such pictures are shown in the display adapter's own two
+// colours.
+struct ReducedPicture : format::IndexedImage {
   int bitsPerPixel = 8;
-  std::vector<std::uint8_t> pixels;
   std::vector<Rgb> palette;
+
+  ReducedPicture() = default;
+  ReducedPicture(int w, int h, int bits, std::vector<std::uint8_t> values, std::vector<Rgb> colours)
+      : bitsPerPixel(bits), palette(std::move(colours)) {
+    width = w;
+    height = h;
+    pixels = std::move(values);
+  }
+  bool operator==(const ReducedPicture&) const = default;
 };
 
 }  // namespace showpic::make

@@ -6,12 +6,10 @@
 namespace showpic::make {
 PictureFile composePictureFile(const ReducedPicture& picture, format::EncodingChoice encoding,
                                std::span<const std::uint8_t> viewerImage) {
-  format::IndexedImage image(picture.width, picture.height);
-  image.pixels = picture.pixels;
   PictureFile file;
   for (std::size_t i = 0; i < picture.palette.size(); ++i) file.palette[i] = picture.palette[i];
   try {
-    format::EncodedPicture encoded = format::encodePicture(image, picture.bitsPerPixel, encoding);
+    format::EncodedPicture encoded = format::encodePicture(picture, picture.bitsPerPixel, encoding);
     file.header = encoded.header;
     file.dataBytes = encoded.data.size();
     file.bytes = format::compose(viewerImage, encoded.header, file.palette, encoded.data);
