@@ -16,12 +16,12 @@ using format::IndexedImage;
 namespace {
 
 constexpr std::array<ScreenModeInfo, 6> Modes{{
-    {ScreenMode::Cga640x200x2, "640x200x2", 640, 200},
-    {ScreenMode::Hercules720x348x2, "720x348x2", 720, 348},
-    {ScreenMode::Ega640x350x16, "640x350x16", 640, 350},
-    {ScreenMode::Vga640x480x16, "640x480x16", 640, 480},
-    {ScreenMode::Vga320x200x256, "320x200x256", 320, 200},
-    {ScreenMode::Svga640x480x256, "640x480x256", 640, 480},
+    {ScreenMode::Cga640x200x2, "640x200x2", 640, 200, 1},
+    {ScreenMode::Hercules720x348x2, "720x348x2", 720, 348, 1},
+    {ScreenMode::Ega640x350x16, "640x350x16", 640, 350, 4},
+    {ScreenMode::Vga640x480x16, "640x480x16", 640, 480, 4},
+    {ScreenMode::Vga320x200x256, "320x200x256", 320, 200, 8},
+    {ScreenMode::Svga640x480x256, "640x480x256", 640, 480, 8},
 }};
 
 // The mode-13h screen; 256-colour pictures that fit it need no Super VGA.

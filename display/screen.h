@@ -35,6 +35,7 @@ struct ScreenModeInfo {
   std::string_view name;  // e.g. "640x480x16"
   int width;
   int height;
+  int bitsPerPixel;  // of a picture that uses every colour the mode shows
 };
 const ScreenModeInfo& screenModeInfo(ScreenMode mode);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "display/screen.h"
 #include "format/layout.h"
 #include "format/picture.h"
 #include "make/error.h"
@@ -15,15 +16,34 @@ constexpr double MonitorAspect = 4.0 / 3.0;
 
 double pixelAspectOf(int width, int height) { return MonitorAspect * height / width; }
 
-Target mode(const char* name, int width, int height, int bits, ColourSpace colours) {
-  return {name, width, height, bits, colours, pixelAspectOf(width, height)};
+// The colours a pixel value shows in the mode: black and white in the
+// two-colour modes, the EGA's 64 in its 640x350 mode, the DAC's in the
+// VGA's.
+ColourSpace coloursOf(display::ScreenMode mode) {
+  switch (mode) {
+    case display::ScreenMode::Cga640x200x2:
+    case display::ScreenMode::Hercules720x348x2: return ColourSpace::Monochrome;
+    case display::ScreenMode::Ega640x350x16: return ColourSpace::Ega;
+    case display::ScreenMode::Vga640x480x16:
+    case display::ScreenMode::Vga320x200x256:
+    case display::ScreenMode::Svga640x480x256: break;
+  }
+  return ColourSpace::Dac;
+}
+
+// The picture that fills the mode's screen with every colour it shows.
+Target filling(const char* name, display::ScreenMode mode) {
+  const display::ScreenModeInfo& screen = display::screenModeInfo(mode);
+  const int width = screen.width, height = screen.height;
+  return {name, width, height, screen.bitsPerPixel, coloursOf(mode), pixelAspectOf(width, height)};
 }
 
 const std::array<Target, 6>& table() {
+  using display::ScreenMode;
   static const std::array<Target, 6> targets = {
-      mode("vga256", 320, 200, 8, ColourSpace::Dac),     mode("svga256", 640, 480, 8, ColourSpace::Dac),
-      mode("vga16", 640, 480, 4, ColourSpace::Dac),      mode("ega16", 640, 350, 4, ColourSpace::Ega),
-      mode("cga", 640, 200, 1, ColourSpace::Monochrome), mode("hercules", 720, 348, 1, ColourSpace::Monochrome),
+      filling("vga256", ScreenMode::Vga320x200x256), filling("svga256", ScreenMode::Svga640x480x256),
+      filling("vga16", ScreenMode::Vga640x480x16),   filling("ega16", ScreenMode::Ega640x350x16),
+      filling("cga", ScreenMode::Cga640x200x2),      filling("hercules", ScreenMode::Hercules720x348x2),
   };
   return targets;
 }
