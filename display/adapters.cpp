@@ -8,26 +8,26 @@ namespace showpic::display {
 namespace {
 
 using F = Family;
-using M = CardModel;
+using C = SuperVgaChip;
 
 constexpr Adapter Adapters[] = {
-    {"vga", F::Vga, M::Vga, "IBM VGA"},
-    {"ega", F::Ega, M::Ega, "IBM EGA with 256 KB"},
-    {"cga", F::Cga, M::Cga, "IBM CGA"},
-    {"hercules", F::Hercules, M::Hercules, "Hercules graphics card"},
-    {"mda", F::Monochrome, M::Mda, "IBM monochrome display adapter (text only)"},
-    {"none", F::None, M::None, "no display adapter"},
-    {"paradise", F::SuperVga, M::Paradise, "Paradise PVGA1A"},
-    {"ati", F::SuperVga, M::Ati, "ATI VGA Wonder (28800)"},
-    {"trident", F::SuperVga, M::Trident, "Trident TVGA 8900C"},
-    {"tseng", F::SuperVga, M::Tseng, "Tseng Labs ET4000"},
-    {"oak", F::SuperVga, M::Oak, "Oak OTI-067"},
-    {"vesa", F::SuperVga, M::Vesa, "VESA BIOS"},
-    {"vesa-gran4k", F::SuperVga, M::Vesa, "VESA BIOS with 4 KB window granularity", {.granularityKb = 4}},
-    {"vesa-nowinfunc", F::SuperVga, M::Vesa, "VESA BIOS without a window function", {.windowFunction = false}},
-    {"vesa-pitch1024", F::SuperVga, M::Vesa, "VESA BIOS with 1024-byte scan lines", {.bytesPerScanLine = 1024}},
-    {"vesa-no101", F::SuperVga, M::Vesa, "VESA BIOS without mode 101h (640x480x256)", {.has640x480 = false}},
-    {"vesa-lines400", F::SuperVga, M::Vesa, "VESA BIOS that reports 400 lines for 640x480", {.reportedLines = 400}},
+    {"vga", F::Vga, "IBM VGA"},
+    {"ega", F::Ega, "IBM EGA with 256 KB"},
+    {"cga", F::Cga, "IBM CGA"},
+    {"hercules", F::Hercules, "Hercules graphics card"},
+    {"mda", F::Monochrome, "IBM monochrome display adapter (text only)"},
+    {"none", F::None, "no display adapter"},
+    {"paradise", F::SuperVga, "Paradise PVGA1A", C::Paradise},
+    {"ati", F::SuperVga, "ATI VGA Wonder (28800)", C::Ati},
+    {"trident", F::SuperVga, "Trident TVGA 8900C", C::Trident},
+    {"tseng", F::SuperVga, "Tseng Labs ET4000", C::Tseng},
+    {"oak", F::SuperVga, "Oak OTI-067", C::Oak},
+    {"vesa", F::SuperVga, "VESA BIOS", C::Vesa},
+    {"vesa-gran4k", F::SuperVga, "VESA BIOS with 4 KB window granularity", C::Vesa, {.granularityKb = 4}},
+    {"vesa-nowinfunc", F::SuperVga, "VESA BIOS without a window function", C::Vesa, {.windowFunction = false}},
+    {"vesa-pitch1024", F::SuperVga, "VESA BIOS with 1024-byte scan lines", C::Vesa, {.bytesPerScanLine = 1024}},
+    {"vesa-no101", F::SuperVga, "VESA BIOS without mode 101h (640x480x256)", C::Vesa, {.has640x480 = false}},
+    {"vesa-lines400", F::SuperVga, "VESA BIOS that reports 400 lines for 640x480", C::Vesa, {.reportedLines = 400}},
 };
 
 }  // namespace
@@ -51,7 +51,7 @@ std::string adapterList() {
   return list;
 }
 
-bool isTestVariant(const Adapter& a) { return a.model == CardModel::Vesa && !(a.vesa == VesaVariant{}); }
+bool isTestVariant(const Adapter& a) { return a.chip == SuperVgaChip::Vesa && !(a.vesa == VesaVariant{}); }
 
 bool hasGraphics(const Adapter& a) { return a.family != Family::None && a.family != Family::Monochrome; }
 

@@ -1,7 +1,9 @@
 // The display adapters by name: the one table that `showpic run
 // --adapter`, `extract --as-shown`, `info`, the simulated PC and the
-// tests take their lists from. Each entry says what the viewer makes of
-// the adapter (its family) and which model the simulated PC builds for it.
+// tests take their lists from. Each entry says what the card is: its
+// family, which decides the viewer's mode, and on a Super VGA card the
+// chip or BIOS that gives it its 640x480 256-colour mode. The simulated
+// PC builds its model of the card from these.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,10 @@ enum class Family {
   SuperVga,  // a VGA with a 640x480 256-colour mode of its own
 };
 
-// The card models of the simulated PC.
-enum class CardModel { None, Mda, Cga, Hercules, Ega, Vga, Paradise, Ati, Trident, Tseng, Oak, Vesa };
-inline constexpr int CardModelCount = static_cast<int>(CardModel::Vesa) + 1;
+// What a Super VGA card's 640x480 256-colour mode is set and banked
+// through: the registers of its chip (the viewer has a probe and a switch
+// for each) or a VESA BIOS. None on the other families.
+enum class SuperVgaChip { None, Paradise, Ati, Trident, Tseng, Oak, Vesa };
 
 // How a VESA BIOS differs from the plain one (the variants test the
 // viewer's handling of what the VESA standard leaves open).
@@ -44,9 +47,9 @@ struct VesaVariant {
 struct Adapter {
   std::string_view name;
   Family family;
-  CardModel model;
   std::string_view description;
-  VesaVariant vesa{};  // for CardModel::Vesa
+  SuperVgaChip chip = SuperVgaChip::None;
+  VesaVariant vesa{};  // for SuperVgaChip::Vesa
 };
 
 std::span<const Adapter> adapters();

@@ -227,7 +227,7 @@ RgbImage asShown(const PictureHeader& h, const Palette& palette, std::span<const
 int rowsDrawn(const Adapter& adapter, ScreenMode mode) {
   const int height = screenModeInfo(mode).height;
   const uint16_t reported = adapter.vesa.reportedLines;
-  const bool vesaMode = adapter.model == CardModel::Vesa && mode == ScreenMode::Svga640x480x256;
+  const bool vesaMode = adapter.chip == SuperVgaChip::Vesa && mode == ScreenMode::Svga640x480x256;
   return vesaMode && reported != 0 ? std::min<int>(reported, height) : height;
 }
 

@@ -11,22 +11,17 @@ namespace pcsim {
 
 std::unique_ptr<Card> makeCard(std::string_view name) {
   using namespace video;
-  using Model = showpic::display::CardModel;
+  using showpic::display::Family;
   const showpic::display::Adapter* adapter = showpic::display::findAdapter(name);
   if (!adapter) return nullptr;
-  switch (adapter->model) {
-    case Model::Vga: return std::make_unique<VgaCard>();
-    case Model::Ega: return std::make_unique<EgaCard>();
-    case Model::Cga: return std::make_unique<CgaCard>();
-    case Model::Hercules: return std::make_unique<HerculesCard>();
-    case Model::Mda: return std::make_unique<MdaCard>();
-    case Model::None: return std::make_unique<NoCard>();
-    case Model::Paradise:
-    case Model::Ati:
-    case Model::Trident:
-    case Model::Tseng:
-    case Model::Oak:
-    case Model::Vesa: return svga::makeSvgaCard(*adapter);
+  switch (adapter->family) {
+    case Family::Vga: return std::make_unique<VgaCard>();
+    case Family::Ega: return std::make_unique<EgaCard>();
+    case Family::Cga: return std::make_unique<CgaCard>();
+    case Family::Hercules: return std::make_unique<HerculesCard>();
+    case Family::Monochrome: return std::make_unique<MdaCard>();
+    case Family::None: return std::make_unique<NoCard>();
+    case Family::SuperVga: return svga::makeSvgaCard(*adapter);
   }
   return nullptr;
 }

@@ -1,5 +1,5 @@
-// The adapter table against the simulated PC: every card model has a name
-// in the table, and every name builds the card that answers to it.
+// The adapter table against the simulated PC: every kind of card has a
+// name in the table, and every name builds the card that answers to it.
 #include "display/adapters.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,21 @@
 namespace showpic::display {
 namespace {
 
-TEST(Adapters, EveryCardModelOfTheSimulatedPcIsInTheTable) {
-  std::set<CardModel> named;
-  for (const Adapter& a : adapters()) named.insert(a.model);
-  for (int m = 0; m < CardModelCount; ++m)
-    EXPECT_TRUE(named.count(static_cast<CardModel>(m))) << "card model " << m << " has no name in the adapter table";
+// Every family and every Super VGA chip has a card in the table (the
+// enumerations end with SuperVga and Vesa), each chip on a Super VGA card
+// only.
+TEST(Adapters, EveryFamilyAndChipIsInTheTable) {
+  std::set<Family> families;
+  std::set<SuperVgaChip> chips;
+  for (const Adapter& a : adapters()) {
+    families.insert(a.family);
+    chips.insert(a.chip);
+    EXPECT_EQ(a.family == Family::SuperVga, a.chip != SuperVgaChip::None) << a.name;
+  }
+  for (int f = 0; f <= static_cast<int>(Family::SuperVga); ++f)
+    EXPECT_TRUE(families.count(static_cast<Family>(f))) << "family " << f << " has no card in the adapter table";
+  for (int c = 0; c <= static_cast<int>(SuperVgaChip::Vesa); ++c)
+    EXPECT_TRUE(chips.count(static_cast<SuperVgaChip>(c))) << "chip " << c << " has no card in the adapter table";
 }
 
 TEST(Adapters, EveryNameBuildsItsCardAndBootsAMachine) {

@@ -10,16 +10,17 @@
 namespace pcsim::video::svga {
 
 std::unique_ptr<Card> makeSvgaCard(const showpic::display::Adapter& adapter) {
-  using Model = showpic::display::CardModel;
-  switch (adapter.model) {
-    case Model::Paradise: return std::make_unique<ParadiseCard>();
-    case Model::Ati: return std::make_unique<AtiCard>();
-    case Model::Trident: return std::make_unique<TridentCard>();
-    case Model::Tseng: return std::make_unique<TsengCard>();
-    case Model::Oak: return std::make_unique<OakCard>();
-    case Model::Vesa: return std::make_unique<VesaCard>(adapter.name, adapter.vesa);
-    default: return nullptr;
+  using Chip = showpic::display::SuperVgaChip;
+  switch (adapter.chip) {
+    case Chip::Paradise: return std::make_unique<ParadiseCard>();
+    case Chip::Ati: return std::make_unique<AtiCard>();
+    case Chip::Trident: return std::make_unique<TridentCard>();
+    case Chip::Tseng: return std::make_unique<TsengCard>();
+    case Chip::Oak: return std::make_unique<OakCard>();
+    case Chip::Vesa: return std::make_unique<VesaCard>(adapter.name, adapter.vesa);
+    case Chip::None: break;
   }
+  return nullptr;
 }
 
 }  // namespace pcsim::video::svga
