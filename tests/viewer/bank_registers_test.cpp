@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pcsim/video/card_in_between.h"
 #include "pcsim/video/svga/vesa.h"
 #include "port_log.h"
 #include "test_cards.h"
@@ -222,15 +223,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, BankEdge, testing::Values(
 // gives no shift, and so does a BIOS that reports a granularity of 0,
 // which is never divided by. The BIOS here has no window function, so
 // every move goes through INT 10h, where the test card sees it.
-class WindowMoves final : public ForwardingCard {
+class WindowMoves final : public pcsim::CardInBetween {
  public:
   WindowMoves(uint16_t granularityKb, std::vector<unsigned>& positions)
-      : ForwardingCard(std::make_unique<pcsim::video::svga::VesaCard>(
+      : CardInBetween(std::make_unique<pcsim::video::svga::VesaCard>(
             "vesa", pcsim::video::svga::VesaVariant{.granularityKb = granularityKb, .windowFunction = false})),
         positions_(positions) {}
   void videoBios(pcsim::BiosRegs& regs) override {
     if (regs.ax == 0x4F05 && regs.bx == 0) positions_.push_back(regs.dx);
-    ForwardingCard::videoBios(regs);
+    CardInBetween::videoBios(regs);
   }
 
  private:
