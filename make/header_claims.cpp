@@ -168,17 +168,26 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
       numbers[field] = saturatedAppend(numbers[field], b[i] - '0');
       if (field < digits.size()) digits[field] += static_cast<char>(b[i]);
     }
+    // A number ends at white space or a comment ("2z2" is no height).
+    if (i < b.size() && !std::isspace(b[i]) && b[i] != '#') return damaged;
   }
   ClaimedHeader h{"PNM", numbers[0], numbers[1], digits[0] + "x" + digits[1]};
   h.dataBytes = i < b.size() ? b.size() - i - 1 : 0;
-  // ASCII samples: only their digits and one separator each count, since
-  // libvips's reader does not return from a file whose digits end before
-  // its last sample (a P1 of 1x22 pixels holding 17 digits among NULs).
+  // ASCII samples are digits between white space and nothing else: libvips's
+  // reader does not return from a file whose samples hold other bytes or
+  // whose digits end before its last sample (a P1 of 1x22 pixels holding 17
+  // digits among NULs), so any other byte is refused, and only the digits,
+  // with one separator each but for P1's, count as data.
   if (kind <= PnmAsciiColour) {
     std::uint64_t sampleBytes = 0;
     bool inNumber = false;
     for (std::size_t k = i; k < b.size(); ++k) {
       const bool digit = std::isdigit(b[k]) != 0;
+      if (!digit && !std::isspace(b[k])) {
+        h.problem =
+            "its ASCII samples hold a byte that is neither a digit nor white space, at byte " + std::to_string(k);
+        return h;
+      }
       if (digit || (inNumber && kind != PnmAsciiBitmap)) ++sampleBytes;
       inNumber = digit;
     }

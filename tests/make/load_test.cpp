@@ -198,6 +198,10 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"PNM signature without white space", bytesOf("P1\x12Pu5\n8888888\x17"), "size in digits"},
       {"Floating-point PNM", bytesOf("PF\n1 1\n-1.0\n\0\0\0\0\0\0\0\0\0\0\0\0"), "floating-point"},
       {"ASCII PNM one sample short", bytesOf("P3 2 1 255 1 2 3 4 5"), "damaged or truncated"},
+      // libvips's ASCII reader did not return from either (found by fuzzing).
+      {"ASCII PNM with a letter among its samples", bytesOf("P1 1 2\n1z0"),
+       "neither a digit nor white space, at byte 8"},
+      {"PNM whose height runs into a letter", bytesOf("P1\n1 2z2\n10"), "size in digits"},
       // Sizes of more digits than a 64-bit number holds, named as written.
       {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"),
        "12345678901234567890x2 pixels, too large"},
