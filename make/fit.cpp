@@ -20,7 +20,22 @@ constexpr double MaxFrameRatio = 100;
 // the source pixel's shape on the screen.
 constexpr double MaxBlockShapeError = 0.05;
 
-int roundedAtLeastOne(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
+// The most pixels a side that the resampler makes. Only covering a screen
+// with a sliver of a picture (1 x 300000 pixels, say) scales it past this.
+constexpr double MostPlacedSide = VIPS_MAX_COORD;
+
+// A placement of the image at width x height (rounded, at least one
+// pixel), centred on the target; an Error where that is too large to make.
+Placement centred(double width, double height, const Target& target) {
+  if (width > MostPlacedSide || height > MostPlacedSide)
+    throw Error("cannot cover the " + std::to_string(target.width) + "x" + std::to_string(target.height) +
+                " screen: filling it would scale it to " + std::to_string(std::llround(width)) + "x" +
+                std::to_string(std::llround(height)) + " pixels, more than " +
+                std::to_string(static_cast<int>(MostPlacedSide)) + " a side (--fit contain shows it whole)");
+  const int w = std::max(1, static_cast<int>(std::lround(width)));
+  const int h = std::max(1, static_cast<int>(std::lround(height)));
+  return {w, h, (target.width - w) / 2, (target.height - h) / 2};
+}
 
 std::vector<double> components(Rgb c) {
   return {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b)};
@@ -58,8 +73,7 @@ std::optional<Placement> wholeBlocks(int width, int height, const Target& target
       if (m >= 1 && fits && error <= bestError) bestError = error, blockWidth = static_cast<int>(m);
     }
     if (!blockWidth) continue;
-    const int w = *blockWidth * width, h = k * height;
-    best = Placement{w, h, (target.width - w) / 2, (target.height - h) / 2};
+    best = centred(static_cast<double>(*blockWidth) * width, static_cast<double>(k) * height, target);
     if (fit == Fit::Cover) break;
   }
   return best;
@@ -120,23 +134,29 @@ Placement placeImage(int sourceWidth, int sourceHeight, const Target& target, co
   const double scale = framing.fit == Fit::Contain ? std::min(sx, sy) : std::max(sx, sy);
   if (framing.resample == Resample::Nearest)
     if (auto blocks = wholeBlocks(sourceWidth, sourceHeight, target, across, scale, framing.fit)) return *blocks;
-  int width = roundedAtLeastOne(sourceWidth * across * scale);
-  int height = roundedAtLeastOne(sourceHeight * scale);
+  double width = std::round(sourceWidth * across * scale);
+  double height = std::round(sourceHeight * scale);
   // Rounding must not push a contained image over the edge, nor leave a
   // one-pixel gap in a covered one.
   if (framing.fit == Fit::Contain) {
-    width = std::min(width, target.width);
-    height = std::min(height, target.height);
+    width = std::min<double>(width, target.width);
+    height = std::min<double>(height, target.height);
   } else {
-    width = std::max(width, target.width);
-    height = std::max(height, target.height);
+    width = std::max<double>(width, target.width);
+    height = std::max<double>(height, target.height);
   }
-  return {width, height, (target.width - width) / 2, (target.height - height) / 2};
+  return centred(width, height, target);
 }
 
 RgbaImage fitImage(const ImageSource& source, const Target& target, const Framing& framing, Rgb background,
                    const Tone& tone) {
-  const Placement place = placeImage(source.width(), source.height(), target, framing);
+  const Placement place = [&] {
+    try {
+      return placeImage(source.width(), source.height(), target, framing);
+    } catch (const Error& e) {
+      throw Error::about(source.name(), std::string(" ") + e.what());
+    }
+  }();
   // The overlap of the scaled image and the canvas.
   const int x0 = std::max(0, place.x), x1 = std::min(target.width, place.x + place.width);
   const int y0 = std::max(0, place.y), y1 = std::min(target.height, place.y + place.height);

@@ -110,11 +110,11 @@ std::string dimensions(std::int64_t width, std::int64_t height) {
 void checkDimensions(std::int64_t width, std::int64_t height, const std::string& name, std::string asWritten = "") {
   if (asWritten.empty()) asWritten = dimensions(width, height);
   if (width <= 0 || height <= 0) throw Error::about(name, " has no pixels (" + asWritten + ")");
-  constexpr std::int64_t MaxSide = std::int64_t{1} << 31;
-  if (width > MaxSide || height > MaxSide ||
+  if (width > MaxSourceSide || height > MaxSourceSide ||
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > MaxSourcePixels)
     throw Error::about(name, " is " + asWritten + " pixels, too large to load (at most " +
-                                 std::to_string(MaxSourcePixels) + " pixels)");
+                                 std::to_string(MaxSourcePixels) + " pixels, and " + std::to_string(MaxSourceSide) +
+                                 " a side)");
 }
 
 void checkHoldsPixels(std::uint64_t bytes, std::uint64_t leastBytes, std::int64_t width, std::int64_t height,

@@ -19,6 +19,9 @@ namespace showpic::make {
 // header before anything is decoded, so a file that claims a huge size is
 // refused without trying to allocate it.
 inline constexpr std::uint64_t MaxSourcePixels = std::uint64_t{1} << 27;
+// Longest side accepted: libvips makes no image longer than this, and a
+// taller one came back from its readers as a single pixel (10,000,000).
+inline constexpr std::int64_t MaxSourceSide = VIPS_MAX_COORD;
 
 // An image whose header has been read and checked; its pixels are decoded
 // only when they are asked for, at the scale asked for, so a camera photo
@@ -28,7 +31,7 @@ class ImageSource {
   // `bytes` are the whole file; `name` is used in messages only; `page` is
   // the frame of an animated or multi-page image (0 the first). Throws
   // Error for data that is no image libvips may read, an image of no
-  // pixels or above MaxSourcePixels, and data too short for the pixels
+  // pixels, above MaxSourcePixels or MaxSourceSide, and data too short for the pixels
   // its header claims.
   static ImageSource open(std::vector<std::uint8_t> bytes, std::string name, int page = 0);
   // An image already in memory (drawn by a program, or a test's fixture).

@@ -76,6 +76,40 @@ TEST(PlaceImage, KeepsTheShapeOnA43Screen) {
   }
 }
 
+// Covering a screen with a sliver scales it past what libvips makes (the
+// placement's size overflowed an int, and a smaller excess was reported as
+// a damaged file): refused, saying why and what shows it whole.
+TEST(PlaceImage, RefusesACoverTooLargeToScale) {
+  const Target screen = named("svga256");
+  struct Case {
+    const char* what;
+    int width, height;
+    Resample resample;
+  } cases[] = {
+      {"a tall sliver", 1, 300000, Resample::Smooth},
+      {"a wide sliver", 300000, 1, Resample::Smooth},
+      {"in whole blocks", 1, 300000, Resample::Nearest},
+      {"past an int", 1, 9000000, Resample::Smooth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      placeImage(c.width, c.height, screen, {Fit::Cover, c.resample});
+      ADD_FAILURE() << "placed";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot cover the 640x480 screen"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("--fit contain"), std::string::npos) << e.what();
+    }
+  }
+  try {
+    fit(solid(1, 300000, {9, 9, 9}), screen, Fit::Cover, {});
+    ADD_FAILURE() << "fitted";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.file(), "image");
+    EXPECT_EQ(std::string(e.what()).rfind("image cannot cover", 0), 0u) << e.what();
+  }
+}
+
 TEST(ParseSourceAspect, ReadsSquareAndTheFramesShape) {
   EXPECT_EQ(parseSourceAspect("square").kind, SourceAspect::Kind::Square);
   const std::pair<const char*, double> frames[] = {{"4:3", 4.0 / 3}, {"16:10", 1.6}, {"1.85:1", 1.85}, {"1:100", 0.01}};

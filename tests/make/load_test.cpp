@@ -186,6 +186,8 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"PNG of height 0", testing::pngClaiming(10, 0), "no pixels"},
       {"PNG claiming 100000 x 100000", testing::pngClaiming(100000, 100000), "too large"},
       {"PNG claiming 16384 x 8193", testing::pngClaiming(16384, 8193), "too large"},
+      // libvips read a taller one as a single pixel.
+      {"PNM of 1 x 10000001", bytesOf("P5 1 10000001 255\n"), "1x10000001 pixels, too large"},
       {"BMP claiming a huge size", bmpHuge, "too large"},
       {"PNG claiming more pixels than it holds", testing::pngClaiming(300, 200), "damaged"},
       // The decoder would hand these back with heap contents as pixels.
