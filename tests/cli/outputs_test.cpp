@@ -94,7 +94,7 @@ void expectNoTemporaryLeftBy(int signal, const std::vector<std::string>& outputs
   std::vector<std::string> args = {"run", "LOOP.EXE"};
   args.insert(args.end(), outputs.begin(), outputs.end());
   Scratch::Started run = s.start(args);
-  const size_t expected = before.size() + temporaries + 2;  // and standard output and error
+  const size_t expected = before.size() + temporaries;
   for (int tries = 0; tries < 500 && s.files().size() < expected; ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(s.files().size(), expected) << "the run has started";

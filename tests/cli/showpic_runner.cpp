@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,13 +21,12 @@ namespace showpic::cli::testing {
 
 namespace fs = std::filesystem;
 
-static std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
-Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTerminal,
-                                const std::filesystem::path& input) const {
+using Started = Scratch::Started;
+
+Started spawn(const fs::path& dir, const fs::path& logs, const std::vector<std::string>& args, bool onTerminal,
+              const fs::path& input) {
   std::vector<std::string> argv{SHOWPIC_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
@@ -35,6 +34,7 @@ Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTer
   cargv.push_back(nullptr);
 
   Started started;
+  started.logs = logs;
   std::string terminal;
   if (onTerminal) {
     started.terminal = posix_openpt(O_RDWR | O_NOCTTY);
@@ -42,30 +42,34 @@ Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTer
       throw std::runtime_error("no pseudo-terminal");
     terminal = ptsname(started.terminal);
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  if (onTerminal) posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-  else posix_spawn_file_actions_addopen(&actions, 1, (dir() / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir() / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir().c_str());
-  // The command starts with the signals' default actions, whatever the
-  // test runner ignores.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  int spawned = posix_spawn(&started.pid, cargv[0], &actions, &attributes, cargv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  const std::string output = onTerminal ? terminal : (logs / "stdout").string();
+  const std::string errors = (logs / "stderr").string();
+  // fork, not posix_spawn: a child that shares the test's memory until it
+  // execs (as posix_spawn's does) inherits the test's peak memory as its
+  // own, and peakKilobytes would say nothing about showpic.
+  started.pid = ::fork();
+  if (started.pid < 0) throw std::runtime_error("cannot start " + argv[0]);
+  if (started.pid == 0) {
+    // Only calls that are safe in a forked child until the exec.
+    const auto openAs = [](int fd, const char* path, int flags) {
+      const int opened = ::open(path, flags, 0644);
+      if (opened < 0 || ::dup2(opened, fd) < 0) ::_exit(127);
+      if (opened != fd) ::close(opened);
+    };
+    openAs(0, input.c_str(), O_RDONLY);
+    openAs(1, output.c_str(), onTerminal ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT | O_TRUNC);
+    openAs(2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    // The command starts with the signals' default actions, whatever the
+    // test runner ignores.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    ::execve(cargv[0], cargv.data(), environ);
+    ::_exit(127);
+  }
   return started;
 }
 
-RunResult Scratch::wait(Started started) const {
+RunResult collect(const Started& started) {
   RunResult r;
   if (started.terminal >= 0) {
     // Read as the program writes, until the terminal's other side closes.
@@ -75,14 +79,40 @@ RunResult Scratch::wait(Started started) const {
     ::close(started.terminal);
   }
   int status = 0;
-  waitpid(started.pid, &status, 0);
+  struct rusage usage {};
+  wait4(started.pid, &status, 0, &usage);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (started.terminal < 0) r.out = slurp(dir() / ".stdout");
-  r.err = slurp(dir() / ".stderr");
-  fs::remove(dir() / ".stdout");
-  fs::remove(dir() / ".stderr");
+  r.peakKilobytes = usage.ru_maxrss;
+  if (started.terminal < 0) r.out = fileText(started.logs / "stdout");
+  r.err = fileText(started.logs / "stderr");
+  fs::remove(started.logs / "stdout");
+  fs::remove(started.logs / "stderr");
   return r;
 }
+
+}  // namespace
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+format::ParsedPicture parsedFile(const fs::path& path) {
+  const std::string bytes = fileText(path);
+  return format::parse(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+RunResult showpic(const files::testing::ScratchDir& dir, const std::vector<std::string>& args) {
+  const files::testing::ScratchDir logs;
+  return collect(spawn(dir.path(), logs.path(), args, false, "/dev/null"));
+}
+
+Scratch::Started Scratch::start(const std::vector<std::string>& args, bool onTerminal,
+                                const std::filesystem::path& input) const {
+  return spawn(dir(), logs_.path(), args, onTerminal, input);
+}
+
+RunResult Scratch::wait(Started started) const { return collect(started); }
 
 RunResult Scratch::showpic(const std::vector<std::string>& args) const { return wait(start(args, false)); }
 
@@ -98,7 +128,7 @@ void Scratch::write(const std::string& name, const std::vector<uint8_t>& bytes) 
 }
 
 std::vector<uint8_t> Scratch::read(const std::string& name) const {
-  std::string s = slurp(path(name));
+  std::string s = fileText(path(name));
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/codec.h"
+#include "format/parse.h"
 #include "format/picture.h"
 #include "tests/files/scratch_dir.h"
 
@@ -19,7 +20,13 @@ struct RunResult {
   int exitCode = -1;
   std::string out;
   std::string err;
+  long peakKilobytes = 0;  // the most memory the command held at once
 };
+
+// Runs showpic with `dir` as its working directory. Its standard output
+// and error go to files outside `dir`, so that `dir` holds only what
+// showpic wrote, also while it runs.
+RunResult showpic(const files::testing::ScratchDir& dir, const std::vector<std::string>& args);
 
 class Scratch {
  public:
@@ -35,6 +42,7 @@ class Scratch {
   struct Started {
     pid_t pid = 0;
     int terminal = -1;
+    std::filesystem::path logs;  // where its standard output and error go
   };
   Started start(const std::vector<std::string>& args, bool onTerminal = false,
                 const std::filesystem::path& input = "/dev/null") const;
@@ -45,8 +53,13 @@ class Scratch {
   std::vector<std::string> files() const { return dir_.entries(); }
 
  private:
-  files::testing::ScratchDir dir_;
+  files::testing::ScratchDir dir_, logs_;
 };
+
+// The whole file as bytes in a string, empty when it cannot be read.
+std::string fileText(const std::filesystem::path& path);
+// The picture file there, parsed.
+format::ParsedPicture parsedFile(const std::filesystem::path& path);
 
 // A self-displaying picture made with the real viewer image.
 std::vector<uint8_t> pictureFile(const format::IndexedImage& image, int bits, format::EncodingChoice encoding,

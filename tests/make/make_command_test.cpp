@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "format/parse.h"
+#include "tests/cli/showpic_runner.h"
 #include "tests/make/fixtures.h"
-#include "tests/make/run_showpic.h"
 #include "tests/make/sanitizer_build.h"
 
 namespace showpic::make {
 namespace {
 
 namespace fs = std::filesystem;
+using cli::testing::fileText;
+using cli::testing::RunResult;
+using cli::testing::showpic;
 using files::testing::ScratchDir;
 using testing::FileType;
-using testing::Outcome;
-using testing::showpic;
-using testing::slurp;
 
-format::ParsedPicture parsed(const fs::path& p) { return testing::parsedFile(p); }
+format::ParsedPicture parsed(const fs::path& p) { return cli::testing::parsedFile(p); }
 
 std::vector<std::uint8_t> png(int w, int h) { return testing::encodeImage(testing::gradient(w, h), FileType::Png); }
 
@@ -40,7 +40,7 @@ TEST(MakeCommand, RefusesBrokenAndHostileImagesAndLeavesNothing) {
     SCOPED_TRACE(c.what);
     const ScratchDir dir;
     testing::writeFile((dir.path() / "in.img").string(), c.bytes);
-    const Outcome r = showpic(dir, {"make", "in.img", "-o", "OUT.EXE"});
+    const RunResult r = showpic(dir, {"make", "in.img", "-o", "OUT.EXE"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("in.img"), std::string::npos) << r.err;
@@ -81,7 +81,7 @@ TEST(MakeCommand, RefusesBadCommandLines) {
     SCOPED_TRACE(line);
     const ScratchDir dir;
     testing::writeFile((dir.path() / "in.png").string(), png(8, 8));
-    const Outcome r = showpic(dir, args);
+    const RunResult r = showpic(dir, args);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.png"});
@@ -112,7 +112,7 @@ TEST(MakeCommand, MakesThePictureForEachTarget) {
     std::string line;
     for (const auto& a : c.args) line += a + " ";
     SCOPED_TRACE(line);
-    const Outcome r = showpic(dir, args);
+    const RunResult r = showpic(dir, args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const format::ParsedPicture p = parsed(dir.path() / "OUT.EXE");
@@ -131,7 +131,7 @@ TEST(MakeCommand, BarsTakeTheBackgroundAsColourZero) {
   // the colour of the bars.
   const ScratchDir dir;
   testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
-  const Outcome r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE", "-t", "vga16", "--background", "#336699"});
+  const RunResult r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE", "-t", "vga16", "--background", "#336699"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const format::ParsedPicture p = parsed(dir.path() / "OUT.EXE");
   const format::IndexedImage image = format::decodePicture(p);
@@ -145,13 +145,13 @@ TEST(MakeCommand, BarsTakeTheBackgroundAsColourZero) {
 TEST(MakeCommand, WarnsOfFilesTooLargeForDos) {
   const ScratchDir dir;
   testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
-  const Outcome big = showpic(dir, {"make", "in.png", "-o", "BIG.EXE", "--size", "1024x768", "--encoding", "raw"});
+  const RunResult big = showpic(dir, {"make", "in.png", "-o", "BIG.EXE", "--size", "1024x768", "--encoding", "raw"});
   EXPECT_EQ(big.exitCode, 0) << big.err;
   ASSERT_TRUE(fs::exists(dir.path() / "BIG.EXE"));
   // The size depends on the viewer image inside: take it from the file.
   const std::string size = std::to_string(fs::file_size(dir.path() / "BIG.EXE"));
   EXPECT_NE(big.err.find("warning: BIG.EXE is " + size + " bytes"), std::string::npos) << big.err;
-  const Outcome small = showpic(dir, {"make", "in.png", "-o", "SMALL.EXE", "-t", "svga256", "--encoding", "raw"});
+  const RunResult small = showpic(dir, {"make", "in.png", "-o", "SMALL.EXE", "-t", "svga256", "--encoding", "raw"});
   EXPECT_EQ(small.err, "");
 }
 
@@ -160,7 +160,7 @@ TEST(MakeCommand, WarnsOfFilesTooLargeForDos) {
 TEST(MakeCommand, WarnsWhenNoAdapterShowsAllOfThePicture) {
   const ScratchDir dir;
   testing::writeFile((dir.path() / "in.png").string(), png(64, 64));
-  const Outcome wide = showpic(dir, {"make", "in.png", "-o", "WIDE.EXE", "--size", "800x600", "--bits", "8"});
+  const RunResult wide = showpic(dir, {"make", "in.png", "-o", "WIDE.EXE", "--size", "800x600", "--bits", "8"});
   EXPECT_EQ(wide.exitCode, 0) << wide.err;
   EXPECT_TRUE(fs::exists(dir.path() / "WIDE.EXE"));
   EXPECT_NE(wide.err.find("warning: no adapter shows all of WIDE.EXE: on 320x200x256 its top-left 320x200 only; on "
@@ -168,7 +168,7 @@ TEST(MakeCommand, WarnsWhenNoAdapterShowsAllOfThePicture) {
             std::string::npos)
       << wide.err;
   for (const char* target : {"cga", "hercules", "ega16", "vga16", "vga256", "svga256"}) {
-    const Outcome named = showpic(dir, {"make", "in.png", "-o", "NAMED.EXE", "-t", target, "--force"});
+    const RunResult named = showpic(dir, {"make", "in.png", "-o", "NAMED.EXE", "-t", target, "--force"});
     EXPECT_EQ(named.err, "") << target;
   }
 }
@@ -177,10 +177,10 @@ TEST(MakeCommand, NeverReplacesAFileWithoutForce) {
   const ScratchDir dir;
   testing::writeFile((dir.path() / "in.png").string(), png(16, 16));
   testing::writeFile((dir.path() / "OUT.EXE").string(), {'o', 'l', 'd'});
-  Outcome r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE"});
+  RunResult r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("already exists"), std::string::npos) << r.err;
-  EXPECT_EQ(slurp(dir.path() / "OUT.EXE"), "old");
+  EXPECT_EQ(fileText(dir.path() / "OUT.EXE"), "old");
   r = showpic(dir, {"make", "in.png", "-o", "OUT.EXE", "--force"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(parsed(dir.path() / "OUT.EXE").header.width, 320);
@@ -197,7 +197,7 @@ TEST(MakeCommand, MakesOneFilePerInputIntoADirectory) {
   testing::writeFile((dir.path() / "broken.png").string(), {0x89, 'P', 'N', 'G'});
   testing::writeFile((dir.path() / "Mountain view.bmp").string(),
                      testing::encodeImage(testing::noise(9, 9, 2), FileType::Bmp));
-  const Outcome r = showpic(dir, {"make", "sunset.png", "broken.png", "Mountain view.bmp", "-o", "out/"});
+  const RunResult r = showpic(dir, {"make", "sunset.png", "broken.png", "Mountain view.bmp", "-o", "out/"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("broken.png"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("1 of 3 pictures were not made"), std::string::npos) << r.err;
@@ -219,7 +219,7 @@ TEST(MakeCommand, NamesABatchForDosAndSaysWhatEachBecame) {
   std::vector<std::string> args = {"make"};
   args.insert(args.end(), inputs.begin(), inputs.end());
   args.insert(args.end(), {"-o", "pics/", "--mkdir"});
-  const Outcome r = showpic(dir, args);
+  const RunResult r = showpic(dir, args);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> made;
   for (const auto& e : fs::directory_iterator(dir.path() / "pics")) made.push_back(e.path().filename().string());
@@ -238,7 +238,7 @@ TEST(MakeCommand, RefusesEveryUnwritableOutputBeforeReadingAnImage) {
   // The broken image would be reported if any image were read.
   testing::writeFile((dir.path() / "a.png").string(), png(8, 8));
   testing::writeFile((dir.path() / "b.png").string(), {'x'});
-  Outcome r = showpic(dir, {"make", "a.png", "b.png", "-o", "missing/"});
+  RunResult r = showpic(dir, {"make", "a.png", "b.png", "-o", "missing/"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("directory missing does not exist (--mkdir creates it)"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("b.png"), std::string::npos) << r.err;
@@ -251,7 +251,7 @@ TEST(MakeCommand, RefusesEveryUnwritableOutputBeforeReadingAnImage) {
   EXPECT_NE(r.err.find("2 outputs cannot be written, nothing was made"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("out/A.EXE already exists"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("out/B.EXE already exists"), std::string::npos) << r.err;
-  EXPECT_EQ(slurp(dir.path() / "out" / "A.EXE"), "old");
+  EXPECT_EQ(fileText(dir.path() / "out" / "A.EXE"), "old");
 
   // An explicit output named as a device, and an output that is the input.
   r = showpic(dir, {"make", "a.png", "-o", "con.exe"});
@@ -265,14 +265,14 @@ TEST(MakeCommand, RefusesEveryUnwritableOutputBeforeReadingAnImage) {
 
 TEST(MakeCommand, RefusesEndlessAndHugeInputsAtOnce) {
   const ScratchDir dir;
-  const Outcome zero = showpic(dir, {"make", "/dev/zero", "-o", "Z.EXE"});
+  const RunResult zero = showpic(dir, {"make", "/dev/zero", "-o", "Z.EXE"});
   EXPECT_EQ(zero.exitCode, 1);
   EXPECT_NE(zero.err.find("/dev/zero is more than"), std::string::npos) << zero.err;
   // A sparse file of 3 GB: refused from its size, not read.
   const fs::path sparse = dir.path() / "sparse.png";
   testing::writeFile(sparse.string(), {});
   fs::resize_file(sparse, std::uintmax_t{3} << 30);
-  const Outcome big = showpic(dir, {"make", "sparse.png", "-o", "S.EXE"});
+  const RunResult big = showpic(dir, {"make", "sparse.png", "-o", "S.EXE"});
   EXPECT_EQ(big.exitCode, 1);
   EXPECT_NE(big.err.find("3221225472 bytes, too large"), std::string::npos) << big.err;
 }
@@ -292,7 +292,7 @@ TEST(MakeCommand, RefusesDecompressionBombsWithLittleMemory) {
     testing::writeFile((dir.path() / name).string(), bytes);
     args.push_back(name);
   }
-  const Outcome r = showpic(dir, args);
+  const RunResult r = showpic(dir, args);
   // All but the GIF, whose image is its one pixel, are refused.
   EXPECT_NE(r.err.find("5 of 6 pictures were not made"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("h.avif is refused as a decompression bomb"), std::string::npos) << r.err;
@@ -317,7 +317,7 @@ TEST(MakeCommand, ABatchOutlivesADecoderThatCrashes) {
   testing::writeFile((dir.path() / "a.png").string(), png(40, 30));
   testing::writeFile((dir.path() / "panic.svg").string(), {svg.begin(), svg.end()});
   testing::writeFile((dir.path() / "z.png").string(), png(30, 40));
-  const Outcome r = showpic(dir, {"make", "a.png", "panic.svg", "z.png", "-o", "out/", "--mkdir", "-j", "2"});
+  const RunResult r = showpic(dir, {"make", "a.png", "panic.svg", "z.png", "-o", "out/", "--mkdir", "-j", "2"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("showpic make: error: panic.svg cannot be read: its decoder crashed"), std::string::npos)
       << r.err;
@@ -345,7 +345,7 @@ TEST(MakeCommand, SaysHowItFittedTheImage) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"make", "-o", "OUT.EXE", "--force"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = showpic(dir, args);
+    const RunResult r = showpic(dir, args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
   }
@@ -356,19 +356,19 @@ TEST(MakeCommand, SaysHowItFittedTheImage) {
 TEST(MakeCommand, TakesTheFrameAskedFor) {
   const ScratchDir dir;
   ASSERT_EQ(std::system(("convert -size 16x16 xc:red xc:blue " + (dir.path() / "anim.gif").string()).c_str()), 0);
-  const Outcome second = showpic(dir, {"make", "anim.gif", "-o", "B.EXE", "--page", "2"});
+  const RunResult second = showpic(dir, {"make", "anim.gif", "-o", "B.EXE", "--page", "2"});
   ASSERT_EQ(second.exitCode, 0) << second.err;
   const format::ParsedPicture p = parsed(dir.path() / "B.EXE");
   const format::IndexedImage image = format::decodePicture(p);
   EXPECT_EQ(p.palette[image.at(160, 100)], (Rgb{0, 0, 255}));
-  const Outcome third = showpic(dir, {"make", "anim.gif", "-o", "C.EXE", "--page", "3"});
+  const RunResult third = showpic(dir, {"make", "anim.gif", "-o", "C.EXE", "--page", "3"});
   EXPECT_EQ(third.exitCode, 1);
   EXPECT_NE(third.err.find("anim.gif has 2 frames, no frame 3"), std::string::npos) << third.err;
 }
 
 TEST(MakeCommand, HelpListsTheTargets) {
   const ScratchDir dir;
-  const Outcome r = showpic(dir, {"make", "--help"});
+  const RunResult r = showpic(dir, {"make", "--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* word : {"vga256", "svga256", "vga16", "ega16", "cga", "hercules", "--fit", "--force", "--encoding",
                            "--resample", "--source-aspect"})

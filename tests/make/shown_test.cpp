@@ -7,8 +7,8 @@
 
 #include "format/parse.h"
 #include "make/load.h"
+#include "tests/cli/showpic_runner.h"
 #include "tests/make/fixtures.h"
-#include "tests/make/run_showpic.h"
 
 namespace showpic::make {
 namespace {
@@ -32,12 +32,12 @@ TEST_P(Shown, EveryPixelHasTheColourItWasGiven) {
   std::copy(rough.pixels.begin(), rough.pixels.end(), source.pixels.begin());
   testing::writeFile((dir.path() / "in.png").string(), testing::encodeImage(source, testing::FileType::Png));
 
-  ASSERT_EQ(testing::showpic(dir, {"make", "in.png", "-o", "P.EXE", "-t", c.target}).exitCode, 0);
-  const testing::Outcome run =
-      testing::showpic(dir, {"run", "P.EXE", "--adapter", c.adapter, "--keys", "x@0.1s", "--screenshot", "SCREEN.PNG"});
+  ASSERT_EQ(cli::testing::showpic(dir, {"make", "in.png", "-o", "P.EXE", "-t", c.target}).exitCode, 0);
+  const cli::testing::RunResult run = cli::testing::showpic(dir, {"run", "P.EXE", "--adapter", c.adapter, "--keys",
+                                                                  "x@0.1s", "--screenshot", "SCREEN.PNG"});
   ASSERT_EQ(run.exitCode, 'x') << run.err;  // the run ends with the key's code
 
-  const format::ParsedPicture p = testing::parsedFile(dir.path() / "P.EXE");
+  const format::ParsedPicture p = cli::testing::parsedFile(dir.path() / "P.EXE");
   const format::IndexedImage picture = format::decodePicture(p);
   const RgbaImage screen = testing::readImage(dir.path() / "SCREEN.PNG");
   ASSERT_EQ(screen.width, c.screenWidth);

@@ -10,14 +10,14 @@
 #include "make/colour.h"
 #include "make/quantise.h"
 #include "make/target.h"
+#include "tests/cli/showpic_runner.h"
 #include "tests/make/fixtures.h"
-#include "tests/make/run_showpic.h"
 
 namespace showpic::make {
 namespace {
 
+using cli::testing::showpic;
 using files::testing::ScratchDir;
-using testing::showpic;
 
 // What each pixel of the made picture shows.
 struct Shown {
@@ -29,9 +29,9 @@ struct Shown {
 Shown made(const ScratchDir& dir, const std::vector<std::string>& options) {
   std::vector<std::string> args = {"make", "in.png", "-o", "OUT.EXE", "--force"};
   args.insert(args.end(), options.begin(), options.end());
-  const testing::Outcome r = showpic(dir, args);
+  const cli::testing::RunResult r = showpic(dir, args);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  const format::ParsedPicture p = testing::parsedFile(dir.path() / "OUT.EXE");
+  const format::ParsedPicture p = cli::testing::parsedFile(dir.path() / "OUT.EXE");
   const format::IndexedImage image = format::decodePicture(p);
   Shown shown{image.width, image.height, {}};
   for (std::uint8_t v : image.pixels)
