@@ -172,12 +172,8 @@ void runPage(const PageOptions& options) {
   for (size_t i = 0; i < options.files.size(); ++i)
     pictures.push_back(pagePicture(options.files[i], names[i], options));
   if (!gallery && options.title) pictures.front().title = page::validUtf8(*options.title);
-  std::vector<page::SiteFile> files;
-  try {
-    files = page::siteFiles(pictures, assets, page::validUtf8(options.title.value_or(DefaultGalleryTitle)));
-  } catch (const std::invalid_argument& e) {
-    throw CommandError(e.what());
-  }
+  const std::vector<page::SiteFile> files =
+      page::siteFiles(pictures, assets, page::validUtf8(options.title.value_or(DefaultGalleryTitle)));
   try {
     page::writeFolder(folder, files, folderOptions);
   } catch (const std::exception& e) {

@@ -134,7 +134,7 @@ int runRun(const RunOptions& options) {
   std::vector<pcsim::ScriptedKey> keys;
   try {
     keys = pcsim::parseKeyScript(options.keys);
-  } catch (const std::invalid_argument& e) {
+  } catch (const pcsim::KeyScriptError& e) {
     throw UsageError(std::string("--keys: ") + e.what());
   }
   const std::vector<FrameRequest> requests = parseFrameRequests(options.at);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_error.h"
+
 namespace showpic::display {
 
 // What decides the viewer's choice of mode.
@@ -50,6 +52,12 @@ struct Adapter {
   std::string_view description;
   SuperVgaChip chip = SuperVgaChip::None;
   VesaVariant vesa{};  // for SuperVgaChip::Vesa
+};
+
+// A name the table does not hold.
+class UnknownAdapter : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 std::span<const Adapter> adapters();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,7 @@ const ScreenModeInfo& screenModeInfo(ScreenMode mode) {
 
 std::optional<ScreenMode> screenModeFor(std::string_view name, const PictureHeader& h) {
   const Adapter* adapter = findAdapter(name);
-  if (!adapter) throw std::invalid_argument("unknown adapter \"" + std::string(name) + "\"");
+  if (!adapter) throw UnknownAdapter("unknown adapter \"" + std::string(name) + "\"");
   return screenModeFor(*adapter, h);
 }
 

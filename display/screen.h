@@ -45,8 +45,8 @@ const ScreenModeInfo& screenModeInfo(ScreenMode mode);
 // and without a graphics adapter (mda, none) nothing shows at all. A
 // plain VGA shows 256-colour pictures in 320x200; a Super VGA card uses
 // its 640x480 mode for those larger than 320x200 (a VESA BIOS without
-// that mode is a plain VGA). Throws std::invalid_argument for an unknown
-// adapter name.
+// that mode is a plain VGA). Throws UnknownAdapter for an unknown adapter
+// name.
 std::optional<ScreenMode> screenModeFor(std::string_view adapter, const PictureHeader& header);
 std::optional<ScreenMode> screenModeFor(const Adapter& adapter, const PictureHeader& header);
 

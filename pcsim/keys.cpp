@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 namespace pcsim {
@@ -49,7 +48,7 @@ std::string lower(std::string_view s) {
 }
 
 [[noreturn]] void bad(std::string_view token, std::string_view why) {
-  throw std::invalid_argument("key script: \"" + std::string(token) + "\": " + std::string(why));
+  throw KeyScriptError("key script: \"" + std::string(token) + "\": " + std::string(why));
 }
 
 std::optional<ScriptedKey> characterKey(char c) {

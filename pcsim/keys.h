@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_error.h"
+
 namespace pcsim {
 
 // One key as the BIOS keyboard buffer holds it: character code (0 for keys
@@ -26,6 +28,12 @@ inline constexpr std::string_view KeyNames =
     "shift- and a character key (shift-a is A), a modifier also with + (ctrl+c), or 0xSSAA (scan code SS, "
     "character AA, in hexadecimal)";
 
+// A key script that does not parse; the message names the key.
+class KeyScriptError : public showpic::FileError {
+ public:
+  using showpic::FileError::FileError;
+};
+
 // Parses a key script: keys separated by commas, each a key name with an
 // optional arrival time, e.g. "x@2.5s,enter,f1@3s,ctrl-a".
 //   names   KeyNames
@@ -33,8 +41,8 @@ inline constexpr std::string_view KeyNames =
 //           arrives together with the key before it (the first at 0 s,
 //           typed before the program starts). Times may not go backwards.
 // Names are case-insensitive except single characters. A time beyond
-// LatestKeySeconds is refused. Throws
-// std::invalid_argument naming the offending key.
+// LatestKeySeconds is refused. Throws KeyScriptError naming the offending
+// key.
 std::vector<ScriptedKey> parseKeyScript(std::string_view script);
 // About 11.6 days of virtual time: far beyond any run's time limit.
 inline constexpr double LatestKeySeconds = 1'000'000;

@@ -167,7 +167,7 @@ class LoadError : public showpic::FileError {
 class Machine {
  public:
   // Builds the machine with the card named in the configuration; throws
-  // std::invalid_argument for an unknown adapter name.
+  // display::UnknownAdapter for an unknown adapter name.
   explicit Machine(MachineConfig config);
   // Builds it around the given card (tests use their own).
   Machine(MachineConfig config, std::unique_ptr<Card> card);

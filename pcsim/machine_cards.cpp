@@ -1,7 +1,8 @@
 // The machine built with a card chosen by name. Kept apart so that code
 // supplying its own card does not need the card models linked in.
-#include <stdexcept>
 #include <string>
+
+#include "display/adapters.h"
 
 #include "pcsim/machine.h"
 
@@ -13,7 +14,7 @@ std::unique_ptr<Card> cardNamed(const std::string& name) {
   if (!card) {
     std::string known;
     for (const std::string& n : cardNames()) known += (known.empty() ? "" : ", ") + n;
-    throw std::invalid_argument("unknown display adapter \"" + name + "\" (known: " + known + ")");
+    throw showpic::display::UnknownAdapter("unknown display adapter \"" + name + "\" (known: " + known + ")");
   }
   return card;
 }

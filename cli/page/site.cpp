@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <stdexcept>
 
 #include "cli/page/text.h"
 #include "display/adapters.h"
 #include "display/screen.h"
+#include "files/file_error.h"
 
 namespace showpic::cli::page {
 
@@ -115,7 +115,7 @@ struct Names {
 
 std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const PageAssets& assets,
                                 const std::string& galleryTitle) {
-  if (pictures.empty()) throw std::invalid_argument("no pictures");
+  if (pictures.empty()) throw FileError("a site needs at least one picture");
   const bool gallery = pictures.size() > 1;
   std::vector<Names> names;
   for (const PagePicture& p : pictures) {

@@ -37,7 +37,7 @@ struct SiteFile {
 // The program DOSNAME.EXE, DOSNAME.png and, in a gallery, DOSNAME.html for
 // each picture; index.html, assets/. The DOS names differ from each other
 // and, in a gallery, from INDEX.EXE (whose page would be the gallery's).
-// Throws std::invalid_argument for no pictures.
+// Throws FileError for no pictures.
 std::vector<SiteFile> siteFiles(const std::vector<PagePicture>& pictures, const PageAssets& assets,
                                 const std::string& galleryTitle);
 

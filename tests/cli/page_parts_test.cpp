@@ -192,7 +192,7 @@ TEST(SiteFiles, AGalleryHasAPageForEachPictureAndSharedAssets) {
             "<title>&lt;Mine&gt;</title><h1>&lt;Mine&gt;</h1><a href=\"./A.html\">a</a><a href=\"./B.html\">b</a>");
 }
 
-TEST(SiteFiles, RefusesNoPictures) { EXPECT_THROW(siteFiles({}, testAssets(), "P"), std::invalid_argument); }
+TEST(SiteFiles, RefusesNoPictures) { EXPECT_THROW(siteFiles({}, testAssets(), "P"), FileError); }
 
 }  // namespace
 }  // namespace showpic::cli::page

@@ -158,8 +158,8 @@ TEST(Display, CutOnEveryAdapterOnlyWhereNoneShowsItAll) {
 }
 
 TEST(Display, UnknownAdapterNamesAreRefused) {
-  EXPECT_THROW(screenModeFor("s3", PictureHeader{}), std::invalid_argument);
-  EXPECT_THROW(screenModeFor("VGA", PictureHeader{}), std::invalid_argument);
+  EXPECT_THROW(screenModeFor("s3", PictureHeader{}), UnknownAdapter);
+  EXPECT_THROW(screenModeFor("VGA", PictureHeader{}), UnknownAdapter);
 }
 
 // A 4-bit picture 320 pixels wide on VGA fills the left half of the

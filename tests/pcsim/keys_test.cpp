@@ -46,7 +46,7 @@ TEST_P(BadKeyScript, IsRefusedNamingTheKey) {
   try {
     parseKeyScript(GetParam().script);
     ADD_FAILURE() << "accepted " << GetParam().script;
-  } catch (const std::invalid_argument& e) {
+  } catch (const KeyScriptError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
   }
 }
