@@ -1,8 +1,8 @@
 // Quality benchmark: `showpic make` against ImageMagick's
 // `convert IN -colors N OUT.pcx` and `pngquant --posterize 2 N` on the same
 // images, in one run; then the sections of sections.h (the perceptual
-// comparison on photos for every target, camera photo, batch, tone of
-// two-colour pictures).
+// comparison on photos for every target, camera photo, batch, speed of one
+// picture against pngquant and ImageMagick, tone of two-colour pictures).
 //
 // For each image and for 256 and 16 colours it prints the wall time of
 // both (best of three runs, each a whole command with its start-up), the
@@ -163,11 +163,11 @@ void colourTable(const fs::path& dir) {
               totals.pngquantGain[1] / totals.pngquantRows[1], totals.pngquantGain[0] / totals.pngquantRows[0]);
 }
 
-constexpr const char* Sections[] = {"colours", "perceptual", "camera", "batch", "tone"};
+constexpr const char* Sections[] = {"colours", "perceptual", "camera", "batch", "speed", "tone"};
 
 }  // namespace
 
-// Sections by name (colours, perceptual, camera, batch, tone), all without
+// Sections by name (colours, perceptual, camera, batch, speed, tone), all without
 // any; target names choose the perceptual comparison's targets, and
 // `detail` prints its figures for every picture.
 int main(int argc, char** argv) {
@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     if (wanted("perceptual")) bench::perceptualSection(dir, perceptual);
     if (wanted("camera")) bench::cameraSection(dir);
     if (wanted("batch")) bench::batchSection(dir);
+    if (wanted("speed")) bench::speedSection(dir);
     if (wanted("tone")) bench::toneSection();
     fs::remove_all(dir);
   } catch (const std::exception& e) {

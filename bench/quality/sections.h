@@ -42,6 +42,11 @@ void cameraSection(const std::filesystem::path& dir);
 // 50 photos made one at a time (--jobs 1) and on every core.
 void batchSection(const std::filesystem::path& dir);
 
+// One picture a target from a photo fitted to its size, and the camera
+// photo, against pngquant and ImageMagick's PCX writer: wall times on one
+// core and on all, as ratios.
+void speedSection(const std::filesystem::path& dir);
+
 // Two-colour pictures of the photos at each gamma (cga and hercules), seen
 // through the eye model, against the photos: the table DefaultMonochromeGamma
 // was chosen by.
