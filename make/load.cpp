@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "make/error.h"
@@ -219,13 +221,39 @@ std::string kindOf(const char* loader) {
   return std::string(std::string_view("AEIOU").find(upper.front()) != std::string_view::npos ? "an " : "a ") + upper;
 }
 
-}  // namespace
+// Formats that libvips reads with loaders of its own library: a process
+// that reads only these needs none of its loadable modules.
+bool builtInFormat(std::span<const std::uint8_t> b) {
+  const auto starts = [&](std::string_view signature, std::size_t at = 0) {
+    return b.size() >= at + signature.size() &&
+           std::equal(signature.begin(), signature.end(), b.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char s, std::uint8_t c) { return static_cast<std::uint8_t>(s) == c; });
+  };
+  return starts("\x89PNG\r\n\x1A\n") || starts("\xFF\xD8\xFF") || starts("GIF87a") || starts("GIF89a") ||
+         (starts("RIFF") && starts("WEBP", 8));
+}
 
-void startImageLibrary() {
+// Where libvips looks for its modules: under VIPSHOME when that is set.
+constexpr const char* ModuleHome = "VIPSHOME";
+// A place that has none (Debian keeps /nonexistent from existing).
+constexpr const char* NoModules = "/nonexistent";
+
+void startLibrary(bool withModules) {
   static std::once_flag started;
   static bool ok = false;
-  std::call_once(started, [] {
-    if (VIPS_INIT("showpic") != 0) return;
+  std::call_once(started, [withModules] {
+    // libvips loads every module it finds when it starts, which takes
+    // longer than decoding and fitting a small PNG; it finds them through
+    // VIPSHOME, pointed at nothing for that moment only.
+    const char* home = std::getenv(ModuleHome);
+    const std::optional<std::string> before = home ? std::optional<std::string>(home) : std::nullopt;
+    if (!withModules) ::setenv(ModuleHome, NoModules, 1);
+    const bool initialised = VIPS_INIT("showpic") == 0;
+    if (!withModules) {
+      if (before) ::setenv(ModuleHome, before->c_str(), 1);
+      else ::unsetenv(ModuleHome);
+    }
+    if (!initialised) return;
     // Loaders libvips marks as unfit for untrusted data (ImageMagick, and
     // those of scientific and slide formats) stay shut; ImageMagick's
     // in-memory loader is opened again and given only BMP, TGA and PCX
@@ -248,6 +276,12 @@ void startImageLibrary() {
   });
   if (!ok) throw Error("cannot start the image library (libvips)");
 }
+
+}  // namespace
+
+void startImageLibrary() { startLibrary(true); }
+
+void startImageLibraryFor(std::span<const std::uint8_t> bytes) { startLibrary(!builtInFormat(bytes)); }
 
 std::string imageLibraryError(const VError& e) {
   vips_error_clear();

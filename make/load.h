@@ -73,6 +73,13 @@ RgbaImage decodeImage(std::span<const std::uint8_t> bytes, const std::string& na
 // loaders that are not meant for untrusted input blocked. Throws Error
 // when libvips cannot start. Safe to call from any thread.
 void startImageLibrary();
+// The same for a process that reads no image but `bytes`: where libvips's
+// own loaders read them (PNG, JPEG, GIF, WebP) it starts without its
+// loadable modules (HEIF/AVIF, JPEG XL, ImageMagick's, PDF and slides),
+// whose loading takes longer than making a small picture. Call it first,
+// while no other thread runs: it sets an environment variable for the
+// moment.
+void startImageLibraryFor(std::span<const std::uint8_t> bytes);
 
 // The message of the last libvips failure, without libvips's own prefixes,
 // in one line; clears it.

@@ -228,6 +228,7 @@ Answer decodeAsked(const Request& request, std::vector<std::uint8_t> input, Rgba
   Answer answer;
   const std::string name = textOf(request.name);
   try {
+    startImageLibraryFor(input);
     const ImageSource source = ImageSource::open(std::move(input), name, request.page);
     Target target;
     target.name = textOf(request.targetName);

@@ -19,6 +19,17 @@ namespace {
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
+std::string svg(int side, const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" +
+         std::to_string(side) + "\">" + body + "</svg>";
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 FitRequest vga() { return {*findTarget("vga256"), Fit::Contain, {10, 20, 30}}; }
 
 using testing::BuiltWithAddressSanitizer;
@@ -37,6 +48,23 @@ TEST(ContainedDecode, HandsBackTheImageAsFittedInProcess) {
   EXPECT_EQ(contained.fitted.pixels, inProcess.pixels);
 }
 
+// The child starts libvips without its loadable modules where a loader of
+// libvips's own reads the file: every format must still find its reader.
+TEST(ContainedDecode, ReadsEveryFormatWithOrWithoutTheLibrarysModules) {
+  using testing::FileType;
+  const RgbaImage image = testing::gradient(40, 25);
+  for (const FileType type : {FileType::Png, FileType::Jpeg, FileType::Webp, FileType::Tiff, FileType::Bmp,
+                              FileType::Tga, FileType::Avif, FileType::Jxl}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const FittedSource contained = fitContained(testing::encodeImage(image, type), "picture", 0, vga(), Quick);
+    EXPECT_EQ(contained.sourceWidth, 40);
+    EXPECT_EQ(contained.sourceHeight, 25);
+  }
+  EXPECT_EQ(
+      fitContained(bytesOf(svg(30, "<rect width=\"30\" height=\"30\"/>")), "box.svg", 0, vga(), Quick).sourceHeight,
+      30);
+}
+
 TEST(ContainedDecode, PassesTheLoadersRefusalOn) {
   try {
     fitContained(bytesOf("plain words, no picture"), "words.png", 0, vga(), Quick);
@@ -45,17 +73,6 @@ TEST(ContainedDecode, PassesTheLoadersRefusalOn) {
     EXPECT_EQ(e.file(), "words.png");
     EXPECT_NE(std::string(e.what()).find("words.png is not an image that can be read"), std::string::npos) << e.what();
   }
-}
-
-std::string svg(int side, const std::string& body) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" +
-         std::to_string(side) + "\">" + body + "</svg>";
-}
-
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
 }
 
 TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
