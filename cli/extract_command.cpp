@@ -123,7 +123,7 @@ void runExtract(const ExtractOptions& options) {
   for (size_t i = 0; i < options.files.size(); ++i) {
     try {
       const std::string warning = extractOne(options.files[i], outputs[i], options);
-      if (!warning.empty()) std::cerr << "showpic: warning: " << terminalText(warning) << "\n";
+      if (!warning.empty()) std::cerr << warningLine("extract", warning) << "\n";
     } catch (const std::runtime_error& e) {  // CommandError, or FileError from the file written
       lastFailure = e.what();
       ++failed;

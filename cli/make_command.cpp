@@ -131,8 +131,8 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
                       std::to_string(LoadableBytes / 1024) +
                       " KB are free, so it may not load (try --encoding rle or a smaller size)";
   if (const std::string cut = display::cutOnEveryAdapter(made.file.header); !cut.empty())
-    outcome.warning += std::string(outcome.warning.empty() ? "" : "\nshowpic: ") + "warning: no adapter shows all of " +
-                       shownName(output.string()) + ": " + cut;
+    outcome.warning += std::string(outcome.warning.empty() ? "" : "\nshowpic make: ") +
+                       "warning: no adapter shows all of " + shownName(output.string()) + ": " + cut;
   return outcome;
 }
 
@@ -176,7 +176,7 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
         // A failure's message may quote names as a library gave them.
         if (!o.made && inputs.size() > 1) bar.print(stderr, errorLine("make", o.line));
         if (o.made && !args.quiet) bar.print(args.output == files::StandardOutput ? stderr : stdout, o.line);
-        if (!o.warning.empty()) bar.print(stderr, "showpic: " + o.warning);
+        if (!o.warning.empty()) bar.print(stderr, "showpic make: " + o.warning);
       }
       bar.advance();
     }
@@ -263,7 +263,7 @@ void run(MakeArguments& args) {
     throw CommandError(e.what());
   }
   for (const std::string& warning : namingWarnings(inputs, args.output))
-    std::cerr << "showpic: warning: " << terminalText(warning) << "\n";
+    std::cerr << warningLine("make", warning) << "\n";
 
   const std::vector<Outcome> outcomes = makeAll(inputs, outputs, args);
   const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return !o.made; });

@@ -181,8 +181,7 @@ int runRun(const RunOptions& options) {
     if (logFile) logFile->finish();
     if (recording) {
       const size_t frames = recording->finish();
-      if (!recording->cutShort().empty())
-        std::cerr << "showpic run: warning: --record: " << recording->cutShort() << "\n";
+      if (!recording->cutShort().empty()) std::cerr << warningLine("run", "--record: " + recording->cutShort()) << "\n";
       std::cerr << "showpic run: recorded " << frames << " frames to " << shownName(options.record) << "\n";
     }
     for (double late : framesAt.afterTheEnd())

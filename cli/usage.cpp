@@ -133,8 +133,20 @@ std::string usageMessage(const CLI::App& command, const std::string& message) {
   return message;
 }
 
+namespace {
+
+std::string messageLine(const std::string& command, const char* kind, const std::string& message) {
+  return "showpic" + (command.empty() ? "" : " " + command) + ": " + kind + ": " + terminalText(message);
+}
+
+}  // namespace
+
 std::string errorLine(const std::string& command, const std::string& message) {
-  return "showpic" + (command.empty() ? "" : " " + command) + ": error: " + terminalText(message);
+  return messageLine(command, "error", message);
+}
+
+std::string warningLine(const std::string& command, const std::string& message) {
+  return messageLine(command, "warning", message);
 }
 
 void printUsageError(const CLI::App& command, const std::string& message, std::ostream& err) {

@@ -49,6 +49,8 @@ void printUsageError(const CLI::App& command, const std::string& message, std::o
 // COMMAND: error: MESSAGE" ("showpic: error: ..." before a command is
 // known), the message's control bytes escaped.
 std::string errorLine(const std::string& command, const std::string& message);
+// A warning in the same form: "showpic COMMAND: warning: MESSAGE".
+std::string warningLine(const std::string& command, const std::string& message);
 
 // The "Exit status" section of a subcommand's help.
 std::string exitStatusSection(const std::vector<std::pair<std::string, std::string>>& statuses);

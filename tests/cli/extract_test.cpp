@@ -192,7 +192,8 @@ TEST(Extract, WritesTheCompleteRowsOfAPictureCutShort) {
   s.write("SHORT.EXE", cutShort(pictureFile(image, 8, EncodingChoice::Raw, testPalette()), 64 * 5 + 10));
   RunResult r = s.showpic({"extract", "SHORT.EXE", "-o", "short.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(contains(r.err, "showpic: warning: SHORT.EXE is cut short (picture data ends inside row 34")) << r.err;
+  EXPECT_TRUE(contains(r.err, "showpic extract: warning: SHORT.EXE is cut short (picture data ends inside row 34"))
+      << r.err;
   EXPECT_TRUE(contains(r.err, "): wrote its 34 complete rows of 40")) << r.err;
   const format::IndexedImage got = format::decodePng(s.read("short.png")).indices;
   EXPECT_EQ(got.height, 34);

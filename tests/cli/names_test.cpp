@@ -111,17 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {},
                      "- (standard input) is given more than once; it can be read only once"},
-        MakeNameCase{"InputTwice",
-                     {"in.png", "./in.png", "-o", "out/", "--mkdir"},
-                     0,
-                     {"IN.EXE", "IN~1.EXE"},
-                     "showpic: warning: ./in.png is given twice (also as in.png): each makes a picture of its own"},
-        MakeNameCase{"OutputNotExe",
-                     {"in.png", "-o", "out/in.png", "--mkdir"},
-                     0,
-                     {"in.png"},
-                     "showpic: warning: out/in.png does not end in .EXE: DOS runs a program only under a name that "
-                     "does"}),
+        MakeNameCase{
+            "InputTwice",
+            {"in.png", "./in.png", "-o", "out/", "--mkdir"},
+            0,
+            {"IN.EXE", "IN~1.EXE"},
+            "showpic make: warning: ./in.png is given twice (also as in.png): each makes a picture of its own"},
+        MakeNameCase{
+            "OutputNotExe",
+            {"in.png", "-o", "out/in.png", "--mkdir"},
+            0,
+            {"in.png"},
+            "showpic make: warning: out/in.png does not end in .EXE: DOS runs a program only under a name that "
+            "does"}),
     test_cases::ByName());
 
 // Standard input to standard output: the program alone on standard
