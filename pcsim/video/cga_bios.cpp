@@ -33,11 +33,11 @@ void CgaBios::setMode(uint8_t number, bool keepMemory) {
     if (m.number == number) mode = &m;
   constexpr uint8_t LastCgaMode = 0x06;
   if (!mode && number <= LastCgaMode) {
-    machine.unsupported("video mode " + hex2(number) + " is not modelled on the CGA");
+    machine.unsupported("video mode " + hex(number, 2) + " is not modelled on the CGA");
     return;
   }
   if (!mode) {
-    machine.logEvent("mode", "mode " + hex2(number) + " is not a mode of the CGA; ignored");
+    machine.logEvent("mode", "mode " + hex(number, 2) + " is not a mode of the CGA; ignored");
     return;
   }
   card_.loadModeRegisters(mode->crtc, mode->modeControl, mode->colourSelect);
@@ -59,7 +59,7 @@ void CgaBios::setMode(uint8_t number, bool keepMemory) {
   r.cursorStart = mode->crtc[Mc6845::CursorStart];
   r.cursorEnd = mode->crtc[Mc6845::CursorEnd];
   recordMode(machine, r);
-  machine.logEvent("mode", "set mode " + hex2(number));
+  machine.logEvent("mode", "set mode " + hex(number, 2));
 }
 
 void CgaBios::call(BiosRegs& r) {

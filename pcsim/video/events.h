@@ -6,12 +6,13 @@
 #include <string_view>
 #include <type_traits>
 
+#include "format/hex.h"
 #include "pcsim/video/card.h"
 
 namespace pcsim::video {
 
-// "0x1F"
-std::string hex2(unsigned value);
+using showpic::format::hex;
+
 // "INT 10h AX=1B00h"
 std::string biosFunctionName(const BiosRegs& regs);
 // "port 3C5 <- 0x04 (sequencer map mask)"

@@ -47,11 +47,11 @@ std::string attributeName(uint8_t index) {
   if (index < attr::PaletteCount) return "palette " + std::to_string(index);
   constexpr const char* Names[] = {"mode control", "overscan colour", "colour plane enable", "horizontal pel panning",
                                    "colour select"};
-  return index < attr::Count ? Names[index - attr::PaletteCount] : "register " + hex2(index);
+  return index < attr::Count ? Names[index - attr::PaletteCount] : "register " + hex(index, 2);
 }
 
 std::string indexedName(const char* const* names, uint8_t count, uint8_t index) {
-  return index < count ? names[index] : "register " + hex2(index);
+  return index < count ? names[index] : "register " + hex(index, 2);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ void PlanarBios::setMode(const Mode& mode, bool keepMemory) {
   record.keptMemory = keepMemory;
   record.egaFields = true;
   recordMode(machine(), record);
-  machine().logEvent("mode", "set mode " + hex2(mode.number) + (keepMemory ? " keeping memory" : ""));
+  machine().logEvent("mode", "set mode " + hex(mode.number, 2) + (keepMemory ? " keeping memory" : ""));
 }
 
 bool PlanarBios::commonBios(BiosRegs& r) {
@@ -82,8 +82,8 @@ bool PlanarBios::commonBios(BiosRegs& r) {
     case 0x00: {
       const uint8_t number = r.al() & ~KeepMemory;
       if (const Mode* m = findMode(number)) setMode(*m, r.al() & KeepMemory);
-      else if (biosHasMode(number)) machine().unsupported("video mode " + hex2(number) + " is not modelled");
-      else machine().logEvent("mode", "mode " + hex2(number) + " is not a mode of this card; ignored");
+      else if (biosHasMode(number)) machine().unsupported("video mode " + hex(number, 2) + " is not modelled");
+      else machine().logEvent("mode", "mode " + hex(number, 2) + " is not a mode of this card; ignored");
       return true;
     }
     case 0x0F: reportMode(machine(), r, true); return true;

@@ -42,7 +42,7 @@ TEST_P(VgaModes, SetModeProgramsGeometryTimingAndBiosData) {
   EXPECT_EQ(r.ah(), c.columns);
   const auto& vga = static_cast<const VgaCard&>(*rig.card);
   EXPECT_NEAR(vga.timing().frameRateHz(), c.frameRateHz, 0.5);
-  EXPECT_TRUE(rig.machine.logged("mode", "set mode " + hex2(c.mode)));
+  EXPECT_TRUE(rig.machine.logged("mode", "set mode " + hex(c.mode, 2)));
   EXPECT_TRUE(rig.machine.unsupportedCalls.empty());
 }
 
@@ -120,7 +120,7 @@ TEST_P(VgaMapMask, PlanarWritesLandInTheMaskedPlanes) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(s.at(x, 0), GetParam().colour) << x;
   EXPECT_EQ(s.at(8, 0), Rgb{});
   EXPECT_EQ(s.at(0, 1), Rgb{});
-  EXPECT_TRUE(rig.machine.logged("port", "port 3C5 <- " + hex2(GetParam().mask) + " (sequencer map mask)"));
+  EXPECT_TRUE(rig.machine.logged("port", "port 3C5 <- " + hex(GetParam().mask, 2) + " (sequencer map mask)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Vga, VgaMapMask,

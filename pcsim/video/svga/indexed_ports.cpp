@@ -31,7 +31,7 @@ void IndexedPortCard::out8(uint16_t port, uint8_t value) {
     SvgaCard::out8(port, value);
     return;
   }
-  logPort(port, value, [&] { return registerName_ + " register " + hex2(index_); });
+  logPort(port, value, [&] { return registerName_ + " register " + hex(index_, 2); });
   const uint8_t old = regs_[index_];
   regs_[index_] = kept(index_, value);
   registerWritten(index_, old);

@@ -1,7 +1,6 @@
 #include "pcsim/video/svga/svga_card.h"
 
-#include <cstdio>
-
+#include "pcsim/video/events.h"
 #include "pcsim/video/text_cells.h"
 
 namespace pcsim::video::svga {
@@ -10,11 +9,7 @@ namespace {
 
 std::string bankText(uint32_t offset) {
   std::string text = std::to_string(offset / BankBytes);
-  if (const uint32_t within = offset % BankBytes) {
-    char extra[16];
-    std::snprintf(extra, sizeof extra, " + 0x%04X", within);
-    text += extra;
-  }
+  if (const uint32_t within = offset % BankBytes) text += " + " + hex(within);
   return text;
 }
 
