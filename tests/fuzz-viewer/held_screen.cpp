@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <string_view>
 
 #include "display/adapters.h"
 #include "display/screen.h"
 #include "format/codec.h"
+#include "format/hex.h"
 #include "format/parse.h"
 
 namespace fuzz_viewer {
@@ -84,24 +84,16 @@ std::optional<F::RgbImage> expectedHeldScreen(const HostileInput& input) {
   }
 }
 
-std::string screenDifference(const pcsim::Image& screen, const F::RgbImage& expected) {
-  char text[160];
-  if (screen.width != expected.width || screen.height != expected.height) {
-    std::snprintf(text, sizeof text, "the screen is %dx%d, the host's picture %dx%d", screen.width, screen.height,
-                  expected.width, expected.height);
-    return text;
-  }
-  for (int y = 0; y < screen.height; ++y)
-    for (int x = 0; x < screen.width; ++x) {
-      const pcsim::Rgb s = screen.at(x, y);
-      const F::Rgb e = expected.at(x, y);
-      if (s.r == e.r && s.g == e.g && s.b == e.b) continue;
-      std::snprintf(text, sizeof text,
-                    "pixel (%d, %d) is %02X%02X%02X on the screen, %02X%02X%02X in the host's picture", x, y, s.r, s.g,
-                    s.b, e.r, e.g, e.b);
-      return text;
-    }
-  return {};
+std::string screenDifference(const F::RgbImage& screen, const F::RgbImage& expected) {
+  if (screen.width != expected.width || screen.height != expected.height)
+    return F::printed("the screen is %dx%d, the host's picture %dx%d", screen.width, screen.height, expected.width,
+                      expected.height);
+  const auto [s, e] = std::mismatch(screen.pixels.begin(), screen.pixels.end(), expected.pixels.begin());
+  if (s == screen.pixels.end()) return {};
+  const auto at = s - screen.pixels.begin();
+  return F::printed("pixel (%d, %d) is %02X%02X%02X on the screen, %02X%02X%02X in the host's picture",
+                    static_cast<int>(at % screen.width), static_cast<int>(at / screen.width), s->r, s->g, s->b, e->r,
+                    e->g, e->b);
 }
 
 }  // namespace fuzz_viewer

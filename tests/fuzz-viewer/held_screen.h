@@ -44,7 +44,7 @@ std::optional<showpic::format::RgbImage> expectedHeldScreen(const HostileInput& 
 
 // The first pixel where the screen differs from the expected one, as text;
 // empty when they are the same.
-std::string screenDifference(const pcsim::Image& screen, const showpic::format::RgbImage& expected);
+std::string screenDifference(const showpic::format::RgbImage& screen, const showpic::format::RgbImage& expected);
 
 // Whether the held screen shows the picture unchanged: a fade (/FAD) darkens
 // it on the way out.
