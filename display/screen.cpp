@@ -33,7 +33,6 @@ constexpr uint8_t EgaRedSecondary = 0x20, EgaGreenSecondary = 0x10, EgaBlueSecon
 constexpr uint8_t EgaSecondaryAbove = 0x33, EgaPrimaryAbove = 0x77, EgaBothAbove = 0xBB;
 constexpr uint8_t EgaLevelStep = 0x55;
 
-constexpr unsigned DacShift = 2;       // 8-bit component to 6-bit DAC value
 constexpr unsigned DacWidenShift = 4;  // top bits repeated into the low two
 constexpr uint8_t TwoColourOn = 0xFF;  // a set pixel of a one-bit picture: white
 
@@ -176,9 +175,11 @@ Rgb rgbFromEgaColour(uint8_t colour) {
           egaLevel(colour, EgaBluePrimary, EgaBlueSecondary)};
 }
 
-uint8_t dacComponent(uint8_t component) { return static_cast<uint8_t>(component >> DacShift); }
+uint8_t dacComponent(uint8_t component) { return static_cast<uint8_t>(component >> DacDroppedBits); }
 
-uint8_t widenDacComponent(uint8_t six) { return static_cast<uint8_t>((six << DacShift) | (six >> DacWidenShift)); }
+uint8_t widenDacComponent(uint8_t six) {
+  return static_cast<uint8_t>((six << DacDroppedBits) | (six >> DacWidenShift));
+}
 
 Rgb shownThroughDac(Rgb c) {
   return {widenDacComponent(dacComponent(c.r)), widenDacComponent(dacComponent(c.g)),

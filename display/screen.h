@@ -102,8 +102,10 @@ uint8_t egaColourFromRgb(Rgb colour);
 Rgb rgbFromEgaColour(uint8_t egaColour);
 
 // The VGA DAC keeps 6 bits a component: the viewer loads each 8-bit
-// component shifted right by 2, and the screen shows the 6-bit value
-// widened back to 8 bits the way the simulated PC renders it.
+// component shifted right by the DacDroppedBits it has no room for, and
+// the screen shows the 6-bit value widened back to 8 bits the way the
+// simulated PC renders it.
+inline constexpr unsigned DacDroppedBits = 2;
 uint8_t dacComponent(uint8_t component);
 uint8_t widenDacComponent(uint8_t sixBits);
 Rgb shownThroughDac(Rgb colour);

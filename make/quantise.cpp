@@ -25,8 +25,6 @@
 namespace showpic::make {
 namespace {
 
-// The colour registers drop the two low bits of each 8-bit component.
-constexpr int DacDroppedBits = 2;
 // libimagequant's speed/quality trade-off (1 slowest .. 10 fastest). 5
 // came within 0.15 dB of its default, 4, on every benchmark picture, at
 // less than half the time on the slowest (640x480 noise); 8 and above cut
@@ -58,7 +56,7 @@ std::unique_ptr<liq_attr, AttrDeleter> libraryAttributes(int colours, int thread
   std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
   if (!attr) throw Error("colour reduction failed (out of memory)");
   check(liq_set_max_colors(attr.get(), colours), "colour count");
-  check(liq_set_min_posterization(attr.get(), DacDroppedBits), "posterisation");
+  check(liq_set_min_posterization(attr.get(), display::DacDroppedBits), "posterisation");
   check(liq_set_speed(attr.get(), QuantiserSpeed), "speed");
   return attr;
 }
