@@ -5,8 +5,9 @@
 namespace showpic::make {
 
 Tone toneFor(const MakeOptions& options) {
-  const bool twoColours = options.target.colours == ColourSpace::Monochrome;
-  return {options.brightness, options.contrast, options.gamma.value_or(twoColours ? DefaultMonochromeGamma : 1.0)};
+  // The two-colour tone is for areas of dots; a threshold makes none.
+  const bool dots = options.target.colours == ColourSpace::Monochrome && options.dither != Dither::None;
+  return {options.brightness, options.contrast, options.gamma.value_or(dots ? DefaultMonochromeGamma : 1.0)};
 }
 
 FitRequest fitRequestOf(const MakeOptions& options) {

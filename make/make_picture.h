@@ -25,8 +25,8 @@ struct MakeOptions {
   Rgb background{};  // the bars, transparent areas, and palette entry 0
   int colours = 0;   // 0: all the target shows
   Dither dither = Dither::FloydSteinberg;
-  // Brightness, contrast, gamma. Without a gamma, two-colour targets get
-  // DefaultMonochromeGamma and the others 1.
+  // Brightness, contrast, gamma. Without a gamma, dithered two-colour
+  // pictures get DefaultMonochromeGamma and the others 1.
   double brightness = 0, contrast = 0;
   std::optional<double> gamma;
   format::EncodingChoice encoding = format::EncodingChoice::Smaller;

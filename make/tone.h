@@ -23,14 +23,17 @@ inline constexpr double MinGamma = 0.1, MaxGamma = 10;
 // The gamma two-colour pictures get unless one is asked for. Dots dithered
 // in linear light send the photo's light, but a dark area of sparse white
 // dots looks darker than the photo: the eye resolves the dots in part, and
-// what it pools over an area is lightness, not light. Chosen by
-// bench/quality's tone table (19 photos covering the screen, the eye model
-// of bench/quality/measure.h): at 1.15 the blurred CIEDE2000 is lowest on
-// cga (18.02 against 18.56 at 1.0 and 18.07 at 1.3) and within 0.04 of
-// the lowest (at 1.1) on hercules. SSIM of lightness as the eye sees it
-// rises with every lightening (on cga 0.28 at 1.15, 0.37 at 2.0): it
-// rewards dots in dark areas whatever the lightening does to the tone.
-inline constexpr double DefaultMonochromeGamma = 1.15;
+// what it sees of an area is its lightness, not its light. At about 2 the
+// share of white dots follows the source's lightness (CIELAB L*) rather
+// than its light. Chosen by bench/quality's perceptual comparison (31
+// photos covering the screen, the eye model of bench/quality/measure.h)
+// against ImageMagick's Floyd-Steinberg and ordered dithering: the two
+// measures pull apart, SSIM of lightness as the eye sees it rising with
+// every lightening and the blurred CIEDE2000 of bright photos falling
+// with it, and at 2.05 each beats both rivals on at least 26 of the 31
+// photos on cga and on hercules (at 1.15 SSIM beat Floyd-Steinberg on 13
+// and 6; at 2.1 CIEDE2000 does on 25 and 24).
+inline constexpr double DefaultMonochromeGamma = 2.05;
 
 // What each 8-bit sRGB component becomes: contrast about mid-grey and
 // brightness first, then v^(1/gamma). Throws Error for values outside the

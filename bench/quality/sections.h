@@ -48,8 +48,9 @@ void batchSection(const std::filesystem::path& dir);
 void speedSection(const std::filesystem::path& dir);
 
 // Two-colour pictures of the photos at each gamma (cga and hercules), seen
-// through the eye model, against the photos: the table DefaultMonochromeGamma
-// was chosen by.
+// through the eye model, against the photos: how its two measures move
+// with the tone (DefaultMonochromeGamma was chosen by the perceptual
+// comparison's wins over the rivals at each gamma).
 void toneSection();
 
 }  // namespace showpic::bench

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double Gammas[] = {1.0, 1.1, 1.15, 1.2, 1.3, 1.5, 2.0};
+constexpr double Gammas[] = {1.0, 1.15, 1.5, 1.8, 2.0, 2.05, 2.2, 2.5};
 
 struct ToneTarget {
   const char* target;

@@ -135,11 +135,11 @@ double whiteShare(std::uint8_t grey, std::optional<double> gamma, Dither dither 
 
 TEST(Tone, TwoColourPicturesOfAPhotoKeepItsLookedForBrightness) {
   // A dark grey (sRGB 60, 4.5% of white's light): in linear light it gets
-  // 4.5% white dots; the default tone gives it more, as the eye asks.
+  // 4.5% white dots; the default tone gives it some 21%, near its
+  // lightness (CIELAB L* 25), as the eye asks.
   EXPECT_NEAR(whiteShare(60, 1.0), 0.045, 0.005);
-  EXPECT_NEAR(whiteShare(60, std::nullopt), 0.045 * 1.3, 0.01);
-  EXPECT_GT(whiteShare(60, std::nullopt), whiteShare(60, 1.0));
-  EXPECT_GT(whiteShare(60, 2.0), whiteShare(60, std::nullopt));
+  EXPECT_NEAR(whiteShare(60, std::nullopt), 0.21, 0.01);
+  EXPECT_GT(whiteShare(60, 3.0), whiteShare(60, std::nullopt));
   // Black and white stay themselves.
   EXPECT_EQ(whiteShare(0, std::nullopt), 0);
   EXPECT_EQ(whiteShare(255, std::nullopt), 1);
@@ -154,6 +154,10 @@ TEST(Tone, ColourTargetsAreUntouchedByDefault) {
   options.target = *findTarget("hercules");
   EXPECT_EQ(toneFor(options).gamma, DefaultMonochromeGamma);
   options.gamma = 1.0;
+  EXPECT_EQ(toneFor(options).gamma, 1.0);
+  // A threshold makes no dots for the tone to lighten.
+  options.gamma.reset();
+  options.dither = Dither::None;
   EXPECT_EQ(toneFor(options).gamma, 1.0);
 }
 
