@@ -1,5 +1,6 @@
 #include "make/dither.h"
 
+#include "make/dither_detail.h"
 #include "make/dither_grey.h"
 #include "make/dither_search.h"
 
@@ -112,8 +113,10 @@ std::vector<std::uint8_t> orderedDither(const RgbaImage& image, const std::vecto
 std::vector<std::uint8_t> ditherToBlackAndWhite(const RgbaImage& image, Dither dither) {
   const int w = image.width, h = image.height;
   const std::vector<float> light = greyKeepingColourContrast(image);
-  if (dither == Dither::FloydSteinberg)
-    return searchHalftone(light, w, h, eyeBlurOfTwoColourScreen(w, h), floydSteinberg(light, w, h));
+  if (dither == Dither::FloydSteinberg) {
+    const std::vector<float> detailed = withLocalContrastRaised(light, w, h);
+    return searchHalftone(detailed, w, h, eyeBlurOfTwoColourScreen(w, h), floydSteinberg(detailed, w, h));
+  }
 
   std::vector<std::uint8_t> out(light.size());
   // Half way between the neighbours, clear of rounding in the grey.

@@ -14,7 +14,8 @@ namespace showpic::make {
 // One byte a pixel, 0 or 1, from the grey of dither_grey.h (colour
 // contrast kept as lightness). Floyd-Steinberg error diffusion places the
 // dots, serpentine, and the search of dither_search.h moves them to where
-// the eye wants them; the ordered matrix thresholds the same grey. Both
+// the eye wants them, both towards that grey with its fine detail raised
+// (dither_detail.h); the ordered matrix thresholds the grey as it is. Both
 // work in linear light, so a dithered area sends as much light as its
 // source would; without dithering a pixel is white when its lightness is
 // at least half way. (How bright that looks on a screen of these adapters

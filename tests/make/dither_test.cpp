@@ -2,7 +2,6 @@
 // luminance alone would lose, and the dots of the shadows.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 
 #include "dos/tools/viewer_image.h"
@@ -24,6 +23,13 @@ std::vector<std::uint8_t> madeForCga(const RgbaImage& image, Dither dither) {
   options.viewer = viewerImage();
   const MadePicture made = makePicture(ImageSource::fromPixels(image), options);
   return format::decodePicture(format::parse(made.file.bytes)).pixels;
+}
+
+// The light (0..1, linear) of sRGB grey v in the default tone of cga.
+double tonedLight(std::uint8_t v) {
+  MakeOptions options;
+  options.target = *findTarget("cga");
+  return linearFromSrgb(toneTable(toneFor(options))[v]);
 }
 
 // The share of white pixels in columns [from, to).
@@ -63,16 +69,13 @@ TEST(TwoColour, ADarkGradientKeepsADotDensityForEveryShade) {
       std::uint8_t* p = &image.pixels[image.offset(x, y)];
       p[0] = p[1] = p[2] = v;
     }
-  MakeOptions options;
-  options.target = *findTarget("cga");
-  const std::array<std::uint8_t, 256> tone = toneTable(toneFor(options));
   const std::vector<std::uint8_t> pixels = madeForCga(image, Dither::FloydSteinberg);
   constexpr int Bands = 8, BandWidth = Width / Bands;
   double previous = 0;
   for (int band = 0; band < Bands; ++band) {
     SCOPED_TRACE(band);
     double light = 0;
-    for (int x = band * BandWidth; x < (band + 1) * BandWidth; ++x) light += linearFromSrgb(tone[image.at(x, 0).r]);
+    for (int x = band * BandWidth; x < (band + 1) * BandWidth; ++x) light += tonedLight(image.at(x, 0).r);
     light /= BandWidth;
     const double share = whiteShare(pixels, band * BandWidth, (band + 1) * BandWidth);
     // Within a tenth, and a score of dots: error diffusion sets in late
@@ -81,6 +84,23 @@ TEST(TwoColour, ADarkGradientKeepsADotDensityForEveryShade) {
     EXPECT_GT(share, previous);
     previous = share;
   }
+}
+
+TEST(TwoColour, FaintTextureKeepsItsContrast) {
+  // Vertical stripes four pixels wide of two greys a few levels apart: a
+  // faint texture, like the grain of wood or cloth. Its contrast is raised:
+  // the lighter stripes get more of the dots than their difference in
+  // light asks (placed for the tone alone, about 1.6 times that).
+  constexpr int Stripe = 4;
+  constexpr std::uint8_t Dark = 96, Light = 112;
+  const RgbaImage image = testing::stripes(Width, Height, {{Dark, Dark, Dark}, {Light, Light, Light}}, Stripe);
+  const std::vector<std::uint8_t> pixels = madeForCga(image, Dither::FloydSteinberg);
+  double dark = 0, light = 0;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) (x / Stripe % 2 ? light : dark) += pixels[static_cast<std::size_t>(y) * Width + x];
+  const double share = (light - dark) / (Width * Height / 2.0);
+  const double difference = tonedLight(Light) - tonedLight(Dark);
+  EXPECT_GT(share, 1.75 * difference) << share << " against " << difference;
 }
 
 }  // namespace
