@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "make/linear_light.h"
+
 namespace showpic::make {
 namespace {
 
@@ -26,17 +28,12 @@ struct Pixel {
   float a, b;       // Oklab's chromatic axes
 };
 
-// Oklab (Björn Ottosson, 2020): a lightness and two opponent colour axes
-// in which distances follow perceived colour differences, computed from
-// linear light through cone responses and a cube root.
+// Oklab's chromatic axes, with the cube root of luminance in place of its
+// lightness.
 Pixel pixelFrom(const std::uint8_t* p) {
   const float r = linearFromSrgb(p[0]), g = linearFromSrgb(p[1]), b = linearFromSrgb(p[2]);
-  const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
-  const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
-  const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
-  return {std::cbrt(LumaRed * r + LumaGreen * g + LumaBlue * b),
-          1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
-          0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+  const Oklab colour = oklabFromLinear(r, g, b);
+  return {std::cbrt(LumaRed * r + LumaGreen * g + LumaBlue * b), colour.a, colour.b};
 }
 
 // A small fixed-seed generator (SplitMix64): the same image always gives
