@@ -1,12 +1,8 @@
 #include "make/dither_detail.h"
 
-#include <vips/vips8>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
-
-#include "make/load.h"
+#include <cstddef>
 
 namespace showpic::make {
 namespace {
@@ -19,8 +15,8 @@ namespace {
 // gains in structural similarity.
 constexpr double SurroundSigma = 2.0;
 constexpr double ContrastGain = 0.75;
-// Gaussian taps are kept down to this fraction of the peak.
-constexpr double SurroundTail = 0.004;
+// The Gaussian reaches this many sigmas.
+constexpr double SurroundReach = 3;
 
 // CIELAB lightness (0..100) of light y (0..1, white 1), and back: a cube
 // root above the curve's linear foot near black.
@@ -34,22 +30,43 @@ double lightOf(double lightness) {
   return root * root * root;
 }
 
+// The surroundings of every pixel: a separable Gaussian blur, the edge
+// pixels repeated beyond the edges. Written out rather than asked of
+// libvips: this process does not otherwise start the library for a
+// two-colour picture (the image is decoded and fitted in a child), and
+// starting it would cost a third of the make.
+std::vector<float> surroundings(const std::vector<float>& values, int width, int height) {
+  const int reach = static_cast<int>(std::ceil(SurroundReach * SurroundSigma));
+  std::vector<float> taps;
+  float sum = 0;
+  for (int d = -reach; d <= reach; ++d)
+    sum += taps.emplace_back(static_cast<float>(std::exp(-d * d / (2 * SurroundSigma * SurroundSigma))));
+  for (float& t : taps) t /= sum;
+  const auto blur = [&](const std::vector<float>& in, int step, int length, int lines, int lineStep) {
+    std::vector<float> out(in.size());
+    for (int line = 0; line < lines; ++line) {
+      const float* from = &in[static_cast<std::size_t>(line) * lineStep];
+      float* to = &out[static_cast<std::size_t>(line) * lineStep];
+      for (int i = 0; i < length; ++i) {
+        float acc = 0;
+        for (int d = -reach; d <= reach; ++d)
+          acc += taps[static_cast<std::size_t>(d + reach)] *
+                 from[static_cast<std::ptrdiff_t>(std::clamp(i + d, 0, length - 1)) * step];
+        to[static_cast<std::ptrdiff_t>(i) * step] = acc;
+      }
+    }
+    return out;
+  };
+  return blur(blur(values, 1, width, height, width), width, height, width, 1);
+}
+
 }  // namespace
 
 std::vector<float> withLocalContrastRaised(const std::vector<float>& light, int width, int height) {
-  startImageLibrary();
   std::vector<float> lightness(light.size());
   std::transform(light.begin(), light.end(), lightness.begin(),
                  [](float y) { return static_cast<float>(lightnessOf(y)); });
-  const vips::VImage image = vips::VImage::new_from_memory(lightness.data(), lightness.size() * sizeof(float), width,
-                                                           height, 1, VIPS_FORMAT_FLOAT);
-  const vips::VImage surround =
-      image.gaussblur(SurroundSigma,
-                      vips::VImage::option()->set("min_ampl", SurroundTail)->set("precision", VIPS_PRECISION_FLOAT));
-  std::size_t bytes = 0;
-  const std::unique_ptr<void, decltype(&g_free)> memory(surround.cast(VIPS_FORMAT_FLOAT).write_to_memory(&bytes),
-                                                        g_free);
-  const float* const around = static_cast<const float*>(memory.get());
+  const std::vector<float> around = surroundings(lightness, width, height);
   std::vector<float> out(light.size());
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double raised = lightness[i] + ContrastGain * (lightness[i] - around[i]);
