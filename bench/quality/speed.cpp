@@ -125,9 +125,10 @@ void speedSection(const fs::path& dir) {
   const fs::path work = dir / "speed";
   fs::create_directories(work);
   const Cores cores;
-  std::printf("\none picture from a photo fitted to the target's size (the sum over %zu photos, best of %d runs "
-              "each):\nshowpic make against pngquant --posterize 2 then convert to PCX, on one core and on %d\n",
-              std::min(PhotosPerTarget, photos.size()), Runs, cores.count());
+  std::printf(
+      "\none picture from a photo fitted to the target's size (the sum over %zu photos, best of %d runs "
+      "each):\nshowpic make against pngquant --posterize 2 then convert to PCX, on one core and on %d\n",
+      std::min(PhotosPerTarget, photos.size()), Runs, cores.count());
   std::printf("  %-9s %7s %7s %5s | %7s %7s %5s\n", "target", "ours s", "ref s", "ratio", "ours s", "ref s", "ratio");
   for (const make::Target& target : make::namedTargets()) {
     std::vector<fs::path> inputs;
