@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -260,6 +262,80 @@ Answer decodeAsked(const Request& request, std::vector<std::uint8_t> input, Rgba
   return answer;
 }
 
+[[noreturn]] void cannotStart(int error) {
+  throw Error(std::string("cannot start the image decoder: ") + std::strerror(error));
+}
+
+// The child as a new start of this program. The memory file becomes its
+// standard input, the pipe its standard error; dup2 clears close-on-exec
+// on the copies only, so the children of other workers never hold them.
+pid_t spawnDecoder(int shared, int errorPipe) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, shared, STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errorPipe, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  char self[] = "/proc/self/exe";
+  char argument[32];
+  copyText(*reinterpret_cast<std::array<char, 32>*>(argument), ContainedDecodeArgument);
+  char* const argv[] = {self, argument, nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, self, &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) cannotStart(spawned);
+  return pid;
+}
+
+bool singleThreaded() {
+  std::error_code error;
+  const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task", error), {});
+  return !error && threads == 1;
+}
+
+// The child as a copy of this process, which spares it the start of a
+// program whose libraries take longer to load than a small picture takes
+// to make. It is given what a new start would have: the same three
+// standard files and no others, every signal's default action and none
+// blocked, and it never returns into the caller's code.
+pid_t forkDecoder(int shared, int errorPipe) {
+  const pid_t pid = ::fork();
+  if (pid < 0) cannotStart(errno);
+  if (pid > 0) return pid;
+  const int quiet = ::open("/dev/null", O_WRONLY);
+  if (::dup2(shared, STDIN_FILENO) < 0 || quiet < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 ||
+      ::dup2(errorPipe, STDERR_FILENO) < 0)
+    ::_exit(2);
+  ::close_range(STDERR_FILENO + 1, ~0u, 0);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN && action.sa_handler != SIG_DFL)
+      ::signal(signal, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  try {
+    ::_exit(runContainedDecode());
+  } catch (...) {
+    // As an exception that leaves a program's main.
+    std::abort();
+  }
+}
+
+// A fork is safe only while no other thread runs: one might hold a lock
+// that the copy, which has no such thread, would wait for forever. A batch
+// that makes pictures side by side starts its decoders as new programs.
+pid_t startDecoder(int shared, int errorPipe) {
+  return singleThreaded() ? forkDecoder(shared, errorPipe) : spawnDecoder(shared, errorPipe);
+}
+
 }  // namespace
 
 FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string& name, int page,
@@ -301,30 +377,8 @@ FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string
   const Descriptor errorRead(errorPipe[0]);
   Descriptor errorWrite(errorPipe[1]);
 
-  // The memory file becomes the child's standard input, the pipe its
-  // standard error; dup2 clears close-on-exec on the copies only, so the
-  // children of other workers never hold them.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, shared.get(), STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errorWrite.get(), STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  char self[] = "/proc/self/exe";
-  char argument[32];
-  copyText(*reinterpret_cast<std::array<char, 32>*>(argument), ContainedDecodeArgument);
-  char* const argv[] = {self, argument, nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self, &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t pid = startDecoder(shared.get(), errorWrite.get());
   errorWrite.reset();
-  if (spawned != 0) throw Error(std::string("cannot start the image decoder: ") + std::strerror(spawned));
 
   const Ending ending = awaitChild(pid, errorRead.get(), 2 * static_cast<double>(request.cpuSeconds) + 1);
   Answer answer;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
+#include "format/png.h"
 #include "make/error.h"
 #include "make/load.h"
 #include "make/load_contained.h"
@@ -65,6 +68,41 @@ TEST(ContainedDecode, ReadsEveryFormatWithOrWithoutTheLibrarysModules) {
       30);
 }
 
+// Where no other thread runs the child is a copy of this process, else a
+// new start of the program: either way the image comes back and a crash
+// is named. (ctest runs each test in a process of its own, so the first
+// round is a copy's: nothing in this process has started a thread yet.)
+TEST(ContainedDecode, ContainsTheDecoderWhetherOrNotOtherThreadsRun) {
+  // Made without libvips, which starts threads of its own.
+  format::RgbImage gradient(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      gradient.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 128};
+  const std::vector<std::uint8_t> png = format::encodeRgbPng(gradient);
+  const std::vector<std::uint8_t> crashing =
+      bytesOf(svg(100, "<filter id=\"f\"><feConvolveMatrix order=\"22\" kernelMatrix=\"" + repeated("1 ", 484) +
+                           "\"/></filter><rect width=\"100\" height=\"100\" fill=\"red\" filter=\"url(#f)\"/>"));
+  std::vector<RgbaImage> fitted;
+  for (const bool besideAnotherThread : {false, true}) {
+    SCOPED_TRACE(besideAnotherThread ? "beside another thread" : "alone");
+    std::promise<void> done;
+    std::thread other;
+    if (besideAnotherThread) other = std::thread([finished = done.get_future()] { finished.wait(); });
+    fitted.push_back(fitContained(png, "small.png", 0, vga(), Quick).fitted);
+    try {
+      fitContained(crashing, "crash.svg", 0, vga(), Quick);
+      ADD_FAILURE() << "decoded";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("crash.svg cannot be read: its decoder crashed"), std::string::npos)
+          << e.what();
+    }
+    done.set_value();
+    if (other.joinable()) other.join();
+  }
+  const RgbaImage inProcess = fitImage(ImageSource::open(png, "small.png"), vga().target, Fit::Contain, {10, 20, 30});
+  for (const RgbaImage& image : fitted) EXPECT_EQ(image.pixels, inProcess.pixels);
+}
+
 TEST(ContainedDecode, PassesTheLoadersRefusalOn) {
   try {
     fitContained(bytesOf("plain words, no picture"), "words.png", 0, vga(), Quick);
@@ -109,13 +147,15 @@ TEST(ContainedDecode, TurnsARunawayDecoderIntoOneError) {
   };
   // A sanitizer build has no address-space limit (its shadow memory takes
   // terabytes of it): what is bounded by memory alone is not run there.
-  // 326 MB uncontained; made here in 1 s.
+  // 326 MB uncontained; made here in 1 s, by libvips, whose threads then
+  // run beside the last case's child (the others are copies of this
+  // process, the last a new start of it).
   if (!BuiltWithAddressSanitizer)
-    cases.push_back(
-        {"tiled deflate TIFF of 11585 x 11585", testing::plainTiledTiff(11585), "needed too much memory", true});
-  for (const Case& c : cases) {
+    cases.push_back({"tiled deflate TIFF of 11585 x 11585", {}, "needed too much memory", true});
+  for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (BuiltWithAddressSanitizer && c.boundByMemory) continue;
+    if (c.file.empty()) c.file = testing::plainTiledTiff(11585);
     const auto start = std::chrono::steady_clock::now();
     try {
       fitContained(c.file, "hostile.img", 0, vga(), Quick);
