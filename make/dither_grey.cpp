@@ -137,17 +137,7 @@ float axisWeight(const std::vector<Pair>& pairs, std::array<float, 2> axis) {
 
 }  // namespace
 
-float linearFromSrgb(std::uint8_t c) {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const float v = static_cast<float>(i) / 255.0f;
-      t[i] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-    }
-    return t;
-  }();
-  return table[c];
-}
+float linearFromSrgb(std::uint8_t c) { return linearFromSrgbTable()[c]; }
 
 std::vector<float> greyKeepingColourContrast(const RgbaImage& image) {
   const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
