@@ -16,11 +16,28 @@ const std::array<float, 256>& linearFromSrgbTable() {
   return table;
 }
 
-// Ottosson's matrices: linear sRGB to cone responses, cube root, to Oklab.
+namespace {
+
+// The cube root of Oklab is infinitely steep at black, so near black it
+// makes small differences of light large: a dark grey came out nearer an
+// EGA's dark red or dark blue than black, and error diffusion tinted a
+// night background red. Below a knee the response is a straight line
+// instead, as CIELAB's is (the same knee and slope, meeting the cube root
+// there). On bench/quality's photos this took ega16's median butteraugli
+// from 20.8 to 11.5 and changed nothing at 256 colours.
+constexpr float Knee = 216.0f / 24389.0f;
+constexpr float Slope = 24389.0f / 27.0f / 116.0f, Black = 16.0f / 116.0f;
+
+float response(float v) { return v < Knee ? Black + Slope * v : std::cbrt(v); }
+
+}  // namespace
+
+// Ottosson's matrices: linear sRGB to cone responses, their response, to
+// Oklab.
 Oklab oklabFromLinear(float r, float g, float b) {
-  const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
-  const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
-  const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+  const float l = response(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+  const float m = response(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+  const float s = response(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
   return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
           1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
           0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
@@ -29,11 +46,6 @@ Oklab oklabFromLinear(float r, float g, float b) {
 Oklab oklabFromSrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const auto& lin = linearFromSrgbTable();
   return oklabFromLinear(lin[r], lin[g], lin[b]);
-}
-
-float squaredDistance(Oklab x, Oklab y) {
-  const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
-  return dl * dl + da * da + db * db;
 }
 
 }  // namespace showpic::make

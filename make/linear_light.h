@@ -10,12 +10,17 @@ namespace showpic::make {
 // The linear light (0..1) of each 8-bit sRGB component value.
 const std::array<float, 256>& linearFromSrgbTable();
 
-// Oklab (lightness 0..1, and two opponent colour axes) from linear sRGB.
+// Oklab (a lightness and two opponent colour axes) from linear sRGB, with
+// a straight toe near black (linear_light.cpp): lightness runs from 0.14
+// for black to 1 for white.
 struct Oklab {
   float l = 0, a = 0, b = 0;
 };
 Oklab oklabFromLinear(float r, float g, float b);
 Oklab oklabFromSrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-float squaredDistance(Oklab x, Oklab y);
+inline float squaredDistance(Oklab x, Oklab y) {
+  const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
+  return dl * dl + da * da + db * db;
+}
 
 }  // namespace showpic::make

@@ -56,6 +56,29 @@ TEST(ErrorDiffusion, LeavesNoBandsInASmoothGradientAtSixteenColours) {
   EXPECT_LE(shareInBands(image, p, BandLength), MaxShare);
 }
 
+TEST(ErrorDiffusion, LeavesNoBandsInASmoothGradientOnTheEga) {
+  // The same ramp lies between the EGA's colours. Its 16 of the 64 chosen
+  // as the colours nearest the ramp's left 12% of it in runs of more than
+  // 16 pixels, as bands; chosen so that diffusion can mix the ramp from
+  // them, 5%.
+  constexpr int BandLength = 16;
+  constexpr double MaxShare = 0.08;
+  const RgbaImage image = ramp(640, 48);
+  const ReducedPicture p = reduceColours(image, *findTarget("ega16"), 16, Dither::FloydSteinberg);
+  EXPECT_LE(shareInBands(image, p, BandLength), MaxShare);
+}
+
+TEST(NearestColour, OfANearBlackIsBlack) {
+  // Dark greys and a dark olive, each far nearer black in light than the
+  // EGA's dark red or dark blue (85 in one component): Oklab's cube root
+  // alone put them nearer those, and an EGA picture's dark background came
+  // out red.
+  const std::vector<Rgb> palette = {{0, 0, 0}, {85, 0, 0}, {0, 0, 85}, {0, 85, 0}};
+  const std::vector<Rgb> dark = {{10, 22, 8}, {16, 16, 16}, {24, 20, 12}, {8, 8, 20}};
+  const std::vector<std::uint8_t> pixels = nearestColours(testing::stripes(4, 1, dark, 1), palette);
+  for (std::size_t i = 0; i < dark.size(); ++i) EXPECT_EQ(pixels[i], 0) << "colour " << i;
+}
+
 TEST(ErrorDiffusion, KeepsTheLightOfAnArea) {
   // A colour between two near palette colours is mixed of them so that it
   // sends its own light, which is what the eye pools; a mix whose sRGB
