@@ -29,6 +29,7 @@
 #include "make/error.h"
 #include "make/load_contained.h"
 #include "make/make_picture.h"
+#include "make/tone.h"
 
 namespace showpic::cli {
 namespace {
@@ -334,8 +335,9 @@ void addMakeCommand(CLI::App& app) {
       ->check(within(MinToneStrength, MaxToneStrength));
   make->add_option_function<double>(
           "--gamma", [&options](double g) { options.gamma = g; },
-          "0.1 to 10: above 1 lightens the middle tones (default 1; for the two-colour "
-          "targets cga and hercules a tone that keeps a photo's brightness on their screens)")
+          "0.1 to 10: above 1 lightens the middle tones (default 1; for the two-colour targets cga and hercules " +
+              plainNumber(DefaultMonochromeGamma) +
+              ", so that the share of white dots follows a photo's lightness, or 1 with --dither none)")
       ->check(within(MinGamma, MaxGamma));
   make->add_option("--page", args->page, "the frame of an animated or multi-page image, 1 the first (default)")
       ->check(atLeast<int>(1));
