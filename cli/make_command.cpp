@@ -1,5 +1,6 @@
 #include "cli/make_command.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <vips/vips8>
 
@@ -151,16 +152,25 @@ Outcome tryMakeOne(const fs::path& input, const fs::path& output, const MakeArgu
   }
 }
 
+// The processors this process may run on: those taskset or a container's
+// cpuset leave it, not every one the machine has.
+std::size_t usableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // One image a worker, as many workers as cores (or --jobs); each picture's
 // lines are printed in the order of the inputs, as soon as they are known.
 std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vector<fs::path>& outputs,
                              MakeArguments& args) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t workers =
-      std::min<std::size_t>(args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : cores, inputs.size());
+  // --jobs is how many cores the command takes in all.
+  const std::size_t cores = args.jobs > 0 ? static_cast<std::size_t>(args.jobs) : usableCores();
+  const std::size_t workers = std::min(cores, inputs.size());
   // The cores are the workers': libimagequant gets one thread a picture
-  // (on 320x200 photos it gave the same pictures as with two).
-  if (workers > 1) args.options.quantiserThreads = 1;
+  // (on 320x200 photos it gave the same pictures as with two), and its
+  // second thread only where a lone picture has a core to spare for it.
+  if (workers > 1 || cores < 2) args.options.quantiserThreads = 1;
 
   std::vector<std::optional<Outcome>> outcomes(inputs.size());
   std::mutex mutex;
@@ -349,7 +359,8 @@ void addMakeCommand(CLI::App& app) {
   make->add_flag("-f,--force", args->force, "replace output files that exist");
   make->add_flag("--mkdir", args->createDirectory, "create the output directory if it does not exist");
   make->add_flag("-q,--quiet", args->quiet, "print nothing for the pictures made (failures are still reported)");
-  make->add_option("-j,--jobs", args->jobs, "pictures made at once (default: one a processor core)")
+  make->add_option("-j,--jobs", args->jobs,
+                   "processor cores to use in all, one picture a core at a time (default: every core make may run on)")
       ->check(atLeast<int>(1));
   make->footer(
       "The picture keeps its shape as a 4:3 monitor shows the mode (the pixels of 320x200, 640x350, 640x200 and\n"
