@@ -110,13 +110,16 @@ struct Outcome {
   bool made = false;
 };
 
-// One input to one output file.
-Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
+// One input to one output file; its image decoded by a child of `server`
+// where there is one.
+Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArguments& args, const DecoderServer* server) {
   const Target& target = args.options.target;
   // The image is decoded and fitted in a process of its own (a hostile
   // file ends that one, not the batch).
   const FitRequest request = fitRequestOf(args.options);
-  FittedSource source = fitContained(readInputFile(input.string()), input.string(), args.page - 1, request);
+  const std::vector<std::uint8_t> bytes = readInputFile(input.string());
+  FittedSource source = server ? server->fit(bytes, input.string(), args.page - 1, request)
+                               : fitContained(bytes, input.string(), args.page - 1, request);
   const Placement placement = placeImage(source.sourceWidth, source.sourceHeight, target, request.framing);
   const MadePicture made = makePicture(std::move(source.fitted), placement, input.string(), args.options);
   files::writeFileAtomically(output, made.file.bytes, args.force);
@@ -138,9 +141,10 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
   return outcome;
 }
 
-Outcome tryMakeOne(const fs::path& input, const fs::path& output, const MakeArguments& args) {
+Outcome tryMakeOne(const fs::path& input, const fs::path& output, const MakeArguments& args,
+                   const DecoderServer* server) {
   try {
-    return makeOne(input, output, args);
+    return makeOne(input, output, args, server);
   } catch (const FileError& e) {
     return {reportedMessage(e, input.string())};
   } catch (const CommandError& e) {
@@ -171,6 +175,10 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
   // (on 320x200 photos it gave the same pictures as with two), and its
   // second thread only where a lone picture has a core to spare for it.
   if (workers > 1 || cores < 2) args.options.quantiserThreads = 1;
+  // Workers side by side would each start a new program for a child (a
+  // lone worker's process stays single-threaded and copies itself).
+  std::optional<DecoderServer> server;
+  if (workers > 1) server.emplace();
 
   std::vector<std::optional<Outcome>> outcomes(inputs.size());
   std::mutex mutex;
@@ -179,7 +187,7 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
   ProgressBar bar(inputs.size());
   const auto work = [&] {
     for (std::size_t i; (i = next++) < inputs.size();) {
-      Outcome outcome = tryMakeOne(inputs[i], outputs[i], args);
+      Outcome outcome = tryMakeOne(inputs[i], outputs[i], args, server ? &*server : nullptr);
       const std::lock_guard lock(mutex);
       outcomes[i] = std::move(outcome);
       for (; nextToPrint < outcomes.size() && outcomes[nextToPrint]; ++nextToPrint) {

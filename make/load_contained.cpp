@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -299,20 +301,16 @@ bool singleThreaded() {
   return !error && threads == 1;
 }
 
-// The child as a copy of this process, which spares it the start of a
-// program whose libraries take longer to load than a small picture takes
-// to make. It is given what a new start would have: the same three
-// standard files and no others, every signal's default action and none
-// blocked, and it never returns into the caller's code.
-pid_t forkDecoder(int shared, int errorPipe) {
-  const pid_t pid = ::fork();
-  if (pid < 0) cannotStart(errno);
-  if (pid > 0) return pid;
-  const int quiet = ::open("/dev/null", O_WRONLY);
-  if (::dup2(shared, STDIN_FILENO) < 0 || quiet < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 ||
-      ::dup2(errorPipe, STDERR_FILENO) < 0)
-    ::_exit(2);
-  ::close_range(STDERR_FILENO + 1, ~0u, 0);
+// What a new start of the program would have in a copy of this process:
+// `input` as standard input, `error` as standard error (or nothing),
+// standard output to nothing and no other file open from `firstClosed`
+// on, every signal's default action and none blocked.
+bool makeFreshProcess(int input, int error, int firstClosed = STDERR_FILENO + 1) {
+  const int quiet = ::open("/dev/null", O_RDWR);
+  if (quiet < 0 || ::dup2(input < 0 ? quiet : input, STDIN_FILENO) < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 ||
+      ::dup2(error < 0 ? quiet : error, STDERR_FILENO) < 0)
+    return false;
+  ::close_range(static_cast<unsigned>(firstClosed), ~0u, 0);
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction action {};
     if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN && action.sa_handler != SIG_DFL)
@@ -321,6 +319,17 @@ pid_t forkDecoder(int shared, int errorPipe) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  return true;
+}
+
+// The child as a copy of this process, which spares it the start of a
+// program whose libraries take longer to load than a small picture takes
+// to make. It never returns into the caller's code.
+pid_t forkDecoder(int shared, int errorPipe) {
+  const pid_t pid = ::fork();
+  if (pid < 0) cannotStart(errno);
+  if (pid > 0) return pid;
+  if (!makeFreshProcess(shared, errorPipe)) ::_exit(2);
   try {
     ::_exit(runContainedDecode());
   } catch (...) {
@@ -329,17 +338,136 @@ pid_t forkDecoder(int shared, int errorPipe) {
   }
 }
 
-// A fork is safe only while no other thread runs: one might hold a lock
-// that the copy, which has no such thread, would wait for forever. A batch
-// that makes pictures side by side starts its decoders as new programs.
-pid_t startDecoder(int shared, int errorPipe) {
-  return singleThreaded() ? forkDecoder(shared, errorPipe) : spawnDecoder(shared, errorPipe);
+// Starts the child on the memory file `shared` and waits for it. A fork
+// is safe only while no other thread runs: one might hold a lock that the
+// copy, which has no such thread, would wait for forever. Elsewhere the
+// child is a new start of the program.
+Ending decodeInChild(int shared, double wallSeconds) {
+  std::array<int, 2> errorPipe{};
+  if (::pipe2(errorPipe.data(), O_CLOEXEC) != 0) cannotStart(errno);
+  const Descriptor errorRead(errorPipe[0]);
+  Descriptor errorWrite(errorPipe[1]);
+  const pid_t pid = singleThreaded() ? forkDecoder(shared, errorWrite.get()) : spawnDecoder(shared, errorWrite.get());
+  errorWrite.reset();
+  return awaitChild(pid, errorRead.get(), wallSeconds);
 }
 
-}  // namespace
+// The server's report of one child's end: this header, then its text.
+struct EndingHeader {
+  std::int32_t status = 0, overWallTime = 0;
+  std::uint32_t textBytes = 0;
+};
 
-FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string& name, int page,
-                          const FitRequest& asked, const DecodeLimits& limits) {
+void sendEnding(int fd, const Ending& ending) {
+  const EndingHeader header{ending.status, ending.overWallTime,
+                            static_cast<std::uint32_t>(std::min(ending.errorText.size(), KeptErrorBytes))};
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(ending.errorText, 0, header.textBytes);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+// All the report until the server's side closes it; nothing once
+// `seconds` have passed.
+std::optional<std::string> receiveAll(int fd, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::string bytes;
+  std::array<char, 4096> chunk;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd watched{fd, POLLIN, 0};
+    if (::poll(&watched, 1, static_cast<int>(left)) < 0 && errno != EINTR) return std::nullopt;
+    if (watched.revents == 0) continue;
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return bytes;
+    bytes.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+}
+
+// One request to the server: the wall time, with the memory file and the
+// report's writing end passed along.
+struct ServedRequest {
+  double wallSeconds = 0;
+};
+using PassedFiles = std::array<int, 2>;
+
+// A socket message of one request and room for its files.
+class ServerMessage {
+ public:
+  ServerMessage() {
+    message_.msg_iov = &data_;
+    message_.msg_iovlen = 1;
+    message_.msg_control = control_.data();
+    message_.msg_controllen = control_.size();
+  }
+  ServerMessage(const ServerMessage&) = delete;
+  ServerMessage& operator=(const ServerMessage&) = delete;
+
+  ServedRequest request;
+  msghdr* get() { return &message_; }
+
+  void pass(const PassedFiles& files) {
+    cmsghdr* passed = CMSG_FIRSTHDR(&message_);
+    passed->cmsg_level = SOL_SOCKET;
+    passed->cmsg_type = SCM_RIGHTS;
+    passed->cmsg_len = CMSG_LEN(sizeof files);
+    std::memcpy(CMSG_DATA(passed), files.data(), sizeof files);
+  }
+  std::optional<PassedFiles> passed() const {
+    const cmsghdr* passed = CMSG_FIRSTHDR(&message_);
+    if (!passed || passed->cmsg_type != SCM_RIGHTS || passed->cmsg_len != CMSG_LEN(sizeof(PassedFiles)))
+      return std::nullopt;
+    PassedFiles files{};
+    std::memcpy(files.data(), CMSG_DATA(passed), sizeof files);
+    return files;
+  }
+
+ private:
+  iovec data_{&request, sizeof request};
+  alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(PassedFiles))> control_{};
+  msghdr message_{};
+};
+
+// The server's own work: for each request, a copy of itself that starts
+// the child and reports how it ended, so that the server is free for the
+// next at once. It ends when make closes its end of the socket.
+[[noreturn]] void serve(int socket) {
+  // The copies are reaped by the kernel; each reaps its own child.
+  ::signal(SIGCHLD, SIG_IGN);
+  for (;;) {
+    ServerMessage message;
+    const ssize_t n = ::recvmsg(socket, message.get(), MSG_CMSG_CLOEXEC);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ::_exit(0);
+    const std::optional<PassedFiles> files = message.passed();
+    if (!files) continue;
+    const Descriptor shared((*files)[0]), report((*files)[1]);
+    const ServedRequest& request = message.request;
+    if (::fork() != 0) continue;
+    // The copy: it ends with the server, and the server's socket is not
+    // its to read.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close(socket);
+    ::signal(SIGCHLD, SIG_DFL);
+    try {
+      sendEnding(report.get(), decodeInChild(shared.get(), request.wallSeconds));
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+}
+
+// Hands the request to a child that `decode` starts and waits for.
+template <class Decode>
+FittedSource fitIn(std::span<const std::uint8_t> bytes, const std::string& name, int page, const FitRequest& asked,
+                   const DecodeLimits& limits, const Decode& decode) {
   const Target& target = asked.target;
   Request request;
   request.page = page;
@@ -371,16 +499,7 @@ FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string
   writeAll(shared.get(), &request, sizeof request, 0);
   writeAll(shared.get(), bytes.data(), bytes.size(), inputAt);
 
-  std::array<int, 2> errorPipe{};
-  if (::pipe2(errorPipe.data(), O_CLOEXEC) != 0)
-    throw Error(std::string("cannot start the image decoder: ") + std::strerror(errno));
-  const Descriptor errorRead(errorPipe[0]);
-  Descriptor errorWrite(errorPipe[1]);
-
-  const pid_t pid = startDecoder(shared.get(), errorWrite.get());
-  errorWrite.reset();
-
-  const Ending ending = awaitChild(pid, errorRead.get(), 2 * static_cast<double>(request.cpuSeconds) + 1);
+  const Ending ending = decode(shared.get(), 2 * static_cast<double>(request.cpuSeconds) + 1);
   Answer answer;
   const bool answered = !ending.overWallTime && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0 &&
                         readAll(shared.get(), &answer, sizeof answer, AnswerAt);
@@ -405,6 +524,75 @@ FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string
   if (!readAll(shared.get(), result.fitted.pixels.data(), result.fitted.pixels.size(), PixelsAt))
     throw Error::about(name, " cannot be read: the decoder's image did not come back");
   return result;
+}
+
+}  // namespace
+
+FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string& name, int page,
+                          const FitRequest& request, const DecodeLimits& limits) {
+  return fitIn(bytes, name, page, request, limits, decodeInChild);
+}
+
+DecoderServer::DecoderServer() {
+  std::array<int, 2> ends{};
+  if (!singleThreaded() || ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) != 0) return;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The server's socket at 3, then nothing open but it and the standard
+    // files.
+    constexpr int Socket = STDERR_FILENO + 1;
+    if (::dup2(ends[1], Socket) < 0 || !makeFreshProcess(-1, -1, Socket + 1)) ::_exit(2);
+    serve(Socket);
+  }
+  ::close(ends[1]);
+  if (pid < 0) {
+    ::close(ends[0]);
+    return;
+  }
+  socket_ = ends[0];
+  pid_ = pid;
+}
+
+DecoderServer::~DecoderServer() {
+  if (pid_ < 0) return;
+  ::close(socket_);
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+FittedSource DecoderServer::fit(std::span<const std::uint8_t> bytes, const std::string& name, int page,
+                                const FitRequest& request, const DecodeLimits& limits) const {
+  if (pid_ < 0) return fitContained(bytes, name, page, request, limits);
+  return fitIn(bytes, name, page, request, limits, [this](int shared, double wallSeconds) {
+    std::array<int, 2> reportPipe{};
+    if (::pipe2(reportPipe.data(), O_CLOEXEC) != 0) cannotStart(errno);
+    const Descriptor reportRead(reportPipe[0]);
+    Descriptor reportWrite(reportPipe[1]);
+    ServerMessage message;
+    message.request.wallSeconds = wallSeconds;
+    message.pass({shared, reportWrite.get()});
+    while (::sendmsg(socket_, message.get(), MSG_NOSIGNAL) < 0)
+      if (errno != EINTR) cannotStart(errno);
+    reportWrite.reset();
+    // The server's copy kills the child at the wall time; a little more
+    // is waited for its report.
+    const std::optional<std::string> report = receiveAll(reportRead.get(), wallSeconds + 2);
+    Ending ending;
+    EndingHeader header;
+    if (!report || report->size() < sizeof header) {
+      // No report in time, or the server's copy ended without one: an
+      // exit status of 2, as of a child that could not start its work.
+      ending.overWallTime = !report;
+      ending.status = 2 << 8;
+      return ending;
+    }
+    std::memcpy(&header, report->data(), sizeof header);
+    ending.status = header.status;
+    ending.overWallTime = header.overWallTime != 0;
+    ending.errorText = report->substr(sizeof header);
+    return ending;
+  });
 }
 
 int runContainedDecode() {

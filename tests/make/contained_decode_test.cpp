@@ -103,6 +103,64 @@ TEST(ContainedDecode, ContainsTheDecoderWhetherOrNotOtherThreadsRun) {
   for (const RgbaImage& image : fitted) EXPECT_EQ(image.pixels, inProcess.pixels);
 }
 
+// A batch's workers hand their images to the server's children from
+// several threads at once: each image comes back to its own caller, and a
+// crash, a runaway and a memory hog are each named as fitContained names
+// them.
+TEST(ContainedDecode, ADecoderServersChildrenKeepTheSameLimits) {
+  // Made without libvips, which starts threads of its own: the server is
+  // made while this process runs one thread.
+  format::RgbImage gradient(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      gradient.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 128};
+  const DecoderServer server;
+  ASSERT_TRUE(server.started());
+  struct Case {
+    std::vector<std::uint8_t> file;
+    const char* outcome;  // empty: the image comes back
+    bool boundByMemory = false;
+  };
+  std::vector<Case> cases = {
+      {format::encodeRgbPng(gradient), ""},
+      {bytesOf(svg(100, "<filter id=\"f\"><feConvolveMatrix order=\"22\" kernelMatrix=\"" + repeated("1 ", 484) +
+                            "\"/></filter><rect width=\"100\" height=\"100\" fill=\"red\" filter=\"url(#f)\"/>")),
+       "its decoder crashed"},
+      {bytesOf(svg(4000,
+                   "<filter id=\"t\"><feTurbulence baseFrequency=\"0.01\" numOctaves=\"100000\"/></filter>"
+                   "<rect width=\"4000\" height=\"4000\" filter=\"url(#t)\"/>")),
+       "took too long"},
+      {bytesOf(svg(100, "<text y=\"50\">" + repeated("AB ", 700000) + "</text>")), "needed too much memory", true},
+  };
+  std::vector<std::string> outcomes(cases.size());
+  std::vector<RgbaImage> images(cases.size());
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (BuiltWithAddressSanitizer && cases[i].boundByMemory) continue;
+    workers.emplace_back([&, i] {
+      try {
+        images[i] = server.fit(cases[i].file, "picture " + std::to_string(i), 0, vga(), Quick).fitted;
+      } catch (const Error& e) {
+        outcomes[i] = e.what();
+      }
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  const std::vector<std::uint8_t> png = cases.front().file;
+  const RgbaImage inProcess = fitImage(ImageSource::open(png, "small.png"), vga().target, Fit::Contain, {10, 20, 30});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (BuiltWithAddressSanitizer && cases[i].boundByMemory) continue;
+    if (std::string(cases[i].outcome).empty()) {
+      EXPECT_EQ(outcomes[i], "");
+      EXPECT_EQ(images[i].pixels, inProcess.pixels);
+    } else {
+      EXPECT_EQ(outcomes[i].find("picture " + std::to_string(i) + " cannot be read: "), 0u) << outcomes[i];
+      EXPECT_NE(outcomes[i].find(cases[i].outcome), std::string::npos) << outcomes[i];
+    }
+  }
+}
+
 TEST(ContainedDecode, PassesTheLoadersRefusalOn) {
   try {
     fitContained(bytesOf("plain words, no picture"), "words.png", 0, vga(), Quick);
