@@ -14,12 +14,9 @@ namespace showpic::make {
 inline constexpr int EgaColourValues = 64;
 
 // The EGA colour values (0..63) of at most `count` (up to 16) colours
-// that together show the image best once error diffusion mixes them: the
-// sum over its pixels of the squared distance in Oklab (as a person sees
-// colours) to the nearest mix of two chosen colours, the mix's dot noise
-// included, is made small by a greedy choice followed by single swaps
-// until no swap helps. Fewer colours come back when more would not help.
-// An image of at most `count` colours gets the nearest EGA colour of each.
+// that together show the image best once error diffusion mixes them
+// (quantise_mixing.h). An image of at most `count` colours gets the
+// nearest EGA colour of each, in Oklab.
 std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count);
 
 }  // namespace showpic::make

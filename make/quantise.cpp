@@ -21,6 +21,7 @@
 #include "make/ega_palette.h"
 #include "make/error.h"
 #include "make/quantise_diffusion.h"
+#include "make/quantise_mixing.h"
 
 namespace showpic::make {
 namespace {
@@ -183,13 +184,37 @@ bool hasColour(const RgbaImage& image, Rgb colour) {
   return false;
 }
 
-// `chosen` with the EGA colour `ega` among them, in place of the chosen one
-// nearest to it when there is no room.
-void includeEgaColour(std::vector<Rgb>& chosen, Rgb ega, int colours) {
-  if (std::find(chosen.begin(), chosen.end(), ega) != chosen.end()) return;
-  if (static_cast<int>(chosen.size()) < colours) return chosen.push_back(ega);
+// `chosen` with `colour` among them, in place of the chosen one nearest to
+// it when there is no room.
+void includeColour(std::vector<Rgb>& chosen, Rgb colour, int colours) {
+  if (std::find(chosen.begin(), chosen.end(), colour) != chosen.end()) return;
+  if (static_cast<int>(chosen.size()) < colours) return chosen.push_back(colour);
   *std::min_element(chosen.begin(), chosen.end(),
-                    [&](Rgb a, Rgb b) { return squaredDistance(a, ega) < squaredDistance(b, ega); }) = ega;
+                    [&](Rgb a, Rgb b) { return squaredDistance(a, colour) < squaredDistance(b, colour); }) = colour;
+}
+
+// A palette of few colours for error diffusion is chosen among
+// libimagequant's choice of MixingCandidates times as many, for how well
+// diffusion mixes them (quantise_mixing.h): libimagequant's own 16 leave
+// out colours, such as the warm tints of grey rock, that no mix of the
+// rest reaches. On bench/quality's 31 photos at vga16 this made
+// butteraugli better than pngquant's on 30 photos against 23, the blurred
+// CIEDE2000 on 29 against 18, the eye model's SSIM on 29 against 31 (1.5
+// times as many: 27, 28, 27; 3 times: 24, 24, 27).
+constexpr int MixingCandidates = 2;
+constexpr int MostColoursMixed = 16;
+
+// The palette of at most `colours` DAC colours for the image, the `fixed`
+// ones among them.
+std::vector<Rgb> dacPalette(const RgbaImage& image, int colours, const std::vector<Rgb>& fixed, Dither dither,
+                            int threads) {
+  if (dither != Dither::FloydSteinberg || colours > MostColoursMixed)
+    return libraryPalette(image, colours, fixed, threads);
+  const std::vector<Rgb> candidates = libraryPalette(image, colours * MixingCandidates, fixed, threads);
+  std::vector<Rgb> palette;
+  for (std::uint8_t i : chooseColoursForMixing(image, candidates, colours)) palette.push_back(candidates[i]);
+  for (Rgb c : fixed) includeColour(palette, c, colours);
+  return palette;
 }
 
 }  // namespace
@@ -351,7 +376,7 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       std::vector<Rgb> fixed;
       for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(display::rgbFromEgaColour(n));
       if (background && hasColour(image, *background))
-        includeEgaColour(fixed, displayedColour(target, *background), colours);
+        includeColour(fixed, displayedColour(target, *background), colours);
       return {image.width, image.height, target.bitsPerPixel,
               mapToPalette(image, fixed, dither, background, displayedColour(target, background.value_or(Rgb{}))),
               fixed};
@@ -361,7 +386,7 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
   if (auto exact = exactColours(image, target.bitsPerPixel, colours)) return std::move(*exact);
   std::vector<Rgb> fixed;
   if (background && hasColour(image, *background)) fixed.push_back(displayedColour(target, *background));
-  std::vector<Rgb> palette = libraryPalette(image, colours, fixed, threads);
+  std::vector<Rgb> palette = dacPalette(image, colours, fixed, dither, threads);
   std::vector<std::uint8_t> pixels =
       mapToPalette(image, palette, dither, background, displayedColour(target, background.value_or(Rgb{})));
   return {image.width, image.height, target.bitsPerPixel, std::move(pixels), std::move(palette)};

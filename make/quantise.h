@@ -22,11 +22,14 @@ inline constexpr int DefaultQuantiserThreads = 2;
 // - Dac: an image of no more colours than asked gets each of them, as
 //   near as the DAC's 6 bits come, undithered. Otherwise libimagequant
 //   picks the palette, told that the colour registers keep 6 bits a
-//   component, so it optimises the colours as they will be shown. The
+//   component, so it optimises the colours as they will be shown; for
+//   error diffusion at 16 colours or fewer it picks twice as many, and
+//   those that diffusion mixes best are kept (quantise_mixing.h). The
 //   stored components are exactly the colours shown.
-// - Ega: the palette is chosen among the EGA's 64 colours and stored as
-//   the colours the EGA shows (components 0x00, 0x55, 0xAA, 0xFF), which
-//   the viewer's thresholds map back to exactly those EGA colour values.
+// - Ega: the palette is chosen among the EGA's 64 colours for mixing
+//   (ega_palette.h) and stored as the colours the EGA shows (components
+//   0x00, 0x55, 0xAA, 0xFF), which the viewer's thresholds map back to
+//   exactly those EGA colour values.
 // - Monochrome: black (0) and white (1) with no palette.
 // The pixels then take palette colours: Floyd-Steinberg by error diffusion
 // in linear light (quantise_diffusion.h), none as the nearest colour in
