@@ -2,8 +2,9 @@
 // the target's size, against the route it should beat, pngquant followed by
 // ImageMagick's PCX writer, in the same run; on one core (the benchmark
 // pins itself, and so every command it starts, to one) and on all the
-// cores it may use. Then the camera photo, whole, against the same route
-// and, when SHOWPIC_REFERENCE names another showpic binary, against that.
+// cores it may use; then the camera photo, whole, against ImageMagick.
+// Where SHOWPIC_REFERENCE names another showpic binary (an earlier build),
+// it is timed on each row too.
 #include <sched.h>
 
 #include <cstdio>
@@ -62,56 +63,74 @@ fs::path fitted(const fs::path& photo, const make::Target& target, const fs::pat
   return out;
 }
 
+// A route's best wall time in seconds: showpic's, the rival's, and the
+// other showpic's (SHOWPIC_REFERENCE) where one is named.
 struct Times {
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, earlier = 0;
 };
+
+std::string earlierShowpic() {
+  const char* named = std::getenv("SHOWPIC_REFERENCE");
+  return named ? named : "";
+}
+
+// `make` is the showpic command line after the binary's name.
+void addTimes(Times& t, const std::string& make, const std::string& theirs) {
+  t.ours += bestTime(std::string(SHOWPIC_BINARY) + make, Runs);
+  t.theirs += bestTime(theirs, Runs);
+  if (const std::string earlier = earlierShowpic(); !earlier.empty()) t.earlier += bestTime(earlier + make, Runs);
+}
 
 Times timeTarget(const make::Target& target, const std::vector<fs::path>& inputs, const fs::path& dir) {
   Times t;
   const fs::path exe = dir / "SPEED.EXE", quantised = dir / "speed.png", pcx = dir / "speed.pcx";
   const std::string colours = std::to_string(target.maxColours());
-  for (const fs::path& input : inputs) {
-    t.ours += bestTime(std::string(SHOWPIC_BINARY) + " make -q --force -t " + target.name + " " + quoted(input) +
-                           " -o " + quoted(exe),
-                       Runs);
-    t.theirs += bestTime("pngquant --posterize 2 --force --output " + quoted(quantised) + " " + colours + " " +
-                             quoted(input) + " && convert " + quoted(quantised) + " " + quoted(pcx),
-                         Runs);
-  }
+  for (const fs::path& input : inputs)
+    addTimes(t, " make -q --force -t " + target.name + " " + quoted(input) + " -o " + quoted(exe),
+             "pngquant --posterize 2 --force --output " + quoted(quantised) + " " + colours + " " + quoted(input) +
+                 " && convert " + quoted(quantised) + " " + quoted(pcx));
   return t;
 }
 
+void printHeader(const char* rival) {
+  std::printf(" %7s %7s %5s", "ours s", rival, "ratio");
+  if (!earlierShowpic().empty()) std::printf(" %7s %5s", "earlier", "ratio");
+}
+
+void printTimes(const Times& t) {
+  std::printf(" %7.3f %7.3f %5.2f", t.ours, t.theirs, t.ours / t.theirs);
+  if (t.earlier > 0) std::printf(" %7.3f %5.2f", t.earlier, t.ours / t.earlier);
+}
+
 void printRow(const std::string& name, const Times& one, const Times& all) {
-  std::printf("  %-9s %7.3f %7.3f %5.2f | %7.3f %7.3f %5.2f\n", name.c_str(), one.ours, one.theirs,
-              one.ours / one.theirs, all.ours, all.theirs, all.ours / all.theirs);
+  std::printf("  %-9s", name.c_str());
+  printTimes(one);
+  std::printf(" |");
+  printTimes(all);
+  std::printf("\n");
+}
+
+// Times on one core, then on all.
+template <class Measure>
+void timeOnBoth(const Cores& cores, Times& one, Times& all, const Measure& measure) {
+  cores.narrow();
+  measure(one);
+  cores.widen();
+  measure(all);
 }
 
 // The whole command from the camera photo, against ImageMagick's resize
-// and reduction and, when SHOWPIC_REFERENCE names one, another showpic.
-void cameraRows(const Cores& cores, const fs::path& dir) {
+// and reduction.
+void cameraRow(const Cores& cores, const fs::path& dir) {
   const fs::path photo = cameraPhoto();
   if (photo.empty()) return static_cast<void>(std::printf("  camera photo not installed, skipped\n"));
-  const auto make = [&](const std::string& binary) {
-    return bestTime(binary + " make -q --force " + quoted(photo) + " -o " + quoted(dir / "CAMERA.EXE") + " >/dev/null",
-                    Runs);
-  };
-  const std::string magick = "convert " + quoted(photo) + " -resize 320x200 -colors 256 " + quoted(dir / "camera.pcx");
-  const char* named = std::getenv("SHOWPIC_REFERENCE");
-  const std::string reference = named ? named : "";
-  Times one, all, oneReference, allReference;
-  for (const bool single : {true, false}) {
-    if (single) cores.narrow();
-    else cores.widen();
-    Times& t = single ? one : all;
-    t = {make(SHOWPIC_BINARY), bestTime(magick, Runs)};
-    if (!reference.empty()) (single ? oneReference : allReference) = {t.ours, make(reference)};
-  }
+  Times one, all;
+  timeOnBoth(cores, one, all, [&](Times& t) {
+    addTimes(t, " make -q --force " + quoted(photo) + " -o " + quoted(dir / "CAMERA.EXE"),
+             "convert " + quoted(photo) + " -resize 320x200 -colors 256 " + quoted(dir / "camera.pcx"));
+  });
   std::printf("camera JPEG, 6028x3391 to vga256, against ImageMagick's resize and reduction to PCX\n");
   printRow("camera", one, all);
-  if (!reference.empty()) {
-    std::printf("  the same against %s\n", reference.c_str());
-    printRow("camera", oneReference, allReference);
-  }
 }
 
 }  // namespace
@@ -129,18 +148,21 @@ void speedSection(const fs::path& dir) {
       "\none picture from a photo fitted to the target's size (the sum over %zu photos, best of %d runs "
       "each):\nshowpic make against pngquant --posterize 2 then convert to PCX, on one core and on %d\n",
       std::min(PhotosPerTarget, photos.size()), Runs, cores.count());
-  std::printf("  %-9s %7s %7s %5s | %7s %7s %5s\n", "target", "ours s", "ref s", "ratio", "ours s", "ref s", "ratio");
+  if (!earlierShowpic().empty()) std::printf("and against %s, the earlier showpic\n", earlierShowpic().c_str());
+  std::printf("  %-9s", "target");
+  printHeader("ref s");
+  std::printf(" |");
+  printHeader("ref s");
+  std::printf("\n");
   for (const make::Target& target : make::namedTargets()) {
     std::vector<fs::path> inputs;
     for (std::size_t i = 0; i < photos.size() && i < PhotosPerTarget; ++i)
       inputs.push_back(fitted(photos[i], target, work));
-    cores.narrow();
-    const Times one = timeTarget(target, inputs, work);
-    cores.widen();
-    const Times all = timeTarget(target, inputs, work);
+    Times one, all;
+    timeOnBoth(cores, one, all, [&](Times& t) { t = timeTarget(target, inputs, work); });
     printRow(target.name, one, all);
   }
-  cameraRows(cores, work);
+  cameraRow(cores, work);
 }
 
 }  // namespace showpic::bench
