@@ -543,6 +543,13 @@ DecoderServer::DecoderServer() {
     // files.
     constexpr int Socket = STDERR_FILENO + 1;
     if (::dup2(ends[1], Socket) < 0 || !makeFreshProcess(-1, -1, Socket + 1)) ::_exit(2);
+    // libvips started once, with its modules (it starts no thread until
+    // it works), for every child to inherit.
+    try {
+      startImageLibrary();
+    } catch (const Error&) {
+      // Each child then says that it cannot start.
+    }
     serve(Socket);
   }
   ::close(ends[1]);
