@@ -17,7 +17,8 @@ std::vector<std::uint8_t> nearestColours(const RgbaImage& image, const std::vect
 
 // Floyd-Steinberg error diffusion on a serpentine scan (rows alternate
 // direction, so the error does not drift to one side), passing on `share`
-// of each pixel's error (less of a large one). The error is that of the
+// of each pixel's error (less of a large one, a little more of it for a
+// palette of 16 colours or fewer). The error is that of the
 // light sent, so a dithered area sends the light of its source, as the
 // eye, which pools light, sees it; each pixel takes the colour nearest in
 // Oklab to the light it should send. Pixels of exactly the colour `kept`,
