@@ -117,9 +117,9 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
   // The image is decoded and fitted in a process of its own (a hostile
   // file ends that one, not the batch).
   const FitRequest request = fitRequestOf(args.options);
-  const std::vector<std::uint8_t> bytes = readInputFile(input.string());
-  FittedSource source = server ? server->fit(bytes, input.string(), args.page - 1, request)
-                               : fitContained(bytes, input.string(), args.page - 1, request);
+  std::vector<std::uint8_t> bytes = readInputFile(input.string());
+  FittedSource source = server ? server->fit(std::move(bytes), input.string(), args.page - 1, request)
+                               : fitContained(std::move(bytes), input.string(), args.page - 1, request);
   const Placement placement = placeImage(source.sourceWidth, source.sourceHeight, target, request.framing);
   const MadePicture made = makePicture(std::move(source.fitted), placement, input.string(), args.options);
   files::writeFileAtomically(output, made.file.bytes, args.force);

@@ -466,7 +466,7 @@ class ServerMessage {
 
 // Hands the request to a child that `decode` starts and waits for.
 template <class Decode>
-FittedSource fitIn(std::span<const std::uint8_t> bytes, const std::string& name, int page, const FitRequest& asked,
+FittedSource fitIn(std::vector<std::uint8_t> bytes, const std::string& name, int page, const FitRequest& asked,
                    const DecodeLimits& limits, const Decode& decode) {
   const Target& target = asked.target;
   Request request;
@@ -498,6 +498,9 @@ FittedSource fitIn(std::span<const std::uint8_t> bytes, const std::string& name,
     throw Error(std::string("cannot pass an image to the decoder: ") + std::strerror(errno));
   writeAll(shared.get(), &request, sizeof request, 0);
   writeAll(shared.get(), bytes.data(), bytes.size(), inputAt);
+  // The file is the child's now: a child that is a copy of this process
+  // would otherwise hold it twice within its address-space limit.
+  std::vector<std::uint8_t>().swap(bytes);
 
   const Ending ending = decode(shared.get(), 2 * static_cast<double>(request.cpuSeconds) + 1);
   Answer answer;
@@ -528,9 +531,9 @@ FittedSource fitIn(std::span<const std::uint8_t> bytes, const std::string& name,
 
 }  // namespace
 
-FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string& name, int page,
-                          const FitRequest& request, const DecodeLimits& limits) {
-  return fitIn(bytes, name, page, request, limits, decodeInChild);
+FittedSource fitContained(std::vector<std::uint8_t> bytes, const std::string& name, int page, const FitRequest& request,
+                          const DecodeLimits& limits) {
+  return fitIn(std::move(bytes), name, page, request, limits, decodeInChild);
 }
 
 DecoderServer::DecoderServer() {
@@ -568,10 +571,10 @@ DecoderServer::~DecoderServer() {
   }
 }
 
-FittedSource DecoderServer::fit(std::span<const std::uint8_t> bytes, const std::string& name, int page,
+FittedSource DecoderServer::fit(std::vector<std::uint8_t> bytes, const std::string& name, int page,
                                 const FitRequest& request, const DecodeLimits& limits) const {
-  if (pid_ < 0) return fitContained(bytes, name, page, request, limits);
-  return fitIn(bytes, name, page, request, limits, [this](int shared, double wallSeconds) {
+  if (pid_ < 0) return fitContained(std::move(bytes), name, page, request, limits);
+  return fitIn(std::move(bytes), name, page, request, limits, [this](int shared, double wallSeconds) {
     std::array<int, 2> reportPipe{};
     if (::pipe2(reportPipe.data(), O_CLOEXEC) != 0) cannotStart(errno);
     const Descriptor reportRead(reportPipe[0]);

@@ -10,8 +10,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "make/fit.h"
 #include "make/image.h"
@@ -41,13 +41,14 @@ struct FittedSource {
   RgbaImage fitted;                       // target-sized
 };
 
-// Opens `bytes` (the file `name`, frame `page`, 0 the first) and fits it as
-// `request` asks, in a child process: this program, started again with
-// ContainedDecodeArgument. Throws Error for an image that cannot be read:
+// Opens `bytes` (the file `name`, frame `page`, 0 the first; handed over,
+// and freed once the child has them) and fits it as `request` asks, in a
+// child process: a copy of this one where no other thread runs, else this
+// program started again with ContainedDecodeArgument. Throws Error for an image that cannot be read:
 // the loader's own refusal, or that its decoder crashed, took too long or
 // needed too much memory.
-FittedSource fitContained(std::span<const std::uint8_t> bytes, const std::string& name, int page,
-                          const FitRequest& request, const DecodeLimits& limits = {});
+FittedSource fitContained(std::vector<std::uint8_t> bytes, const std::string& name, int page, const FitRequest& request,
+                          const DecodeLimits& limits = {});
 
 // Children started for a batch whose workers run side by side. Made while
 // this process runs one thread (before the workers start), it keeps a copy
@@ -63,7 +64,7 @@ class DecoderServer {
   DecoderServer& operator=(const DecoderServer&) = delete;
   ~DecoderServer();
 
-  FittedSource fit(std::span<const std::uint8_t> bytes, const std::string& name, int page, const FitRequest& request,
+  FittedSource fit(std::vector<std::uint8_t> bytes, const std::string& name, int page, const FitRequest& request,
                    const DecodeLimits& limits = {}) const;
   // Whether the copy was made.
   bool started() const { return pid_ >= 0; }
