@@ -34,7 +34,7 @@ constexpr std::size_t NearColours = 8;
 // which the eye pools away in part. 0.05 did best on bench/quality's 31
 // photos at vga16 (0.02: fewer wins over pngquant on butteraugli and the
 // eye model's SSIM; 0.1 and 0.2: fewer on all three) and as well as any
-// at ega16, where it leaves under half the bands of choosing the nearest
+// at ega16, where it leaves a third of the bands of choosing the nearest
 // colours alone in a smooth ramp.
 constexpr float MixNoiseWeight = 0.05f;
 

@@ -60,7 +60,7 @@ TEST(ErrorDiffusion, LeavesNoBandsInASmoothGradientOnTheEga) {
   // The same ramp lies between the EGA's colours. Its 16 of the 64 chosen
   // as the colours nearest the ramp's left 12% of it in runs of more than
   // 16 pixels, as bands; chosen so that diffusion can mix the ramp from
-  // them, 5%.
+  // them, 4%.
   constexpr int BandLength = 16;
   constexpr double MaxShare = 0.08;
   const RgbaImage image = ramp(640, 48);
