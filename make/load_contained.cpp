@@ -439,13 +439,23 @@ class ServerMessage {
 // the child and reports how it ended, so that the server is free for the
 // next at once. It ends when make closes its end of the socket.
 [[noreturn]] void serve(int socket) {
-  // The copies are reaped by the kernel; each reaps its own child.
-  ::signal(SIGCHLD, SIG_IGN);
+  // Each copy is reaped here, and reaps its child, so that make's own
+  // account of its children's processor time and memory covers them.
+  const auto reap = [](int options) {
+    for (;;) {
+      const pid_t reaped = ::waitpid(-1, nullptr, options);
+      if (reaped <= 0 && !(reaped < 0 && errno == EINTR)) return;
+    }
+  };
   for (;;) {
+    reap(WNOHANG);
     ServerMessage message;
     const ssize_t n = ::recvmsg(socket, message.get(), MSG_CMSG_CLOEXEC);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ::_exit(0);
+    if (n <= 0) {
+      reap(0);
+      ::_exit(0);
+    }
     const std::optional<PassedFiles> files = message.passed();
     if (!files) continue;
     const Descriptor shared((*files)[0]), report((*files)[1]);
@@ -455,7 +465,6 @@ class ServerMessage {
     // its to read.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::close(socket);
-    ::signal(SIGCHLD, SIG_DFL);
     try {
       sendEnding(report.get(), decodeInChild(shared.get(), request.wallSeconds));
     } catch (...) {
