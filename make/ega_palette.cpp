@@ -40,7 +40,7 @@ std::optional<std::vector<Rgb>> fewColours(const RgbaImage& image, int count) {
 
 }  // namespace
 
-std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count) {
+std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count, Shown shown) {
   if (const auto few = fewColours(image, count)) {
     std::vector<std::uint8_t> nearest;
     for (Rgb c : *few)
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count) {
   }
   std::vector<Rgb> ega;
   for (int c = 0; c < EgaColourValues; ++c) ega.push_back(display::rgbFromEgaColour(static_cast<std::uint8_t>(c)));
-  return chooseColoursForMixing(image, ega, count);
+  return chooseColours(image, ega, count, shown);
 }
 
 }  // namespace showpic::make

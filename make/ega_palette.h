@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "make/image.h"
+#include "make/quantise_mixing.h"
 
 namespace showpic::make {
 
@@ -14,9 +15,9 @@ namespace showpic::make {
 inline constexpr int EgaColourValues = 64;
 
 // The EGA colour values (0..63) of at most `count` (up to 16) colours
-// that together show the image best once error diffusion mixes them
+// that together show the image best, shown as `shown` says
 // (quantise_mixing.h). An image of at most `count` colours gets the
 // nearest EGA colour of each, in Oklab.
-std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count);
+std::vector<std::uint8_t> chooseEgaColours(const RgbaImage& image, int count, Shown shown);
 
 }  // namespace showpic::make

@@ -212,7 +212,7 @@ std::vector<Rgb> dacPalette(const RgbaImage& image, int colours, const std::vect
     return libraryPalette(image, colours, fixed, threads);
   const std::vector<Rgb> candidates = libraryPalette(image, colours * MixingCandidates, fixed, threads);
   std::vector<Rgb> palette;
-  for (std::uint8_t i : chooseColoursForMixing(image, candidates, colours)) palette.push_back(candidates[i]);
+  for (std::uint8_t i : chooseColours(image, candidates, colours, Shown::Mixed)) palette.push_back(candidates[i]);
   for (Rgb c : fixed) includeColour(palette, c, colours);
   return palette;
 }
@@ -374,7 +374,8 @@ ReducedPicture reduceColours(const RgbaImage& image, const Target& target, int c
       return {image.width, image.height, target.bitsPerPixel, ditherToBlackAndWhite(image, dither), {}};
     case ColourSpace::Ega: {
       std::vector<Rgb> fixed;
-      for (std::uint8_t n : chooseEgaColours(image, colours)) fixed.push_back(display::rgbFromEgaColour(n));
+      const Shown shown = dither == Dither::None ? Shown::Nearest : Shown::Mixed;
+      for (std::uint8_t n : chooseEgaColours(image, colours, shown)) fixed.push_back(display::rgbFromEgaColour(n));
       if (background && hasColour(image, *background))
         includeColour(fixed, displayedColour(target, *background), colours);
       return {image.width, image.height, target.bitsPerPixel,

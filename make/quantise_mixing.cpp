@@ -118,7 +118,7 @@ float projectedCost(Oklab at, Light q, Light a, Light b, float spread) {
 // one colour for another while that lowers the error.
 class Chooser {
  public:
-  Chooser(const RgbaImage& image, const std::vector<Rgb>& candidates) : candidates_(candidates.size()) {
+  Chooser(const RgbaImage& image, const std::vector<Rgb>& candidates, Shown shown) : candidates_(candidates.size()) {
     std::vector<Oklab> seen;
     std::vector<Light> light;
     for (Rgb c : candidates) {
@@ -138,7 +138,8 @@ class Chooser {
         costs.alone[c] = squaredDistance(at, seen[c]) * weight;
         order[c] = static_cast<std::uint8_t>(c);
       }
-      const std::size_t near = std::min(NearColours, candidates_);
+      // Taking the nearest colour, a pixel is shown by one colour alone.
+      const std::size_t near = shown == Shown::Mixed ? std::min(NearColours, candidates_) : 0;
       std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(near),
                         order.begin() + static_cast<std::ptrdiff_t>(candidates_),
                         [&](std::uint8_t a, std::uint8_t b) { return costs.alone[a] < costs.alone[b]; });
@@ -269,11 +270,11 @@ class Chooser {
 
 }  // namespace
 
-std::vector<std::uint8_t> chooseColoursForMixing(const RgbaImage& image, const std::vector<Rgb>& candidates,
-                                                 int count) {
+std::vector<std::uint8_t> chooseColours(const RgbaImage& image, const std::vector<Rgb>& candidates, int count,
+                                        Shown shown) {
   const std::vector<Rgb> used(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(
                                                                            std::min(candidates.size(), MaxCandidates)));
-  return Chooser(image, used).choose(std::min(count, static_cast<int>(MaxChosen)));
+  return Chooser(image, used, shown).choose(std::min(count, static_cast<int>(MaxChosen)));
 }
 
 }  // namespace showpic::make

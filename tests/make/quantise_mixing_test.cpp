@@ -21,19 +21,22 @@ RgbaImage greyRamp(int width, int height) {
   return image;
 }
 
-std::vector<Rgb> chosen(const RgbaImage& image, const std::vector<Rgb>& candidates, int count) {
+std::vector<Rgb> chosen(const RgbaImage& image, const std::vector<Rgb>& candidates, int count,
+                        Shown shown = Shown::Mixed) {
   std::vector<Rgb> out;
-  for (std::uint8_t i : chooseColoursForMixing(image, candidates, count)) out.push_back(candidates.at(i));
+  for (std::uint8_t i : chooseColours(image, candidates, count, shown)) out.push_back(candidates.at(i));
   std::sort(out.begin(), out.end(), [](Rgb a, Rgb b) { return a.r < b.r; });
   return out;
 }
 
 TEST(ColoursForMixing, SurroundTheImage) {
   // Two of black, a dark grey, a light grey and white for a ramp from
-  // black to white: the two greys lie nearest most of it, but only black
-  // and white mix into all of it.
+  // black to white: the two greys lie nearest most of it, and are the
+  // choice where each pixel takes its nearest colour, but only black and
+  // white mix into all of it.
   const std::vector<Rgb> candidates = {{64, 64, 64}, {0, 0, 0}, {192, 192, 192}, {255, 255, 255}};
   EXPECT_EQ(chosen(greyRamp(256, 4), candidates, 2), (std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}}));
+  EXPECT_EQ(chosen(greyRamp(256, 4), candidates, 2, Shown::Nearest), (std::vector<Rgb>{{64, 64, 64}, {192, 192, 192}}));
 }
 
 TEST(ColoursForMixing, GivesFewerWhenMoreWouldNotHelp) {

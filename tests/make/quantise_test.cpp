@@ -339,7 +339,7 @@ TEST(EgaColours, FindsTheColoursAnImageIsMadeOf) {
   const std::vector<std::uint8_t> used = {0x00, 0x3F, 0x14, 0x09, 0x12};
   std::vector<Rgb> colours;
   for (std::uint8_t n : used) colours.push_back(ega(n));
-  std::vector<std::uint8_t> chosen = chooseEgaColours(stripes(100, 10, colours, 7), 16);
+  std::vector<std::uint8_t> chosen = chooseEgaColours(stripes(100, 10, colours, 7), 16, Shown::Mixed);
   std::sort(chosen.begin(), chosen.end());
   std::vector<std::uint8_t> expected = used;
   std::sort(expected.begin(), expected.end());
@@ -347,7 +347,7 @@ TEST(EgaColours, FindsTheColoursAnImageIsMadeOf) {
 
   // Asked for fewer: the nearest EGA colours of two clusters.
   const RgbaImage twoClusters = stripes(100, 10, {{250, 10, 10}, {10, 10, 240}, {245, 5, 0}, {0, 20, 250}}, 5);
-  chosen = chooseEgaColours(twoClusters, 2);
+  chosen = chooseEgaColours(twoClusters, 2, Shown::Nearest);
   std::sort(chosen.begin(), chosen.end());
   // Full red sets both red bits (0x24), full blue both blue bits (0x09).
   EXPECT_EQ(chosen, (std::vector<std::uint8_t>{0x09, 0x24}));
