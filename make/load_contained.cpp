@@ -310,7 +310,9 @@ bool makeFreshProcess(int input, int error, int firstClosed = STDERR_FILENO + 1)
   if (quiet < 0 || ::dup2(input < 0 ? quiet : input, STDIN_FILENO) < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 ||
       ::dup2(error < 0 ? quiet : error, STDERR_FILENO) < 0)
     return false;
-  ::close_range(static_cast<unsigned>(firstClosed), ~0u, 0);
+  // Kernels before 5.9 have no close_range: there each is closed.
+  if (::close_range(static_cast<unsigned>(firstClosed), ~0u, 0) != 0)
+    for (long fd = firstClosed, most = ::sysconf(_SC_OPEN_MAX); fd < most; ++fd) ::close(static_cast<int>(fd));
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction action {};
     if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN && action.sa_handler != SIG_DFL)
