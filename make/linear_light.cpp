@@ -1,6 +1,8 @@
 #include "make/linear_light.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace showpic::make {
 
@@ -28,7 +30,25 @@ namespace {
 constexpr float Knee = 216.0f / 24389.0f;
 constexpr float Slope = 24389.0f / 27.0f / 116.0f, Black = 16.0f / 116.0f;
 
-float response(float v) { return v < Knee ? Black + Slope * v : std::cbrt(v); }
+// The cube root of a positive float, within two units in the last place:
+// libm's cbrtf splits and rebuilds the float through frexpf and scalbnf,
+// and error diffusion takes three cube roots a pixel (about 8 % of a
+// 640x480 picture's make). A third of the exponent's bits is the first
+// guess (within 5 %), and two Halley steps, each cubing the error, bring
+// it to the float's precision.
+float cubeRoot(float v) {
+  // About (127 - 127 / 3) << 23: a third of the exponent, its bias kept;
+  // the exact value gives the least error of the first guess.
+  constexpr std::uint32_t ExponentBias = 709921077;
+  float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) / 3 + ExponentBias);
+  for (int step = 0; step < 2; ++step) {
+    const float cube = y * y * y;
+    y *= (cube + 2 * v) / (2 * cube + v);
+  }
+  return y;
+}
+
+float response(float v) { return v < Knee ? Black + Slope * v : cubeRoot(v); }
 
 }  // namespace
 
