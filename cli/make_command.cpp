@@ -27,6 +27,7 @@
 #include "files/output_file.h"
 #include "make/batch_outputs.h"
 #include "make/colour.h"
+#include "make/decoder_server.h"
 #include "make/error.h"
 #include "make/load_contained.h"
 #include "make/make_picture.h"

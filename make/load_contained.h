@@ -7,8 +7,6 @@
 // and a batch goes on with the others.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,30 +47,6 @@ struct FittedSource {
 // needed too much memory.
 FittedSource fitContained(std::vector<std::uint8_t> bytes, const std::string& name, int page, const FitRequest& request,
                           const DecodeLimits& limits = {});
-
-// Children started for a batch whose workers run side by side. Made while
-// this process runs one thread (before the workers start), it keeps a copy
-// of the process that starts each child as a copy of itself, which spares
-// the child the start of a new program: its libraries take longer to load
-// than a small picture takes to make. The children and their limits are
-// as fitContained's; fit may be called from any thread. Where no copy
-// could be made (other threads ran already), fit is fitContained.
-class DecoderServer {
- public:
-  DecoderServer();
-  DecoderServer(const DecoderServer&) = delete;
-  DecoderServer& operator=(const DecoderServer&) = delete;
-  ~DecoderServer();
-
-  FittedSource fit(std::vector<std::uint8_t> bytes, const std::string& name, int page, const FitRequest& request,
-                   const DecodeLimits& limits = {}) const;
-  // Whether the copy was made.
-  bool started() const { return pid_ >= 0; }
-
- private:
-  int socket_ = -1;
-  pid_t pid_ = -1;
-};
 
 // The only argument of the child process.
 inline constexpr const char* ContainedDecodeArgument = "--contained-decode";

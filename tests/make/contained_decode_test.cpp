@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "format/png.h"
+#include "make/decoder_server.h"
 #include "make/error.h"
 #include "make/load.h"
 #include "make/load_contained.h"
