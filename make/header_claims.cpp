@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -139,6 +141,23 @@ std::int64_t saturatedAppend(std::int64_t v, int digit) {
   return v > (Most - digit) / 10 ? Most : v * 10 + digit;
 }
 
+// A header comment runs from '#' to the end of its line. libvips's reader
+// did not return from headers whose comments held NULs and other control
+// bytes or ended at a lone carriage return (it reads the numbers after
+// them otherwise than this check would): such a comment is refused, and
+// a sound one is passed over, `at` then on its line feed.
+std::optional<std::string> commentProblem(std::span<const std::uint8_t> b, std::size_t& at) {
+  const std::size_t start = at;
+  for (; at < b.size() && b[at] != '\n'; ++at) {
+    const bool lineEnd = b[at] == '\r' && at + 1 < b.size() && b[at + 1] == '\n';
+    if ((b[at] < 0x20 && b[at] != '\t' && !lineEnd) || b[at] == 0x7F)
+      return "its header's comment at byte " + std::to_string(start) + " holds a control byte, at byte " +
+             std::to_string(at);
+  }
+  if (at == b.size()) return "its header's comment at byte " + std::to_string(start) + " runs to the end of the file";
+  return std::nullopt;
+}
+
 std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
   // libvips's PNM loader takes any data that starts "P1" to "P6" (and its
   // float forms "PF" and "Pf", which this file does not read: refused
@@ -160,9 +179,14 @@ std::optional<ClaimedHeader> pnm(std::span<const std::uint8_t> b) {
   std::size_t i = 2;
   for (std::size_t field = 0; field < (bitmap ? 2u : 3u); ++field) {
     while (i < b.size() && (std::isspace(b[i]) || b[i] == '#'))
-      if (b[i] == '#')
-        while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
-      else ++i;
+      if (b[i] == '#') {
+        if (const auto problem = commentProblem(b, i)) {
+          damaged.problem = *problem;
+          return damaged;
+        }
+      } else {
+        ++i;
+      }
     if (i == b.size() || !std::isdigit(b[i])) return damaged;
     for (; i < b.size() && std::isdigit(b[i]); ++i) {
       numbers[field] = saturatedAppend(numbers[field], b[i] - '0');

@@ -204,6 +204,10 @@ TEST(DecodeImage, RefusesBrokenAndHostileFiles) {
       {"ASCII PNM with a letter among its samples", bytesOf("P1 1 2\n1z0"),
        "neither a digit nor white space, at byte 8"},
       {"PNM whose height runs into a letter", bytesOf("P1\n1 2z2\n10"), "size in digits"},
+      {"PNM whose comment holds a NUL", bytesOf(std::string("P4 #\0\f\n1 1\n\x80", 12)),
+       "comment at byte 3 holds a control byte, at byte 4"},
+      {"PNM whose comment ends at a lone carriage return", bytesOf("P4 #a\r1 1\n\x80"), "holds a control byte"},
+      {"PNM whose comment runs to the end", bytesOf("P5 2 # no end"), "runs to the end of the file"},
       // Sizes of more digits than a 64-bit number holds, named as written.
       {"PNM of 20-digit width", bytesOf("P6\n12345678901234567890 2\n255\nabc"),
        "12345678901234567890x2 pixels, too large"},
