@@ -23,7 +23,12 @@
 // text reaches through Pango, builds its font configuration once for the
 // process and never frees it. dav1d, the AV1 decoder of libheif, loses a
 // little of its picture memory when libheif hands it an empty coded item
-// (its own input check fails: "in->data == NULL || in->sz").
+// (its own input check fails: "in->data == NULL || in->sz"). GLib gives
+// each thread that slices memory a block of its own (2,032 bytes, kept
+// in thread-private data of libvips's worker threads), which the leak
+// check now and then reports on no input in particular; glib's frames
+// carry no frame pointers, so its stack ends at g_malloc0 and only the
+// library can be named.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SHOWPIC_LEAKS_CHECKED
@@ -33,7 +38,7 @@
 #endif
 #ifdef SHOWPIC_LEAKS_CHECKED
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libMagickCore\nleak:libfontconfig\nleak:libdav1d\n";
+  return "leak:libMagickCore\nleak:libfontconfig\nleak:libdav1d\nleak:libglib-2.0\n";
 }
 #endif
 
