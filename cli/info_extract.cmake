@@ -3,7 +3,7 @@
 # the fuzzing configuration builds this file alone, without the rest of
 # cli/).
 find_package(nlohmann_json CONFIG REQUIRED)
-add_library(showpic_inspect STATIC
+add_library(showpic_info_extract STATIC
   ${CMAKE_CURRENT_LIST_DIR}/info_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extract_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disk/disk_listing.cpp
@@ -12,6 +12,6 @@ add_library(showpic_inspect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/input_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/usage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_bytes.cpp)
-target_include_directories(showpic_inspect PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(showpic_inspect PUBLIC showpic_files showpic_format showpic_display showpic_make CLI11::CLI11
+target_include_directories(showpic_info_extract PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(showpic_info_extract PUBLIC showpic_files showpic_format showpic_display showpic_make CLI11::CLI11
                       nlohmann_json::nlohmann_json)
