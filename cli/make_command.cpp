@@ -106,8 +106,8 @@ std::string fitting(const FittedSource& source, const MadePicture& made, const M
 }
 
 struct Outcome {
-  std::string line{};     // what the input became, or why not
-  std::string warning{};  // empty when there is none
+  std::string line{};  // what the input became, or why not
+  std::vector<std::string> warnings{};
   bool made = false;
 };
 
@@ -132,13 +132,12 @@ Outcome makeOne(const fs::path& input, const fs::path& output, const MakeArgumen
                  std::to_string(made.file.bytes.size()) + " bytes, from " +
                  size(source.sourceWidth, source.sourceHeight) + fitting(source, made, args.options);
   if (made.file.bytes.size() > LoadableBytes)
-    outcome.warning = "warning: " + shownName(output.string()) + " is " + std::to_string(made.file.bytes.size()) +
-                      " bytes; DOS loads programs into conventional memory, where about " +
-                      std::to_string(LoadableBytes / 1024) +
-                      " KB are free, so it may not load (try --encoding rle or a smaller size)";
+    outcome.warnings.push_back(shownName(output.string()) + " is " + std::to_string(made.file.bytes.size()) +
+                               " bytes; DOS loads programs into conventional memory, where about " +
+                               std::to_string(LoadableBytes / 1024) +
+                               " KB are free, so it may not load (try --encoding rle or a smaller size)");
   if (const std::string cut = display::cutOnEveryAdapter(made.file.header); !cut.empty())
-    outcome.warning += std::string(outcome.warning.empty() ? "" : "\nshowpic make: ") +
-                       "warning: no adapter shows all of " + shownName(output.string()) + ": " + cut;
+    outcome.warnings.push_back("no adapter shows all of " + shownName(output.string()) + ": " + cut);
   return outcome;
 }
 
@@ -196,7 +195,7 @@ std::vector<Outcome> makeAll(const std::vector<fs::path>& inputs, const std::vec
         // A failure's message may quote names as a library gave them.
         if (!o.made && inputs.size() > 1) bar.print(stderr, errorLine("make", o.line));
         if (o.made && !args.quiet) bar.print(args.output == files::StandardOutput ? stderr : stdout, o.line);
-        if (!o.warning.empty()) bar.print(stderr, "showpic make: " + o.warning);
+        for (const std::string& warning : o.warnings) bar.print(stderr, warningLine("make", warning));
       }
       bar.advance();
     }
