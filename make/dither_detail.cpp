@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "make/linear_light.h"
+
 namespace showpic::make {
 namespace {
 
@@ -17,18 +19,6 @@ constexpr double SurroundSigma = 2.0;
 constexpr double ContrastGain = 0.75;
 // The Gaussian reaches this many sigmas.
 constexpr double SurroundReach = 3;
-
-// CIELAB lightness (0..100) of light y (0..1, white 1), and back: a cube
-// root above the curve's linear foot near black.
-constexpr double FootLight = 216.0 / 24389, FootSlope = 24389.0 / 27, FootLightness = FootLight * FootSlope;
-
-double lightnessOf(double y) { return y > FootLight ? 116 * std::cbrt(y) - 16 : FootSlope * y; }
-
-double lightOf(double lightness) {
-  if (lightness <= FootLightness) return lightness / FootSlope;
-  const double root = (lightness + 16) / 116;
-  return root * root * root;
-}
 
 // The surroundings of every pixel: a separable Gaussian blur, the edge
 // pixels repeated beyond the edges. Written out rather than asked of
@@ -65,12 +55,12 @@ std::vector<float> surroundings(const std::vector<float>& values, int width, int
 std::vector<float> withLocalContrastRaised(const std::vector<float>& light, int width, int height) {
   std::vector<float> lightness(light.size());
   std::transform(light.begin(), light.end(), lightness.begin(),
-                 [](float y) { return static_cast<float>(lightnessOf(y)); });
+                 [](float y) { return static_cast<float>(cielabLightness(y)); });
   const std::vector<float> around = surroundings(lightness, width, height);
   std::vector<float> out(light.size());
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double raised = lightness[i] + ContrastGain * (lightness[i] - around[i]);
-    out[i] = static_cast<float>(std::clamp(lightOf(raised), 0.0, 1.0));
+    out[i] = static_cast<float>(std::clamp(lightOfCielabLightness(raised), 0.0, 1.0));
   }
   return out;
 }

@@ -27,8 +27,8 @@ namespace {
 // instead, as CIELAB's is (the same knee and slope, meeting the cube root
 // there). On bench/quality's photos this took ega16's median butteraugli
 // from 20.8 to 11.5 and changed nothing at 256 colours.
-constexpr float Knee = 216.0f / 24389.0f;
-constexpr float Slope = 24389.0f / 27.0f / 116.0f, Black = 16.0f / 116.0f;
+constexpr float Knee = static_cast<float>(CielabKnee);
+constexpr float Slope = static_cast<float>(CielabFootSlope) / 116.0f, Black = 16.0f / 116.0f;
 
 // The cube root of a positive float, within two units in the last place:
 // libm's cbrtf splits and rebuilds the float through frexpf and scalbnf,
@@ -51,6 +51,14 @@ float cubeRoot(float v) {
 float response(float v) { return v < Knee ? Black + Slope * v : cubeRoot(v); }
 
 }  // namespace
+
+double cielabLightness(double y) { return y > CielabKnee ? 116 * std::cbrt(y) - 16 : CielabFootSlope * y; }
+
+double lightOfCielabLightness(double lightness) {
+  if (lightness <= CielabKnee * CielabFootSlope) return lightness / CielabFootSlope;
+  const double root = (lightness + 16) / 116;
+  return root * root * root;
+}
 
 // Ottosson's matrices: linear sRGB to cone responses, their response, to
 // Oklab.
